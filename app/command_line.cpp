@@ -14,12 +14,13 @@ constexpr std::array<std::string_view, 4> kCommands = {"generate", "list", "rend
 struct Accepts {
     size_t minArgs, maxArgs;
     bool output, outputRequired, window, mode;
+    bool dump = false;
 };
 
 Accepts acceptsOf(std::string_view command) {
     if (command == "generate") return {1, 1, true, false, false, false};
     if (command == "list") return {1, 1, false, false, false, false};
-    if (command == "render") return {1, 1, true, true, false, false};
+    if (command == "render") return {1, 1, true, true, false, false, true};
     if (command == "demo-terminal") return {0, 0, false, false, true, true};
     return {0, 1, false, false, true, false};  // the designer
 }
@@ -39,13 +40,15 @@ const char* usageText() {
            "  velksd --headless --script FILE [DESIGN]     the designer driven by a key script\n"
            "  velksd generate DESIGN [-o OUT]              write the Clipper code of DESIGN\n"
            "  velksd list DESIGN                           list the entities of DESIGN\n"
-           "  velksd render DESIGN -o FILE.png             draw DESIGN into a PNG\n"
+           "  velksd render DESIGN -o FILE.png [--dump FILE.txt]\n"
+           "                                               draw DESIGN into a PNG (and its text)\n"
            "  velksd demo-terminal [--no-vesa] [--mode N]  show the graphics terminal at work\n"
            "Options:\n"
            "  --headless        no window; needs --script\n"
            "  --script FILE     the key script of a headless run\n"
            "  --no-vesa         a display adapter without a VBE BIOS\n"
            "  -o FILE           the output file\n"
+           "  --dump FILE       render: also the screen's text, one line per row\n"
            "  --mode N          the terminal mode of demo-terminal\n"
            "  --help            this text\n";
 }
@@ -99,8 +102,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!flag(o.headless)) return fail("--headless: given twice or with a value");
         } else if (name == "--no-vesa") {
             if (!flag(o.noVesa)) return fail("--no-vesa: given twice or with a value");
-        } else if (name == "--script" || name == "-o") {
-            std::optional<std::string>& field = name == "-o" ? o.output : o.script;
+        } else if (name == "--script" || name == "-o" || name == "--dump") {
+            std::optional<std::string>& field = name == "-o" ? o.output : name == "--dump" ? o.dump : o.script;
             if (field) return fail(name + ": given twice");
             field = value();
             if (!field || field->empty()) return fail(name + ": missing file name");
@@ -125,6 +128,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (o.args.size() > accepts.maxArgs) return fail(who + ": unexpected '" + o.args[accepts.maxArgs] + "'");
     if (o.output && !accepts.output) return fail(who + ": -o does not apply");
     if (!o.output && accepts.outputRequired) return fail(who + ": needs -o FILE");
+    if (o.dump && !accepts.dump) return fail(who + ": --dump does not apply");
     if (o.mode && !accepts.mode) return fail(who + ": --mode does not apply");
     if ((o.headless || o.script || o.noVesa) && !accepts.window)
         return fail(who + ": " + (o.noVesa ? "--no-vesa" : o.headless ? "--headless" : "--script") +

@@ -15,6 +15,7 @@ struct Options {
     std::string command;               // "", "generate", "list", "render", "demo-terminal"
     std::vector<std::string> args;     // positional arguments after the command
     std::optional<std::string> output; // -o FILE
+    std::optional<std::string> dump;   // --dump FILE (render)
     bool headless = false;             // --headless
     std::optional<std::string> script; // --script FILE
     bool noVesa = false;               // --no-vesa
@@ -29,5 +30,6 @@ int runDesigner(const Options& options);      // velksd [DESIGN]
 int runDemoTerminal(const Options& options);  // velksd demo-terminal
 int runGenerate(const Options& options);      // velksd generate DESIGN [-o OUT]
 int runList(const Options& options);          // velksd list DESIGN
+int runRender(const Options& options);        // velksd render DESIGN -o FILE.png [--dump FILE.txt]
 
 }  // namespace app

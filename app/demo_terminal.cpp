@@ -1,16 +1,20 @@
 // velksd demo-terminal: one screen that shows the graphics terminal at work.
 // Text in the three font slots, boxes from frame strings, bevelled frames and
 // lines drawn in pixels, a screen region saved, drawn over and restored, the
-// editor's pencil, scaled text and the colours; then the keys pressed, with
+// editor's pencil, scaled text, the colours and, where the screen has room,
+// a row of the library's widgets; then the keys pressed, with
 // the flashing text cursor and the mouse cursor, until Esc.
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/commands.h"
-#include "fonts/fonts.h"
+#include "app/installed_fonts.h"
+#include "library/library.h"
+#include "library/widgets.h"
 #include "pc/machine.h"
 #include "platform/runtime.h"
 #include "terminal/graphics_terminal.h"
@@ -22,22 +26,10 @@ using terminal::GraphicsTerminal;
 
 constexpr int kEsc = 27;
 
-// The 8 x 16 BIOS font with every glyph mirrored left to right: slot 2's
-// glyphs when no font file is at hand.
-std::array<uint8_t, terminal::kUserFontSize> mirroredBiosFont() {
-    std::array<uint8_t, terminal::kUserFontSize> table{};
-    for (size_t i = 0; i < table.size(); ++i) {
-        uint8_t b = fonts::kVga8x16[i], m = 0;
-        for (int k = 0; k < 8; ++k)
-            if (b & (1 << k)) m |= uint8_t(0x80 >> k);
-        table[i] = m;
-    }
-    return table;
-}
-
 class Demo {
 public:
-    Demo(platform::Runtime& rt, GraphicsTerminal& gt) : rt_(rt), gt_(gt), screen_(rt.screen()) {}
+    Demo(platform::Runtime& rt, GraphicsTerminal& gt, library::Library& lib)
+        : rt_(rt), gt_(gt), lib_(lib), screen_(rt.screen()) {}
 
     void draw() {
         const int last = gt_.maxRow();
@@ -54,6 +46,7 @@ public:
         gt_.VESAWRITEA(uint16_t(21 * 16), uint16_t(30 * 8), "Scaled x2", 14, 1, 0, 8, 1, 2);
         colourBar(22);
         regionRoundTrip(7, 1, 12, 78);
+        if (last >= 29) widgetRow(23);
         band(last, "N/W", " Press keys to see their codes; Esc ends.");
     }
 
@@ -73,6 +66,21 @@ public:
     }
 
 private:
+    // The library's widgets on rows top..top + 4: a window with a button up
+    // and one pressed, three bars and a field border.
+    void widgetRow(int top) {
+        library::GTWINBOX(lib_, top, 1, top + 4, 26, "N/W", "Widgets");
+        library::DRAWBUTTOM(lib_, top + 2, 3, "OK");
+        library::DRAWBUTTOM(lib_, top + 2, 10, "Cancel", false);
+        const int base = (top + 4) * 16 + 12;
+        const int bars[][3] = {{20, 9, 1}, {40, 10, 2}, {58, 12, 4}};
+        for (int i = 0; i < 3; ++i)
+            library::DRAWBAR(lib_, base, 30 * 8 + i * 28, bars[i][0], 14, 6, bars[i][1], bars[i][2]);
+        screen_.say(top + 1, 44, "a field border:", "W/B");
+        screen_.say(top + 2, 44, " input field        ", "N/W");
+        library::USERBOX(lib_, top + 2, 44, 20, 8, 15);
+    }
+
     void band(int row, const char* colour, const std::string& text) {
         std::string old = screen_.setcolor(colour);
         screen_.scroll(row, 0, row, gt_.maxCol(), 0);
@@ -90,19 +98,30 @@ private:
         if (!d.planarMode) screen_.say(1, 60, "VBE " + gt_.GTVESAVER(), "W/B");
     }
 
+    // Slots 0 and 1, then slot 2 with each font file shipped with the program.
     void fontSlots() {
-        bool loaded = gt_.VESALOADFO("courier.fon") == 0;
-        if (!loaded) gt_.text().loadUserFont(mirroredBiosFont());
         const char* sample = "The quick brown fox jumps over the lazy dog 0123456789";
-        const std::array<std::string, 3> names = {"Slot 0, BIOS 8x16: ", "Slot 1, ROM 8x8:   ",
-                                                  loaded ? "Slot 2, courier.fon:" : "Slot 2, mirrored:  "};
-        for (int slot = 0; slot < 3; ++slot) {
+        const std::array<std::string, 2> names = {"Slot 0, BIOS 8x16: ", "Slot 1, ROM 8x8:   "};
+        for (int slot = 0; slot < 2; ++slot) {
             gt_.VESASETFON(0);
             screen_.say(3 + slot, 1, names[size_t(slot)], "GR+/B");
             gt_.VESASETFON(slot);
             screen_.say(3 + slot, 21, sample, "W+/B");
         }
         gt_.VESASETFON(0);
+        screen_.say(5, 1, "Slot 2, font files:", "GR+/B");
+        const std::array<std::pair<const char*, const char*>, 3> files = {
+            {{"courier.fon", "Courier quick fox"}, {"antique.fon", "Antique lazy dog"}, {"roman.fon", "Roman jumps 0123"}}};
+        for (size_t i = 0; i < files.size(); ++i) {
+            const int col = 21 + 19 * int(i);
+            if (gt_.VESALOADFO(files[i].first) != 0) {
+                screen_.say(5, col, std::string(files[i].first) + "?", "R+/B");
+                continue;
+            }
+            gt_.VESASETFON(2);
+            screen_.say(5, col, files[i].second, "W+/B");
+            gt_.VESASETFON(0);
+        }
     }
 
     void frames() {
@@ -210,6 +229,7 @@ private:
 
     platform::Runtime& rt_;
     GraphicsTerminal& gt_;
+    library::Library& lib_;
     platform::Screen& screen_;
 };
 
@@ -222,11 +242,13 @@ int runDemoTerminal(const Options& options) {
     machineOptions.vesa = !options.noVesa;
     pc::Machine machine(*host, machineOptions);
     platform::Runtime rt(machine);
-    GraphicsTerminal gt(machine, rt, terminal::installInto(rt.screen()));
+    GraphicsTerminal gt(machine, rt, terminalOptions(rt.screen()));
+    library::Library lib(rt, gt);
     return rt.run([&] {
+        lib.startUp();
         int handle = gt.GTINIT(options.mode.value_or(terminal::kPlanarInitMode));
         rt.process().addExitProcedure([&gt, handle] { gt.GTCLOSE(handle); });
-        Demo demo(rt, gt);
+        Demo demo(rt, gt, lib);
         demo.draw();
         demo.keyLoop();
     });

@@ -15,11 +15,11 @@ struct Command {
     int (*run)(const app::Options&);
 };
 
-// "render" is recognised on the command line but has no entry yet.
 constexpr Command kCommands[] = {
     {"", &app::runDesigner},
     {"generate", &app::runGenerate},
     {"list", &app::runList},
+    {"render", &app::runRender},
     {"demo-terminal", &app::runDemoTerminal},
 };
 

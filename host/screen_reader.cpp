@@ -33,6 +33,7 @@ ScreenReader::ScreenReader() {
         for (int row = 0; row < 8; ++row) b.top |= uint64_t(fonts::kVga8x8[size_t(code * 8 + row)]) << (8 * row);
         add(b, uint8_t(code));
     }
+    for (const fonts::FontFile& file : fonts::kFontFiles) addFont(*file.glyphs);
 }
 
 void ScreenReader::addFont(std::span<const uint8_t, 4096> glyphs) {

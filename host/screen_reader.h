@@ -44,8 +44,9 @@ Palette paletteOf(const FrameSource& source);
 
 class ScreenReader {
 public:
-    // Knows the BIOS 8 x 16 font, and the 8 x 8 font drawn in the top eight
-    // rows of a cell with the rest in background.
+    // Knows the BIOS 8 x 16 font, the 8 x 8 font drawn in the top eight rows
+    // of a cell with the rest in background, and the font files shipped with
+    // the program, in that order.
     ScreenReader();
 
     // Adds a loadable 8 x 16 font (256 glyphs of 16 bytes). Glyphs already

@@ -400,7 +400,11 @@ void SdlHost::pump(Poll why) {
     if (why == Poll::Clock || why == Poll::Wait) {
         if (!m.spinStart || now - m.lastSpin > kSpinGap) m.spinStart = now;
         m.lastSpin = now;
-        if (now - *m.spinStart > kSpinBeforeSleep) SDL_Delay(1);
+        if (now - *m.spinStart > kSpinBeforeSleep) {
+            SDL_Delay(1);
+            // The sleep may outlast the gap; the wait is still one busy wait.
+            m.lastSpin = Clock::now();
+        }
     } else if (keyboard) {
         m.spinStart.reset();
     }

@@ -1,12 +1,30 @@
 #include "terminal/fontfiles.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace terminal {
 
 namespace {
 constexpr uint8_t kOpenShared = pc::kDosRead | pc::kDosDenyNone;  // open mode 40h
+
+bool isFile(pc::Dos& dos, std::string_view name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(dos.hostPath(name), ec);
+}
+}  // namespace
+
+std::optional<std::string> findFontFile(pc::Dos& dos, std::string_view fontDirectory, std::string_view cFile) {
+    if (isFile(dos, cFile)) return std::string(cFile);
+    const bool bareName = !cFile.empty() && cFile.find_first_of("/\\:") == std::string_view::npos;
+    if (!bareName || fontDirectory.empty()) return std::nullopt;
+    std::string shipped(fontDirectory);
+    if (shipped.back() != '/') shipped += '/';
+    shipped += cFile;
+    if (isFile(dos, shipped)) return shipped;
+    return std::nullopt;
 }
 
 int loadFontFile(pc::Dos& dos, TextRenderer& text, std::string_view cFile) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "pc/dos.h"
@@ -18,6 +20,11 @@ inline constexpr size_t kFicHeaderSize = 16;
 // Where a single-image 32 x 32 4-bit icon's colour bitmap starts, and its size.
 inline constexpr long kIconBitsOffset = 126;
 inline constexpr size_t kIconBitsSize = 512;
+
+// The name to open for font file cFile: cFile when it names a file (DOS
+// names: the current directory, any case), else, for a bare file name, that
+// file in fontDirectory (a host path); none otherwise.
+std::optional<std::string> findFontFile(pc::Dos& dos, std::string_view fontDirectory, std::string_view cFile);
 
 // VESALOADFO: 0 when exactly 4096 bytes (the first 4096 of a longer file)
 // went into slot 2, else -1 with the slot unchanged.

@@ -47,7 +47,14 @@ int GraphicsTerminal::VESASETFON(std::optional<int> nFont) {
     return old;
 }
 
-int GraphicsTerminal::VESALOADFO(std::string_view cFile) { return loadFontFile(rm_.dos(), text_, cFile); }
+int GraphicsTerminal::VESALOADFO(std::string_view cFile) {
+    std::optional<std::string> found = findFontFile(cFile);
+    return loadFontFile(rm_.dos(), text_, found ? *found : cFile);
+}
+
+std::optional<std::string> GraphicsTerminal::findFontFile(std::string_view cFile) {
+    return terminal::findFontFile(rm_.dos(), options_.fontDirectory, cFile);
+}
 
 void GraphicsTerminal::VESASHOWIC(uint16_t nY, uint16_t nX, std::string_view cFile) {
     showFicIcon(rm_.dos(), primitives_, display_, nY, nX, cFile);

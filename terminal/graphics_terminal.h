@@ -37,6 +37,9 @@ struct TerminalOptions {
     // How GTINSTALL puts the terminal into the run time's screen layer, and
     // GTCLOSE takes it out again (with null).
     std::function<void(platform::Terminal*)> install;
+    // The host directory of the font files shipped with the program, where
+    // VESALOADFO looks for a font not in the current directory (empty: none).
+    std::string fontDirectory;
 };
 
 // Options whose GTINSTALL puts the terminal into the run time's screen layer
@@ -109,7 +112,11 @@ public:
     void VESAWRITEA(uint16_t nY, uint16_t nX, std::string_view cString, uint8_t nFg, uint8_t nBg,
                     std::optional<int> nFont = std::nullopt, int nCellWidth = 8, int nYScale = 1, int nXScale = 1);
     int VESASETFON(std::optional<int> nFont = std::nullopt);
+    // Loads the font file findFontFile names (cFile itself when none).
     int VESALOADFO(std::string_view cFile);
+    // The name of the font file to load for cFile: cFile in the current
+    // directory, else the shipped font of that name; none when neither exists.
+    std::optional<std::string> findFontFile(std::string_view cFile);
     void VESASHOWIC(uint16_t nY, uint16_t nX, std::string_view cFile);
     void SHOWICO(std::string_view cFile, uint16_t nY, uint16_t nX);
     void VESAPIXEL(uint16_t nY, uint16_t nX, uint8_t nColour) { primitives_.putPixel(nY, nX, nColour); }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what VELK.SD needs to build and test on Debian: the compiler,
-# CMake and Ninja, SDL2, libpng, GoogleTest and Google Benchmark.
+# CMake and Ninja, SDL2, libpng, GoogleTest and Google Benchmark; and for the
+# test of the real window, a virtual X server (Xvfb), xdotool and xwd.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev)
+packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+          xvfb xdotool x11-apps)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

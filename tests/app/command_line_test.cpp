@@ -7,7 +7,8 @@
 namespace app {
 namespace {
 
-// The parse in one line: "command|arg,arg|-o OUT|headless|script|no-vesa|mode".
+// The parse in one line: "command|arg,arg|-o OUT|headless|script|no-vesa|mode",
+// then "|dump FILE" when --dump is given.
 std::string summary(const CommandLine& line) {
     if (line.action == CommandLine::Action::Help) return "help";
     if (line.action == CommandLine::Action::Error) return "error: " + line.error;
@@ -19,6 +20,7 @@ std::string summary(const CommandLine& line) {
       << '|' << (o.noVesa ? "no-vesa" : "-") << '|';
     if (o.mode) s << *o.mode;
     else s << '-';
+    if (o.dump) s << "|dump " << *o.dump;
     return s.str();
 }
 
@@ -46,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"generate", "A.PRF", "-o", "OUT.PRG"}, "generate|A.PRF|OUT.PRG|-|-|-|-"},
         Case{{"list", "A.PRF"}, "list|A.PRF|-|-|-|-|-"},
         Case{{"render", "-o", "a.png", "A.PRF"}, "render|A.PRF|a.png|-|-|-|-"},
+        Case{{"render", "A.PRF", "-o", "a.png", "--dump", "a.txt"}, "render|A.PRF|a.png|-|-|-|-|dump a.txt"},
+        Case{{"render", "A.PRF", "-o", "a.png", "--dump"}, "error: --dump: missing file name"},
+        Case{{"generate", "A.PRF", "--dump", "a.txt"}, "error: generate: --dump does not apply"},
         Case{{"demo-terminal", "--no-vesa", "--mode", "4"}, "demo-terminal||-|-|-|no-vesa|4"},
         Case{{"--", "list"}, "|list|-|-|-|-|-"},
         Case{{"A.PRF", "list"}, "error: velksd: unexpected 'list'"},

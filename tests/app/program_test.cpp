@@ -69,9 +69,9 @@ TEST_F(ProgramTest, BadUsageExitsTwoAndHelpZero) {
     const Result bad = run("--frobnicate");
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.err.rfind("velksd: unknown option '--frobnicate'\n", 0), 0u) << bad.err;
-    const Result render = run("render A.PRF -o a.png");
+    const Result render = run("render A.PRF");
     EXPECT_EQ(render.status, 2);
-    EXPECT_EQ(render.err, "velksd: render is not built yet\n");
+    EXPECT_EQ(render.err.rfind("velksd: render: needs -o FILE\n", 0), 0u) << render.err;
     const Result help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("velksd --headless --script FILE [DESIGN]"), std::string::npos);
@@ -84,37 +84,8 @@ TEST_F(ProgramTest, WithoutADisplayItPointsToTheHeadlessMode) {
     EXPECT_TRUE(r.err.ends_with(". Run it headless with --headless --script FILE.\n")) << r.err;
 }
 
-TEST_F(ProgramTest, TheTestPictureShowsItsTextAndKeys) {
-    file("s.txt",
-         "dump first.txt\n"
-         "shot first.png\n"
-         "key Ctrl+Left\n"
-         "wait 2\n"
-         "dump key.txt\n");
-    const Result r = run("--headless --script s.txt SCREEN.PRF");
-    EXPECT_EQ(r.status, 0) << r.err;
-
-    std::istringstream first(read("first.txt"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(first, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 30u);
-    EXPECT_EQ(lines[1], "                             VELK.SD  test picture");
-    EXPECT_EQ(lines[3], "    Mode 12h: 640 x 480 pixels, 16 colours");
-    EXPECT_EQ(lines[4], "    Text through the BIOS, int 10h function 13h");
-    EXPECT_EQ(lines[7], "    Design: SCREEN.PRF");
-    EXPECT_EQ(lines[23], "  0    1    2    3    4    5    6    7    8    9    A    B    C    D    E    F");
-    EXPECT_EQ(lines[28], "    Press keys to see their codes; Esc ends.");
-    EXPECT_NE(lines[10].find("\uFFFD"), std::string::npos) << "box lines over cells read as unknown";
-
-    EXPECT_NE(read("key.txt").find("    Key: 7300h"), std::string::npos) << read("key.txt");
-    const std::string png = read("first.png");
-    ASSERT_GT(png.size(), 24u);
-    EXPECT_EQ(png.substr(1, 3), "PNG");
-    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xE0", 8));  // 640 x 480
-}
-
-TEST_F(ProgramTest, EscEndsTheTestPictureAndAnUnwritableDumpStopsTheRun) {
-    file("s.txt", "key Esc\ndump after.txt\n");
+TEST_F(ProgramTest, TheDesignerEndsOnEscAndYAndAnUnwritableDumpStopsTheRun) {
+    file("s.txt", "key Space\nkey Esc\nkey y\ndump after.txt\n");
     EXPECT_EQ(run("--headless --script s.txt").status, 0);
     EXPECT_FALSE(fs::exists(dir / "after.txt")) << "the program ended by itself, before the next step";
     file("s.txt", "dump \"no/such/dir/a.txt\"\n");

@@ -27,8 +27,9 @@ public:
     }
 
     // Draws `text` from (row, column) with the 8 x 16 font.
-    void write(int row, int column, std::string_view text, int fg, int bg) {
-        for (unsigned char ch : text) glyph(row, column++, &fonts::kVga8x16[size_t(ch) * 16], 16, fg, bg);
+    void write(int row, int column, std::string_view text, int fg, int bg,
+               const std::array<uint8_t, 4096>& font = fonts::kVga8x16) {
+        for (unsigned char ch : text) glyph(row, column++, &font[size_t(ch) * 16], 16, fg, bg);
     }
     // Draws one character with the 8 x 8 font in the top half of the cell.
     void write8x8(int row, int column, unsigned char ch, int fg, int bg) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "fonts/fonts.h"
+
 #include "fake_pc.h"
 
 namespace host {
@@ -47,6 +53,34 @@ TEST_F(ScreenReaderTest, ReadsBackEveryGlyphInEveryColourPair) {
             EXPECT_EQ(cell.fg, bg);
             EXPECT_EQ(cell.bg, fg);
         }
+    }
+}
+
+// Text drawn in a shipped font reads as the same text: every glyph the font
+// draws in its own way reads as its code, in its colours.
+TEST_F(ScreenReaderTest, ReadsTheShippedFonts) {
+    for (const fonts::FontFile& file : fonts::kFontFiles) {
+        SCOPED_TRACE(file.name);
+        const std::array<uint8_t, 4096>& font = *file.glyphs;
+        for (int code = 0; code < 256; ++code) {
+            const int fg = code % 16;
+            const int bg = (fg + 1 + code / 16 % 15) % 16;
+            pc.write(code / 80, code % 80, std::string(1, char(code)), fg, bg, font);
+        }
+        pc.write(4, 0, "Screen Designer, VELK.SD. \xC9\xCD\xBB", 14, 1, font);
+        const ScreenText screen = read();
+        for (int code = 0; code < 256; ++code) {
+            if (std::equal(font.begin() + code * 16, font.begin() + code * 16 + 16, fonts::kVga8x16.begin() + code * 16))
+                continue;  // drawn as the BIOS draws it: read as above
+            const Cell& cell = screen.at(code / 80, code % 80);
+            const int fg = code % 16;
+            const int bg = (fg + 1 + code / 16 % 15) % 16;
+            EXPECT_TRUE(cell.known && cell.ch == code && cell.fg == fg && cell.bg == bg)
+                << "code " << code << " read as " << int(cell.ch) << (cell.known ? "" : " (unknown)");
+        }
+        const std::string dump = dumpText(screen);
+        const size_t start = dump.find("Screen");
+        EXPECT_EQ(dump.substr(start, dump.find('\n', start) - start), "Screen Designer, VELK.SD. \u2554\u2550\u2557");
     }
 }
 

@@ -50,9 +50,17 @@ TEST_F(DemoTerminal, ShowsTheTerminalAtWorkAndEndsOnEsc) {
         std::string screen = read("before.txt");
         EXPECT_NE(screen.find(" Slot 0, BIOS 8x16:  The quick brown fox"), std::string::npos) << mode;
         EXPECT_NE(screen.find(" Slot 1, ROM 8x8:    The quick brown fox"), std::string::npos) << mode;
+        // The shipped fonts, found beside the program though the run's directory has none.
+        EXPECT_NE(screen.find(" Slot 2, font files: Courier quick fox  Antique lazy dog   Roman jumps 0123"),
+                  std::string::npos)
+            << mode;
         EXPECT_NE(screen.find("╔═══════════════════════╗"), std::string::npos) << mode;
         EXPECT_NE(screen.find("restored: same pixels"), std::string::npos) << mode;
         EXPECT_NE(read("after.txt").find("Last key: 13"), std::string::npos) << mode;
+        // The widget row needs 30 rows; 640 x 400 has 25.
+        if (std::string(mode) != "--mode 0") {
+            EXPECT_NE(screen.find("a field border:"), std::string::npos) << mode;
+        }
     }
 }
 

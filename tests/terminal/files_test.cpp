@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "terminal/callables.h"
 #include "tests/terminal/terminal_rig.h"
 
@@ -102,6 +106,57 @@ TEST_P(FontAndIconFiles, WindowsIconFromItsBottomRow) {
     for (int x = 10; x < 26; ++x) bottom.push_back(rig.pixel(100, x));
     EXPECT_EQ(bottom, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}));
     rig.gt.SHOWICO("none.ico", 200, 10);
+}
+
+// A font is looked for in the current directory, then among the shipped fonts.
+class FontLookup : public ::testing::Test {
+protected:
+    FontLookup() {
+        shipped.write("antique.fon", solidFont());
+        shipped.write("courier.fon", solidFont());
+        rig.dir.write("courier.fon", std::string(4096, '\0'));
+    }
+    TempDir shipped;
+    Rig rig{RigOptions{true, true, shipped.path().string()}};
+};
+
+TEST_F(FontLookup, CurrentDirectoryFirstThenShippedFonts) {
+    const std::string inShipped = shipped.path().string() + "/antique.fon";
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"courier.fon", "courier.fon"},
+        {"COURIER.FON", "COURIER.FON"},  // as DOS finds it, any case
+        {"antique.fon", inShipped},
+        {"ANTIQUE.FON", shipped.path().string() + "/ANTIQUE.FON"},
+        {"roman.fon", std::nullopt},
+        {"sub\\antique.fon", std::nullopt},  // only a bare name falls back
+        {"C:antique.fon", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},  // a directory is no font file
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(rig.gt.findFontFile(name), expected) << name;
+
+    Rig noShipped;
+    EXPECT_EQ(noShipped.gt.findFontFile("antique.fon"), std::nullopt);
+}
+
+TEST_F(FontLookup, LoadsTheFileItFinds) {
+    rig.gt.GTINIT(kPlanarInitMode);
+    rig.context.colours = {14, 1};
+    rig.gt.VESASETFON(2);
+    auto litInCell = [&] {
+        rig.gt.writeAt(0, 0, "A");
+        int lit = 0;
+        for (int v : rig.cellPixels(0, 0)) lit += v == 14;
+        return lit;
+    };
+    ASSERT_EQ(rig.gt.VESALOADFO("antique.fon"), 0);  // shipped only
+    EXPECT_EQ(litInCell(), 4 * 8);
+    ASSERT_EQ(rig.gt.VESALOADFO("courier.fon"), 0);  // the current directory's, all blank
+    EXPECT_EQ(litInCell(), 0);
+    rig.dir.write("courier.fon", "");
+    EXPECT_EQ(rig.gt.VESALOADFO("courier.fon"), -1);  // found but short: the shipped one is not tried
+    EXPECT_EQ(rig.gt.VESALOADFO("roman.fon"), -1);
+    EXPECT_EQ(litInCell(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FontAndIconFiles, ::testing::Values(4, 1), backEndName);

@@ -72,6 +72,7 @@ private:
 struct RigOptions {
     bool vesa = true;
     bool mouse = true;
+    std::string fontDirectory = {};  // the shipped fonts' directory
 };
 
 // The terminal, the PC it draws on and the run time stand-in.
@@ -79,7 +80,7 @@ struct Rig {
     explicit Rig(RigOptions o = {}, host::Host* customHost = nullptr)
         : host(customHost ? customHost : &nullHost),
           machine(*host, pc::MachineOptions{o.vesa, o.mouse, dir.path()}),
-          gt(machine, context, TerminalOptions{&errors, {}}) {}
+          gt(machine, context, TerminalOptions{&errors, {}, o.fontDirectory}) {}
 
     // GTINIT(mode), failing the test when the program would end.
     void init(int mode) { gt.GTINIT(mode); }

@@ -1,0 +1,115 @@
+// velksd [DESIGN] and velksd render DESIGN -o FILE.png [--dump FILE.txt]:
+// the designer on a modelled PC with the library started, in a window or
+// headless, and the editor screen of a design written as a picture.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "app/commands.h"
+#include "app/installed_fonts.h"
+#include "designio/batch.h"
+#include "designio/designfile.h"
+#include "editor/editor.h"
+#include "editor/file_menu.h"
+#include "host/headless_host.h"
+#include "host/png_writer.h"
+#include "host/replace_file.h"
+#include "host/screen_reader.h"
+#include "library/library.h"
+#include "pc/machine.h"
+#include "platform/runtime.h"
+#include "platform/strings.h"
+#include "terminal/graphics_terminal.h"
+
+namespace app {
+
+namespace {
+
+// Everything one run of the designer stands on.
+struct System {
+    System(host::Host& host, const Options& options)
+        : machine(host, pc::MachineOptions{!options.noVesa}),
+          rt(machine),
+          gt(machine, rt, terminalOptions(rt.screen())),
+          lib(rt, gt),
+          ed(editor::Context{rt, gt, lib, &std::cerr}) {}
+
+    pc::Machine machine;
+    platform::Runtime rt;
+    terminal::GraphicsTerminal gt;
+    library::Library lib;
+    editor::Editor ed;
+};
+
+}  // namespace
+
+int runDesigner(const Options& options) {
+    std::unique_ptr<host::Host> host = makeHost(options);
+    if (!host) return 1;
+    System system(*host, options);
+    std::optional<std::string> design;
+    if (!options.args.empty()) design = options.args[0];
+    return system.rt.run([&] {
+        system.lib.startUp();
+        system.ed.MAIN(design);
+    });
+}
+
+int runRender(const Options& options) {
+    const std::string& design = options.args.at(0);
+    host::HeadlessHost host{host::KeyScript{}};
+    System system(host, options);
+    editor::Editor& ed = system.ed;
+    // The loader's messages are printed only when it fails.
+    designio::RecordingUi messages;
+    bool loaded = false;
+    host::Frame frame;
+    const int status = system.rt.run([&] {
+        system.lib.startUp();
+        ed.startTerminal();
+        ed.loadConfiguration();
+        ed.paintScreen();
+        system.rt.screen().setcursor(0);
+        loaded = designio::readfile(ed.state.aQueue, ed.files(), messages, design);
+        if (!loaded) return;
+        ed.state.cFileName = editor::designName(platform::padr(design, 80));
+        ed.showFileName();
+        ed.DRAWENTITY();
+        ed.PUSHMSG(editor::kReadyMessage);
+        ed.showPosition(editor::Pencil{});
+        system.machine.renderFrame(frame);
+    });
+    if (status != 0) return status;
+    if (!loaded) {
+        for (const auto& event : messages.events) {
+            if (event.kind == designio::RecordingUi::Event::Show)
+                std::cerr << "velksd: " << design << ": " << event.message << '\n';
+        }
+        return designio::kExitFileError;
+    }
+
+    std::string error;
+    if (!host::writePng(*options.output, frame, error)) {
+        std::cerr << "velksd: cannot write " << *options.output << ": " << error << '\n';
+        return designio::kExitFileError;
+    }
+    if (options.dump) {
+        host::ScreenReader& reader = host.reader();
+        const std::string text = host::dumpText(reader.read(frame, host::paletteOf(system.machine)));
+        const bool written = host::replaceFile(
+            *options.dump,
+            [&](std::FILE* file, std::string& failure) {
+                if (std::fwrite(text.data(), 1, text.size(), file) == text.size()) return true;
+                failure = "write error";
+                return false;
+            },
+            error);
+        if (!written) {
+            std::cerr << "velksd: cannot write " << *options.dump << ": " << error << '\n';
+            return designio::kExitFileError;
+        }
+    }
+    return designio::kExitDone;
+}
+
+}  // namespace app

@@ -1,0 +1,136 @@
+// The designer's screens over a design of 10,000 entities of every kind:
+// the queue browser opening and moving, "PseudoGenerate" up to its code
+// window, and loading the design through the File menu with the redraw.
+// Each figure is the time of the screen's own call, with the keys a script
+// types; the run time, terminal and host are set up outside the timing.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "designio/designfile.h"
+#include "designio/entity.h"
+#include "editor/file_menu.h"
+#include "editor/queue_browser.h"
+#include "platform/strings.h"
+#include "tests/editor/editor_rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEntities = 10000;
+
+designio::Entity entityOf(int i) {
+    using namespace designio;
+    const int y = i % 25, x = i % 70;
+    const std::string n = std::to_string(i);
+    switch (i % 9 + 1) {
+    case kScroll: return makeRectangle(kScroll, y, x, 24, 79, "");
+    case kDoubleBox: return makeRectangle(kDoubleBox, y, x, 24, 79, "W+/B");
+    case kSingleBox: return makeRectangle(kSingleBox, y, x, 24, 79, "GR+/B");
+    case kHorizontalLine: return makeHorizontalLine(y, x, 79, "W/B");
+    case kVerticalLine: return makeVerticalLine(0, x, y, "");
+    case kSay: return makeSay(y, x, "\"Item " + n + ":\"", "Item " + n + ":", "N/W");
+    case kSayGet:
+        return makeSayGet(y, x, "\"Field " + n + " :\"", "Field " + n + " :", "", platform::padr("cField" + n, 20), "C",
+                          platform::padr("@!", 20), platform::padr("", 120),
+                          platform::padr("!Empty(cField" + n + ")", 120), 20);
+    case kRead: return makeRead();
+    default: return makeDefaultColor("W/N");
+    }
+}
+
+// A scratch directory holding the design as BIG.PRF.
+struct Design {
+    fs::path dir;
+    designio::EntityQueue queue;
+    Design() {
+        dir = fs::temp_directory_path() / ("editor_bench_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        std::ofstream out(dir / "BIG.PRF", std::ios::binary);
+        for (int i = 0; i < kEntities; ++i) {
+            queue.append(entityOf(i));
+            out << designio::encodeRecord(queue.at(queue.size()));
+        }
+    }
+    ~Design() { fs::remove_all(dir); }
+};
+
+const Design& design() {
+    static const Design d;
+    return d;
+}
+
+// Seconds that `screen` takes in a started editor holding the design
+// (loaded into the queue when `withQueue`), driven by `script`.
+double timeScreen(const std::string& script, bool withQueue, const std::function<void(editor::Editor&)>& screen) {
+    editor::testing::Rig rig(design().dir, script);
+    double seconds = 0;
+    rig.run([&] {
+        rig.start();
+        if (withQueue) rig.ed.state.aQueue = design().queue;
+        const auto start = Clock::now();
+        screen(rig.ed);
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    });
+    return seconds;
+}
+
+// The browser opened (lines built, first page drawn) and closed with Esc.
+void BM_BrowserOpen(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(timeScreen("key Esc\n", true, editor::QUEUE));
+}
+BENCHMARK(BM_BrowserOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Cursor keys in the open browser: 300 keys (Down, PgDn, Up) less the
+// opening; the counter per_key_ms is the time of one key.
+void BM_BrowserCursorKeys(benchmark::State& state) {
+    constexpr int kKeys = 300;
+    const std::string keys = "key Down 150\nkey PgDn 100\nkey Up 50\nkey Esc\n";
+    double total = 0;
+    for (auto _ : state) {
+        const double open = timeScreen("key Esc\n", true, editor::QUEUE);
+        const double moved = std::max(timeScreen(keys, true, editor::QUEUE) - open, 0.0);
+        state.SetIterationTime(moved);
+        total += moved;
+    }
+    state.counters["per_key_ms"] = total * 1000 / kKeys / double(state.iterations());
+}
+BENCHMARK(BM_BrowserCursorKeys)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// "PseudoGenerate" chosen: the code built, its message box answered, the
+// first page of the code window drawn, and the window closed.
+void BM_PseudoGenerateFirstPage(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(timeScreen("key Down 3\nkey Enter\nkey Enter\nkey Esc\n", true,
+                                          [](editor::Editor& ed) { editor::FILEOPT(ed, 0); }));
+}
+BENCHMARK(BM_PseudoGenerateFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// "File Load" of BIG.PRF through the File menu, its message box answered,
+// and the design redrawn.
+void BM_FileLoadAndRedraw(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(timeScreen("wait 0.01\nkey Enter\nkey Enter\n", false, [](editor::Editor& ed) {
+            editor::FILEOPT(ed, 2, "BIG.PRF");
+            ed.DRAWENTITY();
+        }));
+}
+BENCHMARK(BM_FileLoadAndRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same load without the redraw, to tell the two apart.
+void BM_FileLoad(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(timeScreen("wait 0.01\nkey Enter\nkey Enter\n", false,
+                                          [](editor::Editor& ed) { editor::FILEOPT(ed, 2, "BIG.PRF"); }));
+}
+BENCHMARK(BM_FileLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The designer: its module-level state for one run and the services the
+// editor's screens share. One Editor is made by whoever wires a run together
+// (the program, a test) over a run time, a graphics terminal and the library.
+//
+//   editor::Editor ed({rt, gt, lib});
+//   rt.run([&] { ed.MAIN(designName); });
+//
+// The entity forms, the queue browser and the File menu are free functions
+// taking the Editor (editor/forms.h, editor/queue_browser.h, editor/file_menu.h).
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "designio/design_state.h"
+#include "designio/ui.h"
+
+namespace platform {
+class Runtime;
+class Screen;
+class Files;
+}  // namespace platform
+namespace terminal {
+class GraphicsTerminal;
+}
+namespace library {
+class Library;
+}
+
+namespace editor {
+
+// Screen layout of the editor.
+inline constexpr int kDesignTop = 4;      // screen row of design row 0
+inline constexpr int kDesignBottom = 28;  // screen row of design row 24
+inline constexpr int kLastCol = 79;
+inline constexpr int kStatusRow = 29;
+inline constexpr int kPositionCol = 74;   // "rr:cc" on the status line
+
+// Key codes the loop acts on.
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEsc = 27;
+inline constexpr int kKeyUp = 5;
+inline constexpr int kKeyDown = 24;
+inline constexpr int kKeyRight = 4;
+inline constexpr int kKeyLeft = 19;
+inline constexpr int kKeyTab = 9;
+inline constexpr int kKeyShiftTab = 271;
+inline constexpr int kKeyHome = 1;
+inline constexpr int kKeyEnd = 6;
+inline constexpr int kKeyPgUp = 18;
+inline constexpr int kKeyPgDn = 3;
+inline constexpr int kKeyF2 = -1;
+inline constexpr int kKeyF10 = -9;
+
+// The status message under every other while the editor runs.
+inline constexpr std::string_view kReadyMessage = "Push Enter to draw a new entity";
+
+// What the designer works through.
+struct Context {
+    platform::Runtime& rt;
+    terminal::GraphicsTerminal& gt;
+    library::Library& lib;
+    std::ostream* errors = nullptr;  // where failures at exit go; null: standard error
+};
+
+// The pencil's place: a screen row (4..28) and column (0..79).
+struct Pencil {
+    int row = kDesignTop;
+    int col = 0;
+    bool operator==(const Pencil&) const = default;
+};
+
+// The pencil after `key`, clamped to the design area; keys that do not move
+// it leave it where it is.
+Pencil movePencil(Pencil pencil, int key);
+
+class Editor final : public designio::Ui {
+public:
+    explicit Editor(Context context);
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // The module-level state: aQueue, aMsgStack, hIni, cFileName, ...
+    designio::DesignState state;
+
+    platform::Runtime& rt() { return ctx_.rt; }
+    platform::Screen& screen();
+    platform::Files& files();
+    terminal::GraphicsTerminal& gt() { return ctx_.gt; }
+    library::Library& lib() { return ctx_.lib; }
+
+    // --- start-up, loop and exit ---------------------------------------------
+    // The program: terminal on, configuration, screen, welcome box, loop,
+    // configuration written. Registers MYEXIT with the run time.
+    void MAIN(std::optional<std::string> cFile = std::nullopt);
+    // The exit procedure: GTCLOSE, then any failure of the exit on `errors`.
+    void MYEXIT();
+
+    // The steps of MAIN, for `velksd render` and tests.
+    void startTerminal();         // GTINIT(4), form settings, SETCANCEL(.F.)
+    void loadConfiguration();     // hIni and cFileName
+    void paintScreen();           // header rows 0-3 and the blank status line
+    void showFileName();          // the "File: " line
+    void showPosition(const Pencil& pencil);  // "rr:cc" at (29, 74) in "R/W"
+    // One turn of the loop: position, pencil, key, action, clamp. Returns
+    // false when the user confirmed leaving.
+    bool loopStep(Pencil& pencil);
+    // Acts on one key of the loop (no clamp). False after a confirmed Esc.
+    bool actOnKey(int key, const Pencil& pencil);
+    // DEFAULTFILE set and "velksd.ini" written; false (and the failure kept
+    // for MYEXIT) when the file could not be written.
+    bool saveConfiguration();
+
+    // --- the editor's services -------------------------------------------------
+    // The key code, or 0 when none came within nWait seconds (0: no limit;
+    // omitted: 0.01). Starts SCREENSAVE after TIMESCREENSAVER idle seconds.
+    int OWNINKEY(std::optional<double> nWait = std::nullopt);
+    // Loads and selects a font file when it exists; otherwise nothing.
+    void CHARGEFONT(std::string_view cFile);
+    // Draws the pencil over a cell (saving the cell) or puts the cell back.
+    void MYPENCIL(int nRow, int nCol, bool lShow);
+    // The whole design, repainted.
+    void DRAWENTITY();
+
+    // Status-line stack (row 29).
+    void PUSHMSG(std::string_view cMsg);
+    void POPMSG();
+    // Yes/no question box; true for Y.
+    bool INQUIRE(std::string_view cMsg, std::string_view cTitle);
+    // Message box until a key.
+    void SHOWMSG(std::string_view cMsg, std::string_view cTitle);
+    // A tone unless ALLOWSOUND says no.
+    void OWNTONE(double nFreq, double nDur);
+    // The welcome box, up to 30 seconds.
+    void MSGINIT();
+
+    // designio::Ui: the design files' and the generator's messages.
+    void pushMsg(std::string_view message) override { PUSHMSG(message); }
+    void popMsg() override { POPMSG(); }
+    void showMsg(std::string_view message, std::string_view title) override { SHOWMSG(message, title); }
+
+    // The failure MYEXIT reports, if any.
+    const std::optional<std::string>& exitFailure() const { return exitFailure_; }
+
+private:
+    // The library's window box.
+    void winBox(int top, int left, int bottom, int right, std::string_view colour, std::string_view title);
+
+    Context ctx_;
+    std::optional<std::string> exitFailure_;
+    bool exitRegistered_ = false;
+};
+
+}  // namespace editor

@@ -1,0 +1,228 @@
+#include "editor/forms.h"
+
+#include <functional>
+#include <string>
+
+#include "designio/entity.h"
+#include "designio/sayparse.h"
+#include "editor/editor.h"
+#include "editor/saved_area.h"
+#include "library/widgets.h"
+#include "platform/achoice.h"
+#include "platform/form.h"
+#include "platform/keys.h"
+#include "platform/runtime.h"
+#include "platform/strings.h"
+
+namespace editor {
+namespace {
+
+using platform::Get;
+using platform::GetList;
+using platform::Value;
+
+constexpr std::string_view kFormColour = "GR+/B";
+constexpr std::string_view kWindowColour = "W+/B";
+constexpr std::string_view kMenuColour = "N/BG";
+constexpr int kShowCursor = 1;
+constexpr std::string_view kAddQuestion = "Do you want to add the new entity? (Y/N)";
+constexpr std::string_view kAddTitle = "Add Entity";
+
+// A form's window: rows 10 to `bottom`, columns 10 to 70.
+struct Window {
+    int bottom;
+    std::string_view title;
+};
+constexpr int kFormTop = 10, kFormLeft = 10, kFormRight = 70;
+
+// Not the empty string and not only blanks.
+bool notEmpty(std::string_view s) { return s.find_first_not_of(' ') != std::string_view::npos; }
+
+// A prompt in the current colour at (row, col) and its field one blank
+// column after the prompt's last character.
+void field(Editor& ed, GetList& list, int row, int col, std::string_view prompt, platform::GetVar var,
+           std::string name, std::string_view picture, platform::GetCheck valid = {},
+           platform::GetCheck when = {}) {
+    ed.screen().say(row, col, prompt);
+    platform::addGet(ed.rt(), list, row, col + int(prompt.size()) + 1, std::move(var), std::move(name), picture,
+                     std::move(valid), std::move(when));
+}
+
+// VALID: RANGECHECK between `low` (read when the field is left) and `high`.
+platform::GetCheck range(Editor& ed, const int& low, int high) {
+    return [&ed, &low, high](Get& get) { return platform::rangecheck(ed.rt(), get, Value(low), Value(high)); };
+}
+platform::GetCheck range(Editor& ed, int high) {
+    return [&ed, high](Get& get) { return platform::rangecheck(ed.rt(), get, Value(0), Value(high)); };
+}
+// VALID: the text field is not blank.
+platform::GetCheck required(const std::string& text) {
+    return [&text](Get&) { return notEmpty(text); };
+}
+
+// The skeleton every form shares: window, fields, editing, the question,
+// and the screen, colour and cursor put back. `afterEdit` runs once the
+// form was left by any key but Esc, before the question; `store` runs when
+// the question is answered Y.
+void runForm(Editor& ed, const Window& window, const std::function<void(GetList&)>& fields,
+             const std::function<void()>& afterEdit, const std::function<void()>& store) {
+    SavedArea saved(ed, kFormTop, kFormLeft, window.bottom, kFormRight);
+    ed.screen().setcolor(kFormColour);
+    ed.screen().setcursor(kShowCursor);
+    GetList list;
+    library::GTWINBOX(ed.lib(), kFormTop, kFormLeft, window.bottom, kFormRight, kWindowColour, window.title);
+    fields(list);
+    platform::readmodal(ed.rt(), list);
+    list.clear();
+    if (ed.rt().keyboard().lastkey() == platform::kEsc) return;
+    if (afterEdit) afterEdit();
+    if (ed.INQUIRE(kAddQuestion, kAddTitle)) store();
+}
+
+// Evaluates a Say text; on failure shows the parsing error and gives false.
+bool parseText(Editor& ed, const std::string& cText, std::string& cParsed) {
+    if (designio::lparse(cText, cParsed)) return true;
+    ed.SHOWMSG("An error ocurred with Text parsing. Text can not be placed", "Parsing Error");
+    return false;
+}
+
+// The box forms and the line forms: which of Row 2 and Column 2 they show.
+void askRectangle(Editor& ed, int kind, std::string_view title, int nY1, int nX1, int nY2, int nX2,
+                  std::string_view cColorIn, long nPos) {
+    const bool hasRow2 = kind != designio::kHorizontalLine;
+    const bool hasColumn2 = kind != designio::kVerticalLine;
+    std::string cColor = platform::padr(cColorIn, long(designio::kColorWidth));
+    runForm(
+        ed, {15, title},
+        [&](GetList& list) {
+            field(ed, list, 12, 12, "Row    1:", nY1, "nY1", "99", range(ed, 24));
+            field(ed, list, 13, 12, "Column 1:", nX1, "nX1", "99", range(ed, 79));
+            if (hasRow2) field(ed, list, 12, 42, "Row    2:", nY2, "nY2", "99", range(ed, nY1, 24));
+            if (hasColumn2) field(ed, list, 13, 42, "Column 2:", nX2, "nX2", "99", range(ed, nX1, 79));
+            field(ed, list, 14, 12, "Color   :", cColor, "cColor", "@S45");
+        },
+        [&] {
+            if (kind == designio::kHorizontalLine) nY2 = nY1;
+            if (kind == designio::kVerticalLine) nX2 = nX1;
+        },
+        [&] {
+            const std::string colour = platform::alltrim(cColor);
+            designio::Entity e = kind == designio::kHorizontalLine ? designio::makeHorizontalLine(nY1, nX1, nX2, colour)
+                                 : kind == designio::kVerticalLine ? designio::makeVerticalLine(nY1, nX1, nY2, colour)
+                                 : designio::makeRectangle(kind, nY1, nX1, nY2, nX2, colour);
+            ed.state.aQueue.store(nPos, std::move(e));
+        });
+}
+
+}  // namespace
+
+int USERNEW(Editor& ed, int nMode, int, int) {
+    if (nMode != platform::kAcException) return platform::kAcContinue;
+    switch (ed.rt().keyboard().lastkey()) {
+    case platform::kEnter: return platform::kAcSelect;
+    case platform::kEsc: return platform::kAcAbort;
+    default: return platform::kAcContinue;
+    }
+}
+
+int NEWENTITY(Editor& ed) {
+    SavedArea saved(ed, 10, 30, 21, 50);
+    ed.screen().setcolor(kMenuColour);
+    ed.PUSHMSG("Select an entity");
+    library::GTWINBOX(ed.lib(), 10, 30, 21, 50, kMenuColour, "New Entity");
+    const int kind = platform::achoice(ed.rt(), 12, 32, 20, 48, ed.state.aNames, {},
+                                       [&ed](int mode, int item, int row) { return USERNEW(ed, mode, item, row); });
+    ed.POPMSG();
+    return kind;
+}
+
+void ASKSCROLL(Editor& ed, int nY1, int nX1, int nY2, int nX2, std::string_view cColor, long nPos) {
+    askRectangle(ed, designio::kScroll, "Scroll Entity", nY1, nX1, nY2, nX2, cColor, nPos);
+}
+void ASKBOXD(Editor& ed, int nY1, int nX1, int nY2, int nX2, std::string_view cColor, long nPos) {
+    askRectangle(ed, designio::kDoubleBox, "Double Box Entity", nY1, nX1, nY2, nX2, cColor, nPos);
+}
+void ASKBOXS(Editor& ed, int nY1, int nX1, int nY2, int nX2, std::string_view cColor, long nPos) {
+    askRectangle(ed, designio::kSingleBox, "Single Box Entity", nY1, nX1, nY2, nX2, cColor, nPos);
+}
+void ASKLINEH(Editor& ed, int nY1, int nX1, int nY2, int nX2, std::string_view cColor, long nPos) {
+    askRectangle(ed, designio::kHorizontalLine, "Horizontal Line Entity", nY1, nX1, nY2, nX2, cColor, nPos);
+}
+void ASKLINEV(Editor& ed, int nY1, int nX1, int nY2, int nX2, std::string_view cColor, long nPos) {
+    askRectangle(ed, designio::kVerticalLine, "Vertical Line Entity", nY1, nX1, nY2, nX2, cColor, nPos);
+}
+
+void ASKSAY(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string_view cColorIn, long nPos) {
+    std::string cText = platform::padr(cTextIn, long(designio::kTextWidth));
+    std::string cColor = platform::padr(cColorIn, long(designio::kColorWidth));
+    runForm(
+        ed, {16, "Say Entity"},
+        [&](GetList& list) {
+            field(ed, list, 12, 12, "Row   :", nY, "nY", "99", range(ed, 24));
+            field(ed, list, 13, 12, "Column:", nX, "nX", "99", range(ed, 79));
+            field(ed, list, 14, 12, "Text  :", cText, "cText", "@S45", required(cText));
+            field(ed, list, 15, 12, "Color :", cColor, "cColor", "@S45");
+        },
+        {},
+        [&] {
+            std::string cParsed;
+            if (!parseText(ed, cText, cParsed)) return;
+            ed.state.aQueue.store(
+                nPos, designio::makeSay(nY, nX, platform::alltrim(cText), cParsed, platform::alltrim(cColor)));
+        });
+}
+
+void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string_view cColorIn,
+               std::string_view cVarIn, std::string_view cTypeIn, std::string_view cPictureIn,
+               std::string_view cWhenIn, std::string_view cValidIn, long nSizeIn, long nPos) {
+    using platform::padr;
+    std::string cText = padr(cTextIn, long(designio::kTextWidth));
+    std::string cColor = padr(cColorIn, long(designio::kColorWidth));
+    std::string cVar = padr(cVarIn, long(designio::kVarWidth));
+    std::string cType = padr(cTypeIn, long(designio::kTypeWidth));
+    std::string cPicture = padr(cPictureIn, long(designio::kPictureWidth));
+    std::string cWhen = padr(cWhenIn, long(designio::kWhenWidth));
+    std::string cValid = padr(cValidIn, long(designio::kValidWidth));
+    int nSize = int(nSizeIn);
+    runForm(
+        ed, {24, "Say/Get Entity"},
+        [&](GetList& list) {
+            ed.screen().say(12, 11, "Say", kWindowColour);
+            ed.screen().say(17, 11, "Get", kWindowColour);
+            field(ed, list, 13, 12, "Row    :", nY, "nY", "99", range(ed, 24));
+            field(ed, list, 14, 12, "Column :", nX, "nX", "99", range(ed, 79));
+            field(ed, list, 15, 12, "Text   :", cText, "cText", "@S45", required(cText));
+            field(ed, list, 16, 12, "Color  :", cColor, "cColor", "@S45");
+            field(ed, list, 18, 12, "Name   :", cVar, "cVar", "@S45", required(cVar));
+            field(ed, list, 19, 12, "Type   :", cType, "cType", "@!",
+                  [&cType](Get&) { return cType.size() == 1 && platform::upper(cType).find_first_of("CDLMN") == 0; });
+            field(ed, list, 20, 12, "Size   :", nSize, "nSize", "99999", {},
+                  [&cType](Get&) { return cType.size() == 1 && cType.find_first_of("CMN") == 0; });
+            field(ed, list, 21, 12, "Picture:", cPicture, "cPicture", "@S45");
+            field(ed, list, 22, 12, "When   :", cWhen, "cWhen", "@S45");
+            field(ed, list, 23, 12, "Valid  :", cValid, "cValid", "@S45");
+        },
+        {},
+        [&] {
+            std::string cParsed;
+            if (!parseText(ed, cText, cParsed)) return;
+            ed.state.aQueue.store(nPos, designio::makeSayGet(nY, nX, platform::alltrim(cText), cParsed,
+                                                             platform::alltrim(cColor), cVar, cType, cPicture, cWhen,
+                                                             cValid, nSize));
+        });
+}
+
+void ASKREAD(Editor& ed) {
+    if (ed.INQUIRE(kAddQuestion, kAddTitle)) ed.state.aQueue.append(designio::makeRead());
+}
+
+void ASKCOLOR(Editor& ed, std::string_view cColorIn, long nPos) {
+    std::string cColor = platform::padr(cColorIn, long(designio::kColorWidth));
+    runForm(
+        ed, {13, "Default Color Entity"},
+        [&](GetList& list) { field(ed, list, 12, 12, "Color   :", cColor, "cColor", "@S45"); },
+        {},
+        [&] { ed.state.aQueue.store(nPos, designio::makeDefaultColor(platform::alltrim(cColor))); });
+}
+
+}  // namespace editor

@@ -1,0 +1,90 @@
+#include "editor/queue_browser.h"
+
+#include <string>
+#include <vector>
+
+#include "designio/entity.h"
+#include "editor/editor.h"
+#include "editor/forms.h"
+#include "editor/saved_area.h"
+#include "library/widgets.h"
+#include "platform/achoice.h"
+#include "platform/keys.h"
+#include "platform/runtime.h"
+
+namespace editor {
+namespace {
+
+constexpr std::string_view kBrowserColour = "W+/B";
+
+// Opens the form of the entity at `nItem` with its values.
+void editEntity(Editor& ed, int nItem) {
+    const designio::Entity e = ed.state.aQueue.at(size_t(nItem));  // a copy: the form replaces the record
+    const long pos = nItem;
+    switch (e.nKind) {
+    case designio::kScroll: ASKSCROLL(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
+    case designio::kDoubleBox: ASKBOXD(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
+    case designio::kSingleBox: ASKBOXS(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
+    case designio::kHorizontalLine: ASKLINEH(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
+    case designio::kVerticalLine: ASKLINEV(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
+    case designio::kSay: ASKSAY(ed, e.nY1, e.nX1, e.cText(), e.cColor(), pos); break;
+    case designio::kSayGet:
+        ASKSAYGET(ed, e.nY1, e.nX1, e.cText(), e.cColor(), e.cVar(), e.cType(), e.cPicture(), e.cWhen(), e.cValid(),
+                  e.nSize, pos);
+        break;
+    case designio::kRead: ed.SHOWMSG("Error! the READ entity is not editable", "READ entity"); break;
+    case designio::kDefaultColor: ASKCOLOR(ed, e.cColor(), pos); break;
+    default:  // a kind no form knows, from a design file made elsewhere
+        ed.SHOWMSG("Error! an entity of unknown kind is not editable", "Unknown entity");
+        break;
+    }
+}
+
+}  // namespace
+
+int USERQUEUE(Editor& ed, int nMode, int nItem, int) {
+    if (nMode != platform::kAcException) return platform::kAcContinue;
+    if (nItem < 1 || size_t(nItem) > ed.state.aQueue.size()) return platform::kAcContinue;
+    switch (ed.rt().keyboard().lastkey()) {
+    case platform::kEsc:
+        ed.state.lShowQueue = false;
+        return platform::kAcAbort;
+    case platform::kEnter:
+        editEntity(ed, nItem);
+        return platform::kAcAbort;
+    case platform::kIns: {
+        const int kind = NEWENTITY(ed);
+        if (kind == 0 || !ed.INQUIRE("Do you want to add a new entity? (Y/N)", "Add Entity"))
+            return platform::kAcContinue;
+        ed.state.aQueue.insertPlaceholder(size_t(nItem), kind);
+        return platform::kAcAbort;
+    }
+    case platform::kDel:
+        if (!ed.INQUIRE("Do you want to delete the entity? (Y/N)", "Delete Entity")) return platform::kAcContinue;
+        ed.state.aQueue.remove(size_t(nItem));
+        return platform::kAcAbort;
+    default: return platform::kAcContinue;
+    }
+}
+
+void QUEUE(Editor& ed) {
+    SavedArea saved(ed, 6, 2, 25, 77);
+    ed.screen().setcolor(kBrowserColour);
+    ed.state.lShowQueue = true;
+    while (ed.state.lShowQueue.value_or(false)) {
+        library::GTWINBOX(ed.lib(), 6, 2, 25, 77, kBrowserColour, "Select Entity");
+        std::vector<std::string>& lines = ed.state.aQueueList;
+        lines.clear();
+        lines.reserve(ed.state.aQueue.size());
+        for (const designio::Entity& e : ed.state.aQueue) lines.push_back(designio::queueLine(e));
+        if (!lines.empty()) {
+            platform::achoice(ed.rt(), 8, 3, 24, 76, lines, {},
+                              [&ed](int mode, int item, int row) { return USERQUEUE(ed, mode, item, row); });
+        } else {
+            ed.state.lShowQueue = false;
+            ed.SHOWMSG("The entity queue is empty.", "Show Queue");
+        }
+    }
+}
+
+}  // namespace editor

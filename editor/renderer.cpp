@@ -1,0 +1,84 @@
+// DRAWENTITY: the whole design repainted in queue order.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "editor/editor.h"
+#include "platform/runtime.h"
+#include "platform/terminal.h"
+
+namespace editor {
+
+namespace {
+
+constexpr std::string_view kScrollFrame = "         ";
+// Longer runs than this reach past any screen; they are cut before drawing.
+constexpr long kLongestRun = 256;
+
+bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// The placeholder of an input field: its type letter nSize times, a date
+// mask, one L, or nothing.
+std::string fieldPlaceholder(std::string_view type, long size) {
+    if (type == "C" || type == "M" || type == "N") return std::string(size_t(std::clamp(size, 0L, kLongestRun)), type[0]);
+    if (type == "D") return "DD/DD/DD";
+    if (type == "L") return "L";
+    return {};
+}
+
+}  // namespace
+
+void Editor::DRAWENTITY() {
+    platform::Screen& s = screen();
+    const std::string oldColour = s.setcolor();
+    const int oldCursor = s.setcursor(0);
+    PUSHMSG("Redrawing...");
+    s.setcolor("W/N");
+    s.scroll(kDesignTop, 0, kDesignBottom, kLastCol, 0);
+
+    std::optional<std::string> defaultColour;
+    const int lastRow = s.maxrow();
+    for (const designio::Entity& e : state.aQueue) {
+        const int top = e.nY1 + kDesignTop, left = e.nX1, bottom = e.nY2 + kDesignTop, right = e.nX2;
+        std::optional<std::string> colour = defaultColour;
+        if (!blank(e.cColor())) colour = std::string(e.cColor());
+        switch (e.nKind) {
+            case designio::kScroll:
+                s.dispbox(top, left, bottom, right, kScrollFrame, colour);
+                break;
+            case designio::kDoubleBox:
+                s.dispbox(top, left, bottom, right, platform::kDoubleFrame, colour);
+                break;
+            case designio::kSingleBox:
+                s.dispbox(top, left, bottom, right, platform::kSingleFrame, colour);
+                break;
+            case designio::kHorizontalLine: {
+                const long count = long(right) - left + 1;
+                if (count >= 1) s.say(top, left, std::string(size_t(std::min(count, kLongestRun)), '\xC4'), colour);
+                break;
+            }
+            case designio::kVerticalLine:
+                // Rows past the screen show nothing; only the visible ones are written.
+                for (int row = std::max(top, 0); row <= std::min(bottom, lastRow); ++row) s.say(row, left, "\xB3", colour);
+                break;
+            case designio::kSay:
+                s.say(top, left, e.cParsed(), colour);
+                break;
+            case designio::kSayGet:
+                s.say(top, left, e.cParsed(), colour);
+                s.say(top, left + int(e.cParsed().size()) + 1, fieldPlaceholder(e.cType(), e.nSize), colour);
+                break;
+            case designio::kDefaultColor:
+                defaultColour = colour;
+                break;
+            default:
+                break;
+        }
+    }
+
+    POPMSG();
+    s.setcursor(oldCursor);
+    s.setcolor(oldColour);
+}
+
+}  // namespace editor

@@ -1,0 +1,141 @@
+// The designer as a user starts it: the start screen with the welcome box,
+// the editor after it, the exit question, the exit; and `velksd render`.
+//
+// Screen dumps are compared with tests/app/expected/designer_*.txt. Run with
+// VELK_REBASELINE=1 to rewrite the expected dumps on purpose.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesignerProgram : public test_support::ScratchDirTest {
+protected:
+    void SetUp() override {
+        const char* binary = std::getenv("VELK_BINARY");
+        if (!binary) GTEST_SKIP() << "VELK_BINARY is not set";
+        program_ = binary;
+        ScratchDirTest::SetUp();
+    }
+
+    // Runs velksd in the scratch directory; the exit status.
+    int run(const std::string& args) {
+        const std::string command = "cd '" + dir_.string() + "' && '" + program_ + "' " + args +
+                                    " >stdout.txt 2>stderr.txt";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    // Compares a dump with its expected file, or rewrites that file when
+    // VELK_REBASELINE is set.
+    void expectDump(const std::string& dump, const std::string& expected) {
+        const char* source = std::getenv("VELK_SOURCE_DIR");
+        ASSERT_TRUE(source) << "VELK_SOURCE_DIR is not set";
+        const fs::path path = fs::path(source) / "tests/app/expected" / expected;
+        const std::string actual = get(dump);
+        ASSERT_FALSE(actual.empty()) << dump << " was not written";
+        if (std::getenv("VELK_REBASELINE")) {
+            std::ofstream(path, std::ios::binary) << actual;
+            return;
+        }
+        std::ifstream in(path, std::ios::binary);
+        const std::string want(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(actual, want) << "compare " << (dir_ / dump) << " with " << path;
+    }
+
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+
+    std::string program_;
+};
+
+TEST_F(DesignerProgram, StartScreenEditorAndExitQuestion) {
+    put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=SCREEN#\r\n");
+    put("s.txt",
+        "dump start.txt\n"
+        "key Space\n"
+        "dump editor.txt\n"
+        "key Esc\n"
+        "dump exit.txt\n"
+        "key Esc\n"
+        "key n\n"
+        "key Esc\n"
+        "key y\n"
+        "dump after.txt\n");
+    EXPECT_EQ(run("--headless --script s.txt"), 0) << get("stderr.txt");
+    expectDump("start.txt", "designer_start.txt");
+    expectDump("editor.txt", "designer_editor.txt");
+    expectDump("exit.txt", "designer_exit.txt");
+
+    const std::vector<std::string> editor = lines(get("editor.txt"));
+    ASSERT_EQ(editor.size(), 30u);
+    EXPECT_EQ(editor[2], " File: SCREEN");
+    EXPECT_EQ(editor[29], " Push Enter to draw a new entity                                           0: 0");
+    EXPECT_FALSE(fs::exists(dir_ / "after.txt")) << "Y ends the program before the next step";
+    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE= SCREEN#\r\n\x1a");
+}
+
+TEST_F(DesignerProgram, AnUnwritableConfigurationEndsWithStatusOneAndAMessage) {
+    fs::create_directory(dir_ / "velksd.ini");  // there, but no file can replace it
+    put("s.txt", "key Space\nkey Esc\nkey y\n");
+    EXPECT_EQ(run("--headless --script s.txt"), 1);
+    EXPECT_EQ(get("stderr.txt"), "velksd: cannot write velksd.ini; the file was left as it was\n");
+    EXPECT_TRUE(fs::is_directory(dir_ / "velksd.ini"));
+}
+
+// One 479-byte design record.
+std::string record(const std::string& head, const std::string& colour, const std::string& text = "",
+                   const std::string& var = "", const std::string& type = " ", long size = 0) {
+    auto pad = [](std::string s, size_t n) {
+        s.resize(n, ' ');
+        return s;
+    };
+    std::string sizeText = std::to_string(size);
+    return head + pad(colour, 64) + pad(text, 120) + pad(var, 20) + type + std::string(20 + 120 + 120, ' ') +
+           std::string(5 - sizeText.size(), ' ') + sizeText;
+}
+
+TEST_F(DesignerProgram, RenderDrawsTheDesignIntoAPictureAndADump) {
+    put("FORM.PRF", record("2 0 2 430", "W+/B") + record("6 1 3-1-1", "", "\"Hello\"") +
+                        record("7 3 3-1-1", "GR+/B", "\"Code:\"", "cCode", "C", 6));
+    EXPECT_EQ(run("render FORM.PRF -o form.png --dump form.txt"), 0) << get("stderr.txt");
+    const std::string png = get("form.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xE0", 8));  // 640 x 480
+    expectDump("form.txt", "designer_render.txt");
+    const std::vector<std::string> text = lines(get("form.txt"));
+    ASSERT_EQ(text.size(), 30u);
+    EXPECT_EQ(text[2], " File: FORM");
+    EXPECT_EQ(text[5], "  \u2551Hello" + std::string(22, ' ') + "\u2551");
+    EXPECT_EQ(text[7], "  \u2551Code: CCCCCC" + std::string(15, ' ') + "\u2551");
+}
+
+TEST_F(DesignerProgram, RenderFailuresNameTheFile) {
+    EXPECT_EQ(run("render NONE.PRF -o none.png"), 1);
+    EXPECT_NE(get("stderr.txt").find("NONE.PRF"), std::string::npos) << get("stderr.txt");
+    EXPECT_FALSE(fs::exists(dir_ / "none.png"));
+
+    put("A.PRF", "");
+    EXPECT_EQ(run("render A.PRF -o no/such/dir/a.png"), 1);
+    EXPECT_EQ(get("stderr.txt").rfind("velksd: cannot write no/such/dir/a.png: ", 0), 0u) << get("stderr.txt");
+    EXPECT_EQ(run("render A.PRF"), 2);
+    EXPECT_EQ(run("render A.PRF -o a.png --dump"), 2);
+}
+
+}  // namespace

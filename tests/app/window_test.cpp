@@ -1,0 +1,220 @@
+// The designer in its real SDL2 window on a virtual X server: keys typed as
+// X events, the window's picture read back with xwd. Skipped when Xvfb,
+// xdotool or xwd is not installed.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool installed(const char* tool) {
+    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A child process started with its own environment additions; killed and
+// reaped when it goes, unless it has ended.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& dir,
+          int* stdoutPipe = nullptr) {
+        int fds[2] = {-1, -1};
+        if (stdoutPipe && ::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (stdoutPipe) {
+                ::dup2(fds[1], 1);
+                ::close(fds[0]);
+                ::close(fds[1]);
+            }
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 2);
+            if (!stdoutPipe) ::dup2(null, 1);
+            if (::chdir(dir.c_str()) != 0) ::_exit(127);
+            for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            ::execvp(args[0], args.data());
+            ::_exit(127);
+        }
+        if (stdoutPipe) {
+            ::close(fds[1]);
+            *stdoutPipe = fds[0];
+        }
+    }
+    ~Child() {
+        if (pid_ > 0 && !status_) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // The exit status once the child ended within `limit`.
+    std::optional<int> wait(std::chrono::milliseconds limit) {
+        for (auto end = std::chrono::steady_clock::now() + limit; !status_;) {
+            int raw = 0;
+            if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            } else {
+                if (std::chrono::steady_clock::now() > end) break;
+                std::this_thread::sleep_for(20ms);
+            }
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// A picture in 0xRRGGBB.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int y, int x) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// Reads an XWD file of a 24- or 32-bit TrueColor window.
+std::optional<Picture> readXwd(const std::string& bytes) {
+    auto card = [&](size_t i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    if (bytes.size() < 100) return std::nullopt;
+    const uint32_t headerSize = card(0), width = card(4), height = card(5), byteOrder = card(7),
+                   bitsPerPixel = card(11), bytesPerLine = card(12), ncolors = card(19);
+    const size_t start = size_t(headerSize) + size_t(ncolors) * 12;
+    if (bitsPerPixel != 32 || width == 0 || bytes.size() < start + size_t(bytesPerLine) * height) return std::nullopt;
+    Picture pic{int(width), int(height), {}};
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + start + y * bytesPerLine + x * 4;
+            const uint32_t v = byteOrder == 0 ? (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
+                                              : (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+            pic.pixels.push_back(v & 0xFFFFFF);
+        }
+    }
+    return pic;
+}
+
+constexpr uint32_t kBlue = 0x0000AA, kBlack = 0x000000, kGrey = 0xAAAAAA, kRed = 0xAA0000, kYellow = 0xFFFF55;
+
+class WindowTest : public test_support::ScratchDirTest {
+protected:
+    void SetUp() override {
+        const char* binary = std::getenv("VELK_BINARY");
+        if (!binary) GTEST_SKIP() << "VELK_BINARY is not set";
+        if (!installed("Xvfb") || !installed("xdotool") || !installed("xwd"))
+            GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed";
+        program_ = binary;
+        ScratchDirTest::SetUp();
+    }
+
+    // Runs a command on the virtual display; its standard output.
+    std::string x(const std::string& command) {
+        const std::string line = "cd '" + dir_.string() + "' && DISPLAY=" + display_ + " " + command + " 2>/dev/null";
+        std::string out;
+        if (FILE* p = ::popen(line.c_str(), "r")) {
+            char buf[256];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+            ::pclose(p);
+        }
+        return out;
+    }
+    // The window's picture once `ready` holds for it (the program has
+    // shown the last keys), or the last one taken after some seconds.
+    template <class Ready>
+    std::optional<Picture> shot(const std::string& window, Ready ready) {
+        std::optional<Picture> pic;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            std::this_thread::sleep_for(250ms);
+            x("xwd -silent -id " + window + " > shot.xwd");
+            pic = readXwd(get("shot.xwd"));
+            if (pic && pic->width >= 640 && ready(*pic)) break;
+        }
+        return pic;
+    }
+
+    std::string program_;
+    std::string display_;
+};
+
+TEST_F(WindowTest, KeysTypedIntoTheWindowMoveThePencilAndEscYEnds) {
+    int fd = -1;
+    Child server({"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, dir_, &fd);
+    ASSERT_TRUE(server.started());
+    std::string number;
+    for (char c; ::read(fd, &c, 1) == 1 && c != '\n';) number += c;
+    ::close(fd);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    display_ = ":" + number;
+
+    // In a sanitizer build the leak check stays off for this run: the system's
+    // D-Bus library, which SDL's X11 driver loads, leaves a connection behind
+    // at exit. The headless tests check the program's own memory.
+    Child designer({program_},
+                   {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                   dir_);
+    ASSERT_TRUE(designer.started());
+    std::string window = x("timeout 20 xdotool search --sync --onlyvisible --name '^VELK.SD$'");
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+
+    // The welcome box on the start screen.
+    auto pixel = [](const Picture& p, int y, int xx) {
+        const int scale = p.width / 640;
+        return p.at(y * scale + scale / 2, xx * scale + scale / 2);
+    };
+    std::optional<Picture> start = shot(window, [&](const Picture& p) { return pixel(p, 200, 320) == kBlue; });
+    ASSERT_TRUE(start);
+    ASSERT_GE(start->width, 640);
+    EXPECT_EQ(pixel(*start, 40, 600), kBlue) << "the header band";
+    EXPECT_EQ(pixel(*start, 200, 320), kBlue) << "inside the welcome box";
+
+    // A key closes the welcome box; the pencil moves three rows down and two right.
+    x("xdotool key --window " + window + " --delay 30 space Down Down Down Right Right");
+    const int pencilY = 7 * 16 + 2, pencilX = 2 * 8;
+    std::optional<Picture> editor = shot(window, [&](const Picture& p) { return pixel(p, pencilY, pencilX) == kYellow; });
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(pixel(*editor, 40, 600), kBlue);
+    EXPECT_EQ(pixel(*editor, 200, 320), kBlack) << "the welcome box is gone";
+    EXPECT_EQ(pixel(*editor, 470, 400), kGrey) << "the status line";
+    EXPECT_EQ(pixel(*editor, pencilY, pencilX), kYellow) << "the pencil on design row 3, column 2";
+    bool red = false;
+    for (int y = 29 * 16; y < 480; ++y)
+        for (int xx = 74 * 8; xx < 79 * 8; ++xx) red = red || pixel(*editor, y, xx) == kRed;
+    EXPECT_TRUE(red) << "the position display";
+
+    // Esc asks; the box's title bar is blue over the black design area.
+    x("xdotool key --window " + window + " Escape");
+    const int titleY = 19 * 16 + 8;
+    std::optional<Picture> question = shot(window, [&](const Picture& p) { return pixel(p, titleY, 320) == kBlue; });
+    ASSERT_TRUE(question);
+    EXPECT_EQ(pixel(*question, titleY, 320), kBlue) << "the exit question's title bar";
+    x("xdotool key --window " + window + " y");
+    EXPECT_EQ(designer.wait(10s), std::optional<int>(0));
+}
+
+}  // namespace

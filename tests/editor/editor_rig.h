@@ -1,0 +1,131 @@
+// An editor on a fresh modelled PC: a headless host driven by a key script
+// given in the test, the run time, the graphics terminal and the library,
+// with the DOS files in a scratch directory.
+//
+//   editor::testing::Rig rig(dir_, "key Esc\nkey y\n");
+//   rig.run([&] { rig.start(); answer = rig.ed.INQUIRE("Quit? (Y/N)", "Exit"); });
+//   EXPECT_EQ(rig.row(21), ...);
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/editor.h"
+#include "host/cp437.h"
+#include "host/headless_host.h"
+#include "host/key_script.h"
+#include "host/screen_reader.h"
+#include "library/library.h"
+#include "pc/machine.h"
+#include "platform/runtime.h"
+#include "terminal/graphics_terminal.h"
+
+namespace editor::testing {
+
+// The headless host, keeping every tone the speaker was asked for.
+class ToneLog final : public host::Host {
+public:
+    ToneLog(host::KeyScript script, std::ostream& errors) : inner(std::move(script), errors) {}
+    void attach(const host::FrameSource* display, host::InputSink* input) override { inner.attach(display, input); }
+    void pump(host::Poll why) override { inner.pump(why); }
+    uint64_t microsSinceMidnight() override { return inner.microsSinceMidnight(); }
+    void present() override { inner.present(); }
+    void speaker(unsigned hz) override {
+        if (hz) tones.push_back(hz);
+        inner.speaker(hz);
+    }
+
+    host::HeadlessHost inner;
+    std::vector<unsigned> tones;  // frequencies switched on, in order
+};
+
+struct Rig {
+    Rig(const std::filesystem::path& directory, std::string_view script)
+        : host(host::parseKeyScript(script, "script"), hostErrors),
+          machine(host, pc::MachineOptions{true, true, directory}),
+          rt(machine),
+          gt(machine, rt, terminal::installInto(rt.screen())),
+          lib(rt, gt),
+          ed(Context{rt, gt, lib, &errors}) {}
+
+    // Runs `body` as the program's main routine (exit procedures included);
+    // the exit status. A used-up script ends the run where it stands, with 0.
+    int run(const std::function<void()>& body) {
+        try {
+            return rt.run([&] {
+                lib.startUp();
+                body();
+            });
+        } catch (const host::StopRun& stop) {
+            return stop.status;
+        }
+    }
+
+    // The terminal on, the configuration read and the fixed screen painted,
+    // as MAIN does before its welcome box.
+    void start() {
+        ed.startTerminal();
+        ed.loadConfiguration();
+        ed.paintScreen();
+    }
+
+    // The screen as the reader sees it now.
+    host::ScreenText screen() {
+        host::Frame frame;
+        machine.renderFrame(frame);
+        return host.inner.reader().read(frame, host::paletteOf(machine));
+    }
+    // One row's characters as code page 437 bytes, unknown cells as '?'.
+    std::string row(int r) {
+        return rowOf(screen(), r);
+    }
+    // One row of a screen read, as above.
+    static std::string rowOf(const host::ScreenText& text, int r) {
+        std::string out;
+        for (int c = 0; c < text.columns; ++c) {
+            const host::Cell& cell = text.at(r, c);
+            out += cell.known ? char(cell.ch) : '?';
+        }
+        return out;
+    }
+
+    // From now on, the screen and the cursor position at every idle event,
+    // that is every 1000 empty keyboard polls (a script "wait 11" gives one).
+    struct Seen {
+        host::ScreenText screen;
+        int row = 0, col = 0;
+    };
+    void watchWaits() {
+        rt.events().add(
+            [this](int) {
+                Seen seen{screen()};
+                gt.getCursorPos(seen.row, seen.col);
+                waits.push_back(std::move(seen));
+            },
+            platform::kIdleEvent);
+    }
+    std::vector<Seen> waits;
+
+    // Pixels of a cell, row by row.
+    std::vector<int> cellPixels(int r, int c) {
+        std::vector<int> out;
+        for (int y = r * 16; y < r * 16 + 16; ++y)
+            for (int x = c * 8; x < c * 8 + 8; ++x) out.push_back(machine.pixel(y, x));
+        return out;
+    }
+
+    std::ostringstream hostErrors;
+    std::ostringstream errors;
+    ToneLog host;
+    pc::Machine machine;
+    platform::Runtime rt;
+    terminal::GraphicsTerminal gt;
+    library::Library lib;
+    Editor ed;
+};
+
+}  // namespace editor::testing

@@ -1,0 +1,155 @@
+// The File menu: the name offered and entered, Esc, the design name kept
+// afterwards, the flashing menu at start-up and the code window.
+#include "editor/file_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "designio/designfile.h"
+#include "designio/entity.h"
+#include "editor_rig.h"
+#include "platform/screen.h"
+#include "platform/strings.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using editor::Editor;
+using editor::testing::Rig;
+
+class FileMenu : public test_support::ScratchDirTest {
+protected:
+    // A started editor with a one-entity design named `name`, then `body`.
+    Rig& run(const std::string& script, const std::string& name, const std::function<void(Editor&)>& body) {
+        rig_ = std::make_unique<Rig>(dir_, script);
+        before_.clear();
+        after_.clear();
+        rig_->run([&] {
+            rig_->start();
+            rig_->watchWaits();
+            rig_->ed.state.cFileName = name;
+            rig_->ed.state.aQueue.append(designio::makeSay(1, 2, "\"Hi\"", "Hi", ""));
+            for (int r = 0; r <= 29; ++r) before_.push_back(rig_->row(r));
+            body(rig_->ed);
+            for (int r = 0; r <= 29; ++r) after_.push_back(rig_->row(r));
+        });
+        return *rig_;
+    }
+    std::string fileName() const { return rig_->ed.state.cFileName.value_or("(none)"); }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::unique_ptr<Rig> rig_;
+    std::vector<std::string> before_, after_;
+};
+
+TEST_F(FileMenu, EscInTheListOrInTheNameFieldChangesNothing) {
+    const char* scripts[] = {"key Esc\n", "key Enter\ntext \"OTHER.PRF\"\nkey Esc\n", "key Down 2\nkey Enter\nkey Esc\n"};
+    for (const char* script : scripts) {
+        run(script, "noname", [](Editor& ed) { editor::FILEOPT(ed, 0); });
+        EXPECT_EQ(fileName(), "noname") << script;
+        EXPECT_TRUE(files().empty()) << script;
+        EXPECT_EQ(after_, before_) << script;
+        EXPECT_EQ(rig_->ed.state.aMsgStack.size(), 0u) << script;
+    }
+}
+
+TEST_F(FileMenu, SaveOffersTheDesignNameWithItsExtensionInUpperCase) {
+    Rig& rig = run("key Enter\nwait 11\nkey Enter\nkey Enter\n", "noname", [](Editor& ed) { editor::FILEOPT(ed, 0); });
+    ASSERT_FALSE(rig.waits.empty());
+    const Rig::Seen& field = rig.waits.front();
+    EXPECT_EQ(Rig::rowOf(field.screen, 12).substr(29, 35), platform::padr("NONAME.PRF", 35));
+    EXPECT_EQ(std::make_pair(field.row, field.col), std::make_pair(12, 29));
+    EXPECT_EQ(Rig::rowOf(field.screen, 29).substr(0, 20), " Enter the filename ");
+    EXPECT_EQ(files(), std::vector<std::string>{"noname.PRF"}) << "an unchanged offer is used as it stands";
+    EXPECT_EQ(fileName(), "noname");
+}
+
+TEST_F(FileMenu, ABlankNameIsRefused) {
+    run("key Enter\nkey Ctrl+Y\nkey Enter\ntext \"A.PRF\"\nkey Enter\nkey Enter\n", "noname",
+        [](Editor& ed) { editor::FILEOPT(ed, 0); });
+    EXPECT_EQ(files(), std::vector<std::string>{"A.PRF"});
+    EXPECT_EQ(fileName(), "A");
+}
+
+struct NameCase {
+    const char* typed;  // as the key script writes it
+    std::string cFileName;
+    std::string shown;  // row 2 from column 1
+};
+
+TEST_F(FileMenu, TheDesignNameIsTheEnteredNameUpToItsFirstDot) {
+    const NameCase cases[] = {
+        {"SCREEN.PRF", "SCREEN", "File: SCREEN" + std::string(24, ' ')},
+        {"SCREEN", platform::padr("SCREEN", 80), "File: SCREEN" + std::string(24, ' ')},
+        {"C:\\\\V1.0\\\\SCREEN.PRF", "C:\\V1", "File: C:\\V1" + std::string(25, ' ')},
+    };
+    for (const NameCase& c : cases) {
+        run(std::string("key Enter\nkey Ctrl+Y\ntext \"") + c.typed + "\"\nkey Enter\nwait 11\nkey Enter\n", "noname",
+            [](Editor& ed) { editor::FILEOPT(ed, 0); });
+        EXPECT_EQ(fileName(), c.cFileName) << c.typed;
+        EXPECT_EQ(after_.at(2).substr(1, c.shown.size()), c.shown) << c.typed;
+    }
+    // The directory does not exist: the save failed, and said so.
+    ASSERT_FALSE(rig_->waits.empty());
+    EXPECT_NE(Rig::rowOf(rig_->waits.front().screen, 21).find("An error ocurred saving the file"), std::string::npos);
+}
+
+TEST_F(FileMenu, AnEightyCharacterNameIsOfferedWithoutExtension) {
+    Rig& rig = run("key Enter\nwait 11\nkey Esc\n", platform::padr("SCREEN", 80),
+                   [](Editor& ed) { editor::FILEOPT(ed, 0); });
+    ASSERT_FALSE(rig.waits.empty());
+    EXPECT_EQ(Rig::rowOf(rig.waits.front().screen, 12).substr(29, 35), platform::padr("SCREEN", 35));
+}
+
+TEST_F(FileMenu, AtStartUpTheMenuFlashesAndEnterLoads) {
+    std::vector<designio::Entity> design = {designio::makeRead(), designio::makeRead()};
+    {
+        std::string bytes;
+        for (const auto& e : design) bytes += designio::encodeRecord(e);
+        put("SCREEN.PRF", bytes);
+    }
+    Rig& rig = run("wait 11\nkey Enter\nwait 11\nkey Enter\n", "noname",
+                   [](Editor& ed) { editor::FILEOPT(ed, 2, "SCREEN.PRF"); });
+    ASSERT_GE(rig.waits.size(), 2u);
+    const Rig::Seen& field = rig.waits.front();
+    EXPECT_EQ(Rig::rowOf(field.screen, 13).substr(15, 35), "File Load     SCREEN.PRF" + std::string(11, ' '));
+    EXPECT_EQ(std::make_pair(field.row, field.col), std::make_pair(13, 29));
+    EXPECT_NE(Rig::rowOf(rig.waits[1].screen, 21).find("The file has been loaded"), std::string::npos);
+    EXPECT_EQ(rig.ed.state.aQueue.size(), 2u);
+    EXPECT_EQ(fileName(), "SCREEN");
+}
+
+TEST_F(FileMenu, AtStartUpEscKeepsTheDesign) {
+    put("SCREEN.PRF", designio::encodeRecord(designio::makeRead()));
+    Rig& rig = run("wait 11\nkey Esc\n", "noname", [](Editor& ed) { editor::FILEOPT(ed, 2, "SCREEN.PRF"); });
+    ASSERT_EQ(rig.ed.state.aQueue.size(), 1u);
+    EXPECT_EQ(rig.ed.state.aQueue.at(1).nKind, designio::kSay);
+    EXPECT_EQ(fileName(), "noname");
+    EXPECT_EQ(after_, before_);
+}
+
+TEST_F(FileMenu, PseudoGenerateShowsTheCodeWithoutWritingAFile) {
+    Rig& rig = run("key Down 3\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Esc\n", "noname",
+                   [](Editor& ed) { editor::FILEOPT(ed, 0); });
+    ASSERT_GE(rig.waits.size(), 2u);
+    EXPECT_NE(Rig::rowOf(rig.waits[0].screen, 21).find("The code has been generated"), std::string::npos);
+    const host::ScreenText& code = rig.waits[1].screen;
+    EXPECT_EQ(Rig::rowOf(code, 6).substr(6, 17), "FUNCTION VELKSD()");
+    EXPECT_EQ(Rig::rowOf(code, 8).substr(6, 20), "   @  1,  2 SAY \"Hi\"");
+    EXPECT_EQ(Rig::rowOf(code, 27).substr(4, 10), std::string(10, ' ')) << "the window ends on row 26";
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(fileName(), "noname");
+    EXPECT_EQ(after_, before_) << "the code window and the menu put the screen back";
+}
+
+}  // namespace
