@@ -684,10 +684,7 @@ Value fnAbs(const Args& a, const ExprContext&) {
 Value fnRound(const Args& a, const ExprContext&) {
     double n = needNumber(a, 0, "ROUND");
     long d = std::clamp<long>(toLong(needNumber(a, 1, "ROUND")), -15, 15);
-    double scale = std::pow(10.0, double(d));
-    double r = std::round(n * scale) / scale;
-    if (!std::isfinite(r)) r = n;
-    return Value(Number{r, int(std::max(0L, d))});
+    return Value(Number{roundDecimal(n, int(d)), int(std::max(0L, d))});
 }
 Value fnMax(const Args& a, const ExprContext&) { return compare(a[0], a[1], false, "MAX") >= 0 ? a[0] : a[1]; }
 Value fnMin(const Args& a, const ExprContext&) { return compare(a[0], a[1], false, "MIN") <= 0 ? a[0] : a[1]; }

@@ -37,6 +37,8 @@ TEST(Expr, StringResults) {
         {R"(SubStr("abcdef", 2, 3) + Left("abc", 2) + Right("abc", 2))", "bcdabbc"},
         {"Str(5, 2) + Str(12.345, 7, 2) + Str(3)", " 5  12.35         3"},
         {"Str(100, 2)", "**"},
+        {R"(IIf(0.7 == 7/10 .AND. 0.3 == 3/10 .AND. Val("0.7") == 7/10, "nearest", "off"))", "nearest"},
+        {"Str(Round(1.005, 2), 4, 2) + Str(Round(2.675, 2) * 100, 4)", "1.01 268"},
         {"Chr(65) + Chr(196)", "A\xC4"},
         {"Str(Len(\"abcd\"), 1) + Str(Val(\" 42x\"), 3)", "4 42"},
         {R"(Transform("abc", "@!"))", "ABC"},
