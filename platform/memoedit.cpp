@@ -81,7 +81,7 @@ public:
     std::string& line() { return lines_[size_t(row().line)]; }
     // The cursor's place in its line, at most the line's end.
     int offset() const { return row().start + std::min(col_, row().length); }
-    int line_index() const { return row().line; }
+    int lineIndex() const { return row().line; }
 
     // Blanks up to the cursor when it lies past the end of its line.
     void padToCursor() {
@@ -222,7 +222,7 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
             int o = memo.offset();
             while (o > 0 && isBlank(s[size_t(o - 1)])) --o;
             while (o > 0 && !isBlank(s[size_t(o - 1)])) --o;
-            memo.place(memo.line_index(), o);
+            memo.place(memo.lineIndex(), o);
             break;
         }
         case kCtrlRight: {
@@ -231,12 +231,12 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
             const int n = int(s.size());
             while (o < n && !isBlank(s[size_t(o)])) ++o;
             while (o < n && isBlank(s[size_t(o)])) ++o;
-            memo.place(memo.line_index(), o);
+            memo.place(memo.lineIndex(), o);
             break;
         }
         case kEnter:
             if (edit) {
-                const int line = memo.line_index(), off = memo.offset();
+                const int line = memo.lineIndex(), off = memo.offset();
                 std::string rest = memo.line().substr(size_t(off));
                 memo.line().erase(size_t(off));
                 memo.lines_.insert(memo.lines_.begin() + line + 1, std::move(rest));
@@ -252,7 +252,7 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
             break;
         case kBackspace: {
             if (!edit) break;
-            const int line = memo.line_index();
+            const int line = memo.lineIndex();
             if (memo.col_ > memo.row().length && memo.row().lastOfLine) {
                 --memo.col_;  // past the end: only the cursor moves
                 break;
@@ -273,7 +273,7 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
         case kDel: {
             if (!edit) break;
             memo.padToCursor();
-            const int line = memo.line_index(), off = memo.offset();
+            const int line = memo.lineIndex(), off = memo.offset();
             std::string& s = memo.line();
             if (off < int(s.size())) {
                 s.erase(size_t(off), 1);
@@ -286,7 +286,7 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
         }
         case kCtrlT: {
             if (!edit) break;
-            const int line = memo.line_index(), off = memo.offset();
+            const int line = memo.lineIndex(), off = memo.offset();
             std::string& s = memo.line();
             int e = off;
             const int n = int(s.size());
@@ -298,7 +298,7 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
         }
         case kCtrlY: {
             if (!edit) break;
-            int line = memo.line_index();
+            int line = memo.lineIndex();
             if (memo.lines_.size() > 1) memo.lines_.erase(memo.lines_.begin() + line);
             else memo.lines_[0].clear();
             line = std::min(line, int(memo.lines_.size()) - 1);
@@ -308,7 +308,7 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
         case kTab: {
             if (!edit) break;
             memo.padToCursor();
-            const int line = memo.line_index(), off = memo.offset();
+            const int line = memo.lineIndex(), off = memo.offset();
             const int blanks = tabSize - off % tabSize;
             memo.line().insert(size_t(off), size_t(blanks), ' ');
             changedTo(line, off + blanks);
@@ -317,7 +317,7 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
         default: {
             if (!edit || key < 32 || key > 255) break;
             memo.padToCursor();
-            const int line = memo.line_index(), off = memo.offset();
+            const int line = memo.lineIndex(), off = memo.offset();
             std::string& s = memo.line();
             if (settings.insert() || off >= int(s.size())) s.insert(size_t(off), 1, char(key));
             else s[size_t(off)] = char(key);
