@@ -15,7 +15,6 @@ constexpr size_t kFail = std::string_view::npos;
 constexpr long kMaxRow = 24;
 constexpr long kMaxColumn = 79;
 constexpr long kMaxSize = 99999;
-constexpr long kMaxLength = 80;  // a horizontal line across the whole screen
 
 std::string upperName(std::string_view s) {
     std::string out(s);
@@ -45,7 +44,11 @@ public:
 
     std::string_view text(size_t i) const { return r.text(s.tokens[i]); }
     bool kind(size_t i, Token::Kind k) const { return i < n && s.tokens[i].kind == k; }
-    bool op(size_t i, std::string_view o) const { return kind(i, Token::Operator) && text(i) == o; }
+    bool op(size_t i, std::string_view o) const {
+        if (!kind(i, Token::Operator)) return false;
+        const Token& k = s.tokens[i];
+        return k.end - k.begin == o.size() && (o.size() == 1 ? r.text(k)[0] == o[0] : r.text(k) == o);
+    }
     bool word(size_t i, std::string_view keyword) const {
         return kind(i, Token::Ident) && isKeyword(text(i), keyword);
     }

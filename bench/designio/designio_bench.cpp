@@ -14,6 +14,7 @@
 #include "designio/batch.h"
 #include "designio/codegen.h"
 #include "designio/designfile.h"
+#include "designio/importer.h"
 #include "pc/dos.h"
 #include "platform/files.h"
 #include "platform/strings.h"
@@ -105,7 +106,8 @@ void BM_GenerateInMemory(benchmark::State& state) {
     }
 }
 
-// Entities with every text field full, so that the code is about 500 bytes an entity.
+// Entities with every text field full, three in four of them Say/Gets, so that
+// the code is about 500 bytes an entity.
 designio::Entity fullEntityOf(int i) {
     using namespace designio;
     const int y = i % 25, x = i % 70;
@@ -114,7 +116,7 @@ designio::Entity fullEntityOf(int i) {
     const std::string text = "\"" + platform::padr("Item " + n + ":", 118, '.') + "\"";
     const std::string var = platform::padr("cField" + n + "_", 20, 'x');
     const std::string check = platform::padr("!Empty(" + var + ") .AND. Len(\"", 118, 'y') + "\")";
-    switch (i % 12) {
+    switch (i % 32) {
     case 0: return makeRectangle(kScroll, y, x, 24, 79, colour);
     case 1: return makeRectangle(kDoubleBox, y, x, 24, 79, colour);
     case 2: return makeRectangle(kSingleBox, y, x, 24, 79, colour);
@@ -149,6 +151,20 @@ const Source& source() {
     return s;
 }
 
+// The importer alone, on the source in memory.
+void BM_ImportSource(benchmark::State& state) {
+    std::ifstream in(source().dir / "FULL.PRG", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t entities = 0;
+    for (auto _ : state) {
+        designio::ImportResult result = designio::importSource(text, "FULL");
+        entities = result.aQueue.size();
+        benchmark::DoNotOptimize(entities);
+    }
+    state.counters["entities"] = double(entities);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
 void BM_ImportCommand(benchmark::State& state) {
     std::ostringstream messages;
     for (auto _ : state) {
@@ -166,4 +182,5 @@ void BM_ImportCommand(benchmark::State& state) {
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportSource)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCommand)->Unit(benchmark::kMillisecond);
