@@ -336,7 +336,7 @@ void Routine::statement(const Statement& s) {
         if (t.word(0, "RETURN")) return;
         if (t.word(0, "LOCAL") || t.word(0, "STATIC") || t.word(0, "PRIVATE") || t.word(0, "PUBLIC"))
             return declare(t);
-        if (t.word(0, "MEMVAR") || t.word(0, "FIELD") || t.word(0, "PARAMETERS")) return;
+        if ((t.word(0, "MEMVAR") || t.word(0, "FIELD") || t.word(0, "PARAMETERS")) && t.kind(1, Token::Ident)) return;
         if (t.word(0, "STORE")) return store(t);
         if (t.word(0, "SET") && t.word(1, "COLOR") && t.word(2, "TO")) {
             if (t.n == 3) return setColor(t, std::string());

@@ -2,7 +2,7 @@
 // into a design. What it understands:
 //   @ t, l, b, r BOX frame [COLOR c]        Scroll, Double Box or Single Box by the frame
 //   @ t, l TO b, r [DOUBLE] [COLOR c]       Single Box or Double Box
-//   @ t, l CLEAR [TO b, r]                  Scroll
+//   @ t, l CLEAR [TO b, r], CLS, CLEAR      Scroll (to the screen's corner where none is given)
 //   @ r, c SAY expr [COLOR c]               Say, the expression as its text
 //   @ r, c SAY Replicate("─", n) [COLOR c]  Horizontal Line
 //   FOR v := t TO b / @ v, c SAY "│" [COLOR c] / NEXT   Vertical Line
@@ -12,7 +12,9 @@
 // A GET takes its type and size from the last declaration or assignment of
 // its variable before it in the function. Declarations, assignments that
 // give a value of a known type and RETURN are read silently; every other
-// statement is skipped and reported.
+// statement is skipped and reported, as is one whose value does not fit its
+// field (with the reason). The generator's code comes back as the design
+// that generates the same code again.
 #pragma once
 
 #include <optional>
