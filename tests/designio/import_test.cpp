@@ -167,6 +167,32 @@ TEST(Import, GeneratedCodeComesBackAsTheSameCode) {
     EXPECT_GT(entities, 3000u);
 }
 
+// Code cut short and with bytes changed anywhere: whatever is imported still
+// lies on the screen and fits its record.
+TEST(Import, MangledCodeGivesOnlyEntitiesThatFit) {
+    RandomDesigns designs(1990);
+    for (int n = 0; n < 200; ++n) {
+        std::string code = generated(designs.next());
+        code.resize(size_t(designs.pick(0, int(code.size()))));
+        for (int k = designs.pick(0, 8); k > 0 && !code.empty(); --k)
+            code[size_t(designs.pick(0, int(code.size()) - 1))] = "\";\"'[]()*/&\n\r,:= @"[designs.pick(0, 18)];
+        SCOPED_TRACE(code);
+        for (const Entity& e : importSource(code, "X").aQueue) {
+            ASSERT_GE(e.nKind, kScroll);
+            ASSERT_LE(e.nKind, kDefaultColor);
+            if (e.nKind <= kSayGet) {
+                EXPECT_TRUE(e.nY1 >= 0 && e.nY1 <= 24 && e.nX1 >= 0 && e.nX1 <= 79) << describe(e);
+                if (e.nKind <= kVerticalLine) {
+                    EXPECT_TRUE(e.nY2 >= e.nY1 && e.nY2 <= 24 && e.nX2 >= e.nX1 && e.nX2 <= 79) << describe(e);
+                }
+            }
+            EXPECT_LE(e.cColor().size(), kColorWidth);
+            EXPECT_LE(e.cText().size(), kTextWidth);
+            EXPECT_TRUE(e.nSize >= 0 && e.nSize <= 99999);
+        }
+    }
+}
+
 // A screen as it was written by hand in the nineties.
 const std::string kCustomerSource =
     "* CUSTOMER.PRG - customer maintenance\r\n"          // 1
