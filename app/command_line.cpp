@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 4> kCommands = {"generate", "list", "render", "demo-terminal"};
+constexpr std::array<std::string_view, 5> kCommands = {"generate", "list", "render", "demo-terminal", "import"};
 
 // What a command accepts beyond its positional arguments.
 struct Accepts {
@@ -21,6 +21,7 @@ Accepts acceptsOf(std::string_view command) {
     if (command == "list") return {1, 1, false, false, false, false};
     if (command == "render") return {1, 1, true, true, false, false};
     if (command == "demo-terminal") return {0, 0, false, false, true, true};
+    if (command == "import") return {1, 1, true, false, false, false};
     return {0, 1, false, false, true, false};  // the designer
 }
 
@@ -41,12 +42,16 @@ const char* usageText() {
            "  velksd list DESIGN                           list the entities of DESIGN\n"
            "  velksd render DESIGN -o FILE.png             draw DESIGN into a PNG\n"
            "  velksd demo-terminal [--no-vesa] [--mode N]  show the graphics terminal at work\n"
+           "  velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]\n"
+           "                                               turn Clipper screen code into a design\n"
            "Options:\n"
            "  --headless        no window; needs --script\n"
            "  --script FILE     the key script of a headless run\n"
            "  --no-vesa         a display adapter without a VBE BIOS\n"
            "  -o FILE           the output file\n"
            "  --mode N          the terminal mode of demo-terminal\n"
+           "  --function NAME   the function import reads (default: the first with screen code)\n"
+           "  --strict          import fails, writing nothing, when it skips a statement\n"
            "  --help            this text\n";
 }
 
@@ -104,6 +109,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (field) return fail(name + ": given twice");
             field = value();
             if (!field || field->empty()) return fail(name + ": missing file name");
+        } else if (name == "--function") {
+            if (o.function) return fail("--function: given twice");
+            o.function = value();
+            if (!o.function || o.function->empty()) return fail("--function: missing name");
+        } else if (name == "--strict") {
+            if (!flag(o.strict)) return fail("--strict: given twice or with a value");
         } else if (name == "--mode") {
             if (modeGiven) return fail("--mode: given twice");
             modeGiven = true;
@@ -121,11 +132,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
     const Accepts accepts = acceptsOf(o.command);
     const std::string who = o.command.empty() ? "velksd" : o.command;
-    if (o.args.size() < accepts.minArgs) return fail(who + ": missing DESIGN");
+    if (o.args.size() < accepts.minArgs) return fail(who + (o.command == "import" ? ": missing SOURCE" : ": missing DESIGN"));
     if (o.args.size() > accepts.maxArgs) return fail(who + ": unexpected '" + o.args[accepts.maxArgs] + "'");
     if (o.output && !accepts.output) return fail(who + ": -o does not apply");
     if (!o.output && accepts.outputRequired) return fail(who + ": needs -o FILE");
     if (o.mode && !accepts.mode) return fail(who + ": --mode does not apply");
+    if ((o.function || o.strict) && o.command != "import")
+        return fail(who + ": " + (o.function ? "--function" : "--strict") + " does not apply");
     if ((o.headless || o.script || o.noVesa) && !accepts.window)
         return fail(who + ": " + (o.noVesa ? "--no-vesa" : o.headless ? "--headless" : "--script") +
                     " does not apply");

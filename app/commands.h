@@ -12,13 +12,15 @@
 namespace app {
 
 struct Options {
-    std::string command;               // "", "generate", "list", "render", "demo-terminal"
+    std::string command;               // "", "generate", "list", "render", "demo-terminal", "import"
     std::vector<std::string> args;     // positional arguments after the command
     std::optional<std::string> output; // -o FILE
     bool headless = false;             // --headless
     std::optional<std::string> script; // --script FILE
     bool noVesa = false;               // --no-vesa
     std::optional<int> mode;           // --mode N
+    std::optional<std::string> function;  // --function NAME (import)
+    bool strict = false;               // --strict (import)
 };
 
 // The host the options ask for: the headless host driven by the key script,
@@ -29,5 +31,6 @@ int runDesigner(const Options& options);      // velksd [DESIGN]
 int runDemoTerminal(const Options& options);  // velksd demo-terminal
 int runGenerate(const Options& options);      // velksd generate DESIGN [-o OUT]
 int runList(const Options& options);          // velksd list DESIGN
+int runImport(const Options& options);        // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]
 
 }  // namespace app

@@ -65,5 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"demo-terminal", "--mode"}, "error: --mode: missing number"},
         Case{{"demo-terminal", "A.PRF"}, "error: demo-terminal: unexpected 'A.PRF'"}));
 
+TEST(CommandLine, ImportOptions) {
+    const CommandLine line = parseCommandLine({"import", "OLD.PRG", "--function=Edit", "--strict", "-o", "NEW.PRF"});
+    ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+    EXPECT_EQ(line.options.command, "import");
+    EXPECT_EQ(line.options.args, std::vector<std::string>{"OLD.PRG"});
+    EXPECT_EQ(line.options.function, "Edit");
+    EXPECT_TRUE(line.options.strict);
+    EXPECT_EQ(line.options.output, "NEW.PRF");
+    const std::pair<std::vector<std::string>, const char*> errors[] = {
+        {{"import"}, "import: missing SOURCE"},
+        {{"import", "A.PRG", "--function"}, "--function: missing name"},
+        {{"import", "A.PRG", "--strict", "--strict"}, "--strict: given twice or with a value"},
+        {{"list", "A.PRF", "--function", "F"}, "list: --function does not apply"},
+        {{"generate", "A.PRF", "--strict"}, "generate: --strict does not apply"},
+    };
+    for (const auto& [args, error] : errors) EXPECT_EQ(parseCommandLine(args).error, error) << args[0];
+}
+
 }  // namespace
 }  // namespace app
