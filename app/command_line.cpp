@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 4> kCommands = {"generate", "list", "render", "demo-terminal"};
+constexpr std::array<std::string_view, 5> kCommands = {"generate", "list", "render", "demo-terminal", "run"};
 
 // What a command accepts beyond its positional arguments.
 struct Accepts {
@@ -21,6 +21,7 @@ Accepts acceptsOf(std::string_view command) {
     if (command == "list") return {1, 1, false, false, false, false};
     if (command == "render") return {1, 1, true, true, false, false};
     if (command == "demo-terminal") return {0, 0, false, false, true, true};
+    if (command == "run") return {1, 1, false, false, true, false};
     return {0, 1, false, false, true, false};  // the designer
 }
 
@@ -41,6 +42,7 @@ const char* usageText() {
            "  velksd list DESIGN                           list the entities of DESIGN\n"
            "  velksd render DESIGN -o FILE.png             draw DESIGN into a PNG\n"
            "  velksd demo-terminal [--no-vesa] [--mode N]  show the graphics terminal at work\n"
+           "  velksd run DESIGN [--headless --script FILE] run DESIGN as its generated code runs\n"
            "Options:\n"
            "  --headless        no window; needs --script\n"
            "  --script FILE     the key script of a headless run\n"

@@ -12,7 +12,7 @@
 namespace app {
 
 struct Options {
-    std::string command;               // "", "generate", "list", "render", "demo-terminal"
+    std::string command;               // "", "generate", "list", "render", "demo-terminal", "run"
     std::vector<std::string> args;     // positional arguments after the command
     std::optional<std::string> output; // -o FILE
     bool headless = false;             // --headless
@@ -29,5 +29,6 @@ int runDesigner(const Options& options);      // velksd [DESIGN]
 int runDemoTerminal(const Options& options);  // velksd demo-terminal
 int runGenerate(const Options& options);      // velksd generate DESIGN [-o OUT]
 int runList(const Options& options);          // velksd list DESIGN
+int runDesign(const Options& options);        // velksd run DESIGN
 
 }  // namespace app

@@ -21,6 +21,7 @@ constexpr Command kCommands[] = {
     {"generate", &app::runGenerate},
     {"list", &app::runList},
     {"demo-terminal", &app::runDemoTerminal},
+    {"run", &app::runDesign},
 };
 
 int run(const app::Options& options) {
