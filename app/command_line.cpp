@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 5> kCommands = {"generate", "list", "render", "demo-terminal", "import"};
+constexpr std::array<std::string_view, 6> kCommands = {"generate", "list", "render", "demo-terminal", "import", "run"};
 
 // What a command accepts beyond its positional arguments.
 struct Accepts {
@@ -22,6 +22,7 @@ Accepts acceptsOf(std::string_view command) {
     if (command == "render") return {1, 1, true, true, false, false};
     if (command == "demo-terminal") return {0, 0, false, false, true, true};
     if (command == "import") return {1, 1, true, false, false, false};
+    if (command == "run") return {1, 1, false, false, true, false};
     return {0, 1, false, false, true, false};  // the designer
 }
 
@@ -44,6 +45,7 @@ const char* usageText() {
            "  velksd demo-terminal [--no-vesa] [--mode N]  show the graphics terminal at work\n"
            "  velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]\n"
            "                                               turn Clipper screen code into a design\n"
+           "  velksd run DESIGN [--headless --script FILE] run DESIGN as its generated code runs\n"
            "Options:\n"
            "  --headless        no window; needs --script\n"
            "  --script FILE     the key script of a headless run\n"

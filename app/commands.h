@@ -12,7 +12,7 @@
 namespace app {
 
 struct Options {
-    std::string command;               // "", "generate", "list", "render", "demo-terminal", "import"
+    std::string command;               // "", "generate", "list", "render", "demo-terminal", "import", "run"
     std::vector<std::string> args;     // positional arguments after the command
     std::optional<std::string> output; // -o FILE
     bool headless = false;             // --headless
@@ -32,5 +32,6 @@ int runDemoTerminal(const Options& options);  // velksd demo-terminal
 int runGenerate(const Options& options);      // velksd generate DESIGN [-o OUT]
 int runList(const Options& options);          // velksd list DESIGN
 int runImport(const Options& options);        // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]
+int runDesign(const Options& options);        // velksd run DESIGN
 
 }  // namespace app

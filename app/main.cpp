@@ -22,6 +22,7 @@ constexpr Command kCommands[] = {
     {"list", &app::runList},
     {"demo-terminal", &app::runDemoTerminal},
     {"import", &app::runImport},
+    {"run", &app::runDesign},
 };
 
 int run(const app::Options& options) {
