@@ -7,13 +7,21 @@
 # something.
 #   tools/fuzz.sh [SECONDS] [libFuzzer flags...]
 #   FUZZ_TARGETS="ini expr" tools/fuzz.sh 600     # only these targets
+#   tools/fuzz.sh --available    # status 0 when clang can build fuzz targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+available() {
+  command -v clang++ >/dev/null 2>&1 &&
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+      clang++ -x c++ -fsanitize=fuzzer - -o /dev/null >/dev/null 2>&1
+}
+if [ "${1:-}" = "--available" ]; then available; exit; fi
+available || { echo "fuzz: clang++ with libFuzzer is not installed (tools/install-deps.sh)" >&2; exit 2; }
+
 seconds=${1:-60}
 shift || true
 jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
-
-command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed (tools/install-deps.sh)" >&2; exit 2; }
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELK_FUZZ=ON -DVELK_TESTS=OFF -DVELK_BENCHMARKS=OFF >/dev/null
 targets=()
