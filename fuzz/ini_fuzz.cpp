@@ -1,10 +1,14 @@
 // The INI store: load, search, save, write, reload. The input is the file's
 // text; its last bytes also make the value that is saved.
 //
-// Properties: a key is found whatever its case; a saved value is found again
+// Properties: the application's settings stay in their ranges; a key is
+// found whatever its case; a saved value is found again
 // trimmed and never shortens the stored one; the written file is the store's
 // text and loads back as the same store; a second write gives the same bytes
 // (a file settles after one write, it never grows).
+#include <cmath>
+
+#include "designio/config.h"
 #include "fuzz/support.h"
 #include "library/ini.h"
 #include "platform/strings.h"
@@ -35,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f.dir.put("velksd.ini", text);
         library::Ini ini = library::iniload(f.files, "velksd.ini", "VELKSD");
         FUZZ_CHECK(ini);
+        FUZZ_CHECK(designio::loadConfig(f.files) == ini);
+        const long indent = designio::indentWidth(ini);
+        FUZZ_CHECK(indent >= 0 && indent <= designio::kMaxIndent);
+        FUZZ_CHECK(std::isfinite(designio::timeScreenSaver(ini)));
+        FUZZ_CHECK(designio::defaultFile(ini).size() <= std::max<size_t>(size, 6));  // "noname" when absent
         const size_t entries = ini->keys.size();
         FUZZ_CHECK(ini->values.size() == entries && ini->comments.size() == entries);
 

@@ -42,8 +42,10 @@ void showFicIcon(pc::Dos& dos, Primitives& px, DisplayState& display, uint16_t n
             size_t visible = right < nX ? 0 : width;
             if (display.screenWidth != 0)
                 visible = nX >= display.screenWidth ? 0 : std::min<size_t>(visible, size_t(display.screenWidth - nX));
+            bool more = true;  // a short read found the end; later reads would find nothing
             for (int i = 0; i < rows && width > 0; ++i) {
-                dos.read(handle, row.data(), row.size());  // a short file repeats what the row holds
+                // A short file repeats what the row holds.
+                if (more) more = dos.read(handle, row.data(), row.size()) == long(row.size());
                 const uint16_t y = uint16_t(nY + i);
                 if (visible == 0 || (display.screenHeight != 0 && y >= display.screenHeight)) continue;
                 px.writePixelBlock(y, nX, y, uint16_t(nX + visible - 1), std::span(row).first(visible));

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang in build-fuzz/ and runs
 # each in turn for SECONDS (default 60), starting from its seeds in
-# fuzz/corpus/<target>/. New inputs go to build-fuzz/corpus/<target>/, a
-# failing input to build-fuzz/findings/. Extra arguments go to every target
+# fuzz/corpus/<target>/, with the words of fuzz/dict/<target>.dict when there
+# is one. New inputs go to build-fuzz/corpus/<target>/, a failing input to
+# build-fuzz/findings/. Extra arguments go to every target
 # (for example -jobs=2 -workers=2). Exit status 1 when a target found
 # something.
 #   tools/fuzz.sh [SECONDS] [libFuzzer flags...]
@@ -39,8 +40,10 @@ failed=()
 for name in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$name
   mkdir -p "$corpus"
+  dict=()
+  [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
   echo "== fuzz_$name, $seconds s"
-  if ! nice build-fuzz/fuzz/fuzz_"$name" "$corpus" "fuzz/corpus/$name" -max_total_time="$seconds" \
+  if ! nice build-fuzz/fuzz/fuzz_"$name" "$corpus" "fuzz/corpus/$name" "${dict[@]}" -max_total_time="$seconds" \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/findings/"$name"- \
       "$@" 2>build-fuzz/fuzz_"$name".log; then
     failed+=("$name")
