@@ -169,11 +169,13 @@ Token SourceReader::lexToken(const std::vector<Token>& before) {
             }
         }
     }
-    std::string_view two = src_.substr(pos_, 2);
-    for (std::string_view op : kTwoCharOperators) {
-        if (two == op) {
-            pos_ += 2;
-            return make(Token::Operator);
+    if (pos_ + 1 < n) {
+        const char d = src_[pos_ + 1];
+        for (std::string_view op : kTwoCharOperators) {
+            if (op[0] == c && op[1] == d) {
+                pos_ += 2;
+                return make(Token::Operator);
+            }
         }
     }
     ++pos_;
@@ -201,12 +203,12 @@ bool SourceReader::next(Statement& statement) {
             ++pos_;
             continue;
         }
-        std::string_view two = src_.substr(pos_, 2);
-        if (two == "&&" || two == "//") {
+        const char d = pos_ + 1 < n ? src_[pos_ + 1] : '\0';
+        if ((c == '&' && d == '&') || (c == '/' && d == '/')) {
             skipLine();
             continue;
         }
-        if (two == "/*") {
+        if (c == '/' && d == '*') {
             long before = line_;
             skipBlockComment();
             if (line_ != before) joinLine = false;

@@ -512,7 +512,7 @@ void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
         typeReason = std::string(var) + " declared twice";
     } else {
         v = it->second;
-        if (v.type == 'C' && (v.size < 0 || v.size > kMaxSize))
+        if (v.size < 0 || v.size > kMaxSize)
             typeReason = "size " + std::to_string(v.size) + " outside 0..99999";
     }
     std::string reason = firstOf({
