@@ -1,6 +1,5 @@
 #include "app/design_run.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "platform/form.h"
@@ -140,15 +139,8 @@ std::string clipperLiteral(const Value& value) {
     case Value::Type::Nil: return "NIL";
     case Value::Type::Logical: return value.logical() ? ".T." : ".F.";
     case Value::Type::Date: return "CTOD(\"" + platform::dtoc(value.date()) + "\")";
-    case Value::Type::Number: {
-        std::string text = platform::ltrim(platform::str(platform::Number{value.number(), value.decimals()}));
-        if (text.find('*') != std::string::npos) {
-            char buffer[400];
-            std::snprintf(buffer, sizeof buffer, "%.*f", value.decimals(), value.number());
-            text = buffer;
-        }
-        return text;
-    }
+    case Value::Type::Number:
+        return platform::ltrim(platform::str(platform::Number{value.number(), value.decimals()}));
     case Value::Type::Array: {
         std::string text = "{";
         for (size_t i = 0; i < value.array().size(); ++i)

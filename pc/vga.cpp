@@ -493,7 +493,7 @@ uint32_t Vga::paletteColour(int n) const {
     return dacRgb(uint8_t(n));
 }
 
-void Vga::render(host::Frame& out, uint64_t micros, bool cursor) const {
+void Vga::render(host::Frame& out, uint64_t micros, bool live) const {
     out.width = mode_.width;
     out.height = mode_.height;
     out.pixels.resize(size_t(out.width) * size_t(out.height));
@@ -507,17 +507,19 @@ void Vga::render(host::Frame& out, uint64_t micros, bool cursor) const {
         return;
     }
     switch (mode_.kind) {
-        case DisplayKind::Text: renderText(out, micros, cursor); break;
+        case DisplayKind::Text: renderText(out, micros, live); break;
         case DisplayKind::Planar: renderPlanar(out); break;
         case DisplayKind::Chain4: renderChain4(out); break;
         case DisplayKind::Linear: renderLinear(out); break;
     }
 }
 
-void Vga::renderText(host::Frame& out, uint64_t micros, bool cursor) const {
+void Vga::renderText(host::Frame& out, uint64_t micros, bool live) const {
     std::array<uint32_t, 16> colours;
     for (int c = 0; c < 16; ++c) colours[c] = dacRgb(attributeToDac(uint8_t(c)));
     const bool blink = attr_[kAttrModeControl] & 0x08;
+    const uint64_t frame = micros / kFrameMicros;
+    const bool blinkedOff = live && blink && frame % (2 * kCursorBlinkFrames) >= kCursorBlinkFrames;
     const uint32_t start = ((uint32_t(crtc_[kCrtcStartHigh]) << 8) | crtc_[kCrtcStartLow]) * 2;
     const uint32_t pitch = crtc_[kCrtcOffset] * 4u;
     const int columns = out.width / 8, rows = out.height / 16;
@@ -526,10 +528,10 @@ void Vga::renderText(host::Frame& out, uint64_t micros, bool cursor) const {
             const uint32_t at = (start + uint32_t(row) * pitch + uint32_t(col) * 2) & (kTextBufferSize - 1);
             const uint8_t ch = memory_.read8(kTextBuffer + at);
             const uint8_t attribute = memory_.read8(kTextBuffer + ((at + 1) & (kTextBufferSize - 1)));
-            const uint32_t fg = colours[attribute & 0x0F];
-            // With blinking on, bit 7 blinks (drawn steadily) instead of
+            // With blinking on, bit 7 blinks the character instead of
             // brightening the background.
             const uint32_t bg = colours[blink ? (attribute >> 4) & 7 : attribute >> 4];
+            const uint32_t fg = blinkedOff && (attribute & 0x80) ? bg : colours[attribute & 0x0F];
             for (int i = 0; i < 16; ++i) {
                 const uint8_t bits = fonts::kVga8x16[size_t(ch) * 16 + size_t(i)];
                 uint32_t* dst = &out.pixels[size_t(row * 16 + i) * size_t(out.width) + size_t(col) * 8];
@@ -542,8 +544,8 @@ void Vga::renderText(host::Frame& out, uint64_t micros, bool cursor) const {
     // foreground colour; none when switched off, when first > last or when
     // the location lies outside the screen.
     const uint8_t first = crtc_[kCrtcCursorStart], last = crtc_[kCrtcCursorEnd] & 0x1F;
-    if (!cursor || (first & 0x20) || (first & 0x1F) > last) return;
-    if ((micros / kFrameMicros) % kCursorBlinkFrames >= kCursorBlinkFrames / 2) return;
+    if (!live || (first & 0x20) || (first & 0x1F) > last) return;
+    if (frame % kCursorBlinkFrames >= kCursorBlinkFrames / 2) return;
     const uint32_t location = (uint32_t(crtc_[kCrtcCursorHigh]) << 8) | crtc_[kCrtcCursorLow];
     const uint32_t startCells = start / 2, pitchCells = pitch / 2;
     if (location < startCells || pitchCells == 0) return;

@@ -124,7 +124,7 @@ TEST_F(RunTest, TheWorkedExampleReadsItsFieldsAndPrintsTheValues) {
     for (size_t row = 11; row < after.size(); ++row) EXPECT_EQ(after[row], "") << row;
 }
 
-TEST_F(RunTest, TheScreenIsModeThreeWithTheFieldsInTheirColours) {
+TEST_F(RunTest, TheShotIsTheTextModeScreenOf640By400Pixels) {
     design("EXAMPLE.PRF", exampleDesign());
     const Result r = run("EXAMPLE.PRF", "shot start.png\n");
     ASSERT_EQ(r.status, 0) << r.err;
