@@ -1,4 +1,5 @@
-// The batch commands: velksd generate DESIGN [-o OUT] and velksd list DESIGN.
+// The batch commands: velksd generate DESIGN [-o OUT], velksd list DESIGN and
+// velksd import SOURCE [-o DESIGN] [--function NAME] [--strict].
 #include <filesystem>
 #include <iostream>
 
@@ -14,6 +15,26 @@ int runGenerate(const Options& options) {
         return designio::kExitUsage;
     }
     return designio::generateCommand(std::filesystem::current_path(), options.args[0], options.output, std::cerr);
+}
+
+namespace {
+
+// Code page 437 text for the terminal, which reads UTF-8: every byte a glyph.
+std::string utf8(std::string_view text) {
+    std::string out;
+    for (char c : text) host::appendUtf8(out, host::cp437ToUnicode(uint8_t(c)));
+    return out;
+}
+
+}  // namespace
+
+int runImport(const Options& options) {
+    if (options.args.size() != 1) {
+        std::cerr << "usage: velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]\n";
+        return designio::kExitUsage;
+    }
+    return designio::importCommand(std::filesystem::current_path(), options.args[0], options.output,
+                                   options.function, options.strict, std::cerr, utf8);
 }
 
 int runList(const Options& options) {

@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 4> kCommands = {"generate", "list", "render", "demo-terminal"};
+constexpr std::array<std::string_view, 6> kCommands = {"generate", "list", "render", "demo-terminal", "import", "run"};
 
 // What a command accepts beyond its positional arguments.
 struct Accepts {
@@ -22,6 +22,8 @@ Accepts acceptsOf(std::string_view command) {
     if (command == "list") return {1, 1, false, false, false, false};
     if (command == "render") return {1, 1, true, true, false, false, true};
     if (command == "demo-terminal") return {0, 0, false, false, true, true};
+    if (command == "import") return {1, 1, true, false, false, false};
+    if (command == "run") return {1, 1, false, false, true, false};
     return {0, 1, false, false, true, false};  // the designer
 }
 
@@ -43,6 +45,9 @@ const char* usageText() {
            "  velksd render DESIGN -o FILE.png [--dump FILE.txt]\n"
            "                                               draw DESIGN into a PNG (and its text)\n"
            "  velksd demo-terminal [--no-vesa] [--mode N]  show the graphics terminal at work\n"
+           "  velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]\n"
+           "                                               turn Clipper screen code into a design\n"
+           "  velksd run DESIGN [--headless --script FILE] run DESIGN as its generated code runs\n"
            "Options:\n"
            "  --headless        no window; needs --script\n"
            "  --script FILE     the key script of a headless run\n"
@@ -50,6 +55,8 @@ const char* usageText() {
            "  -o FILE           the output file\n"
            "  --dump FILE       render: also the screen's text, one line per row\n"
            "  --mode N          the terminal mode of demo-terminal\n"
+           "  --function NAME   the function import reads (default: the first with screen code)\n"
+           "  --strict          import fails, writing nothing, when it skips a statement\n"
            "  --help            this text\n";
 }
 
@@ -107,6 +114,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (field) return fail(name + ": given twice");
             field = value();
             if (!field || field->empty()) return fail(name + ": missing file name");
+        } else if (name == "--function") {
+            if (o.function) return fail("--function: given twice");
+            o.function = value();
+            if (!o.function || o.function->empty()) return fail("--function: missing name");
+        } else if (name == "--strict") {
+            if (!flag(o.strict)) return fail("--strict: given twice or with a value");
         } else if (name == "--mode") {
             if (modeGiven) return fail("--mode: given twice");
             modeGiven = true;
@@ -124,12 +137,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
     const Accepts accepts = acceptsOf(o.command);
     const std::string who = o.command.empty() ? "velksd" : o.command;
-    if (o.args.size() < accepts.minArgs) return fail(who + ": missing DESIGN");
+    if (o.args.size() < accepts.minArgs) return fail(who + (o.command == "import" ? ": missing SOURCE" : ": missing DESIGN"));
     if (o.args.size() > accepts.maxArgs) return fail(who + ": unexpected '" + o.args[accepts.maxArgs] + "'");
     if (o.output && !accepts.output) return fail(who + ": -o does not apply");
     if (!o.output && accepts.outputRequired) return fail(who + ": needs -o FILE");
     if (o.dump && !accepts.dump) return fail(who + ": --dump does not apply");
     if (o.mode && !accepts.mode) return fail(who + ": --mode does not apply");
+    if ((o.function || o.strict) && o.command != "import")
+        return fail(who + ": " + (o.function ? "--function" : "--strict") + " does not apply");
     if ((o.headless || o.script || o.noVesa) && !accepts.window)
         return fail(who + ": " + (o.noVesa ? "--no-vesa" : o.headless ? "--headless" : "--script") +
                     " does not apply");

@@ -12,7 +12,7 @@
 namespace app {
 
 struct Options {
-    std::string command;               // "", "generate", "list", "render", "demo-terminal"
+    std::string command;               // "", "generate", "list", "render", "demo-terminal", "import", "run"
     std::vector<std::string> args;     // positional arguments after the command
     std::optional<std::string> output; // -o FILE
     std::optional<std::string> dump;   // --dump FILE (render)
@@ -20,6 +20,8 @@ struct Options {
     std::optional<std::string> script; // --script FILE
     bool noVesa = false;               // --no-vesa
     std::optional<int> mode;           // --mode N
+    std::optional<std::string> function;  // --function NAME (import)
+    bool strict = false;               // --strict (import)
 };
 
 // The host the options ask for: the headless host driven by the key script,
@@ -31,5 +33,7 @@ int runDemoTerminal(const Options& options);  // velksd demo-terminal
 int runGenerate(const Options& options);      // velksd generate DESIGN [-o OUT]
 int runList(const Options& options);          // velksd list DESIGN
 int runRender(const Options& options);        // velksd render DESIGN -o FILE.png [--dump FILE.txt]
+int runImport(const Options& options);        // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]
+int runDesign(const Options& options);        // velksd run DESIGN
 
 }  // namespace app

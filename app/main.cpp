@@ -21,6 +21,8 @@ constexpr Command kCommands[] = {
     {"list", &app::runList},
     {"render", &app::runRender},
     {"demo-terminal", &app::runDemoTerminal},
+    {"import", &app::runImport},
+    {"run", &app::runDesign},
 };
 
 int run(const app::Options& options) {

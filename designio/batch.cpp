@@ -5,17 +5,28 @@
 #include "designio/codegen.h"
 #include "designio/config.h"
 #include "designio/designfile.h"
+#include "designio/importer.h"
+#include "platform/strings.h"
 #include "pc/dos.h"
 #include "platform/files.h"
 
 namespace designio {
 
-std::string defaultCodeName(std::string_view design) {
-    size_t base = design.find_last_of("\\/:");
+namespace {
+
+// The name up to its first dot (directories kept) plus `extension`.
+std::string withExtension(std::string_view name, std::string_view extension) {
+    size_t base = name.find_last_of("\\/:");
     base = base == std::string_view::npos ? 0 : base + 1;
-    size_t dot = design.find('.', base);
-    return std::string(design.substr(0, dot)) + ".PRG";
+    size_t dot = name.find('.', base);
+    return std::string(name.substr(0, dot)) + std::string(extension);
 }
+
+}  // namespace
+
+std::string defaultCodeName(std::string_view design) { return withExtension(design, ".PRG"); }
+
+std::string defaultDesignName(std::string_view source) { return withExtension(source, ".PRF"); }
 
 int generateCommand(const std::filesystem::path& directory, std::string_view design,
                     const std::optional<std::string>& output, std::ostream& messages) {
@@ -42,6 +53,59 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
         out << (encode ? encode(line) : line) << '\n';
     }
     return out.good() ? kExitDone : kExitFileError;
+}
+
+int importCommand(const std::filesystem::path& directory, std::string_view source,
+                  const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,
+                  std::ostream& messages, const std::function<std::string(std::string_view)>& encode) {
+    pc::Dos dos(directory);
+    platform::Files files(dos);
+    const std::string sourceName(source);
+    int handle = files.fopen(sourceName, platform::kFoRead | platform::kFoDenyNone);
+    if (handle < 0) {
+        messages << "velksd: " << sourceName << ": An error ocurred loading the file\n";
+        return kExitFileError;
+    }
+    std::string text;
+    const long size = files.fseek(handle, 0, platform::kFsEnd);
+    files.fseek(handle, 0, platform::kFsSet);
+    const bool read = size >= 0 && files.fread(handle, text, size) == size;
+    files.fclose(handle);
+    if (!read) {
+        messages << "velksd: " << sourceName << ": An error ocurred loading the file\n";
+        return kExitFileError;
+    }
+
+    // The code before the first FUNCTION or PROCEDURE bears the file's name.
+    const std::string base = withExtension(sourceName, "");
+    const size_t slash = base.find_last_of("\\/:");
+    const std::string program = platform::upper(slash == std::string::npos ? base : base.substr(slash + 1));
+    ImportResult result = importSource(text, program, function);
+    text = std::string();
+    if (!result.found) {
+        messages << "velksd: " << sourceName << ": no function " << *function << "\n";
+        return kExitFileError;
+    }
+    for (const ImportSkip& skip : result.skips) {
+        messages << sourceName << ':' << skip.line << ": skipped: " << (encode ? encode(skip.statement) : skip.statement);
+        if (!skip.reason.empty()) messages << " (" << skip.reason << ')';
+        messages << '\n';
+    }
+    if (strict && !result.skips.empty()) {
+        messages << "velksd: " << sourceName << ": skipped " << result.skips.size()
+                 << " statements; --strict: no design written\n";
+        return kExitFileError;
+    }
+
+    const std::string target = output ? *output : defaultDesignName(sourceName);
+    RecordingUi ui;
+    if (!writefile(result.aQueue, files, ui, target)) {
+        messages << "velksd: " << target << ": An error ocurred saving the file\n";
+        return kExitFileError;
+    }
+    messages << "velksd: " << target << ": imported " << result.aQueue.size() << " entities, skipped "
+             << result.skips.size() << " statements\n";
+    return kExitDone;
 }
 
 }  // namespace designio

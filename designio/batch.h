@@ -19,6 +19,10 @@ inline constexpr int kExitUsage = 2;
 // (in the design's own directory) plus ".PRG".
 std::string defaultCodeName(std::string_view design);
 
+// The imported design's default name: the source's name up to its first
+// dot (in the source's own directory) plus ".PRF".
+std::string defaultDesignName(std::string_view source);
+
 // velksd generate DESIGN [-o OUT], in `directory` as the current directory:
 // loads "velksd.ini" and DESIGN, and writes the code with the header file.
 // Message boxes go to `messages` as "velksd: FILE: text".
@@ -31,5 +35,15 @@ int generateCommand(const std::filesystem::path& directory, std::string_view des
 int listCommand(const std::filesystem::path& directory, std::string_view design, std::ostream& out,
                 std::ostream& messages,
                 const std::function<std::string(std::string_view)>& encode = {});
+
+// velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]: the screen
+// statements of a Clipper source as a design. Each statement it skips is
+// reported on `messages` as "SOURCE:LINE: skipped: STATEMENT" (passed through
+// `encode`), with "(reason)" after it where a value does not fit; then
+// "velksd: DESIGN: imported N entities, skipped M statements". With `strict`
+// a skipped statement is an error and nothing is written.
+int importCommand(const std::filesystem::path& directory, std::string_view source,
+                  const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,
+                  std::ostream& messages, const std::function<std::string(std::string_view)>& encode = {});
 
 }  // namespace designio

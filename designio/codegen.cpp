@@ -10,11 +10,6 @@ namespace designio {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kDoubleFrame = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA ";
-constexpr std::string_view kSingleFrame = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ";
-constexpr std::string_view kScrollFrame = "         ";
-constexpr std::string_view kHorizontalChar = "\xC4";
-constexpr std::string_view kVerticalChar = "\xB3";
 
 // A number right-aligned in two columns ("**" when it does not fit).
 std::string two(long n) { return platform::str(double(n), 2); }

@@ -1,6 +1,7 @@
 #include "designio/sayparse.h"
 
 #include "library/ini.h"
+#include "platform/strings.h"
 
 namespace designio {
 
@@ -14,7 +15,10 @@ bool lparse(std::string_view cExpr, std::string& cResult, const platform::ExprCo
             continue;
         }
         platform::ExprResult result = expression.evaluate(context);
-        if (!result.ok || !result.value.isString()) {
+        // A text that would pass the longest string fails as the joined
+        // expression would, with "string overflow".
+        if (!result.ok || !result.value.isString() ||
+            cResult.size() + result.value.string().size() > platform::kMaxStringLength) {
             ok = false;
             continue;
         }

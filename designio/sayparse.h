@@ -12,7 +12,8 @@ namespace designio {
 // pieces, and evaluates each piece. `cResult` receives the joined string
 // values of the pieces that evaluated to text. Returns true when every piece
 // did; a piece that is no valid expression, names something unknown, fails
-// to evaluate or gives another type makes it false and adds nothing.
+// to evaluate, gives another type or would make the text longer than the
+// longest string makes it false and adds nothing.
 bool lparse(std::string_view cExpr, std::string& cResult, const platform::ExprContext& context = {});
 
 }  // namespace designio

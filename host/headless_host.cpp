@@ -94,12 +94,13 @@ void HeadlessHost::runScript() {
 void HeadlessHost::write(const ScriptStep& step) {
     if (!display_) throw std::logic_error("headless host: no display attached");
     Frame frame;
-    display_->renderFrame(frame);
     std::string error;
     bool ok;
     if (step.kind == ScriptStep::Kind::Shot) {
+        display_->renderFrame(frame);
         ok = writePng(step.file, frame, error);
     } else {
+        display_->renderCells(frame);
         ok = writeText(step.file, dumpText(reader_.read(frame, paletteOf(*display_))), error);
     }
     if (!ok) {

@@ -24,6 +24,9 @@ class FrameSource {
 public:
     virtual ~FrameSource() = default;
     virtual void renderFrame(Frame& out) const = 0;
+    // The same without a blinking text cursor over the characters, for
+    // reading them back; by default the frame itself.
+    virtual void renderCells(Frame& out) const { renderFrame(out); }
     // Colour of the 16-colour text palette entry n (0..15) as the display
     // currently shows it; the screen reader uses it to name colours.
     virtual uint32_t paletteColour(int n) const = 0;

@@ -86,8 +86,10 @@ IniStore iniparse(std::string_view text, std::string_view section) {
     for (++i; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.starts_with('#') && line.find('[') != std::string::npos) break;
-        size_t e = platform::at("=", line);
         size_t h = platform::at("#", line);
+        size_t e = platform::at("=", line);
+        // An "=" after the first "#" is part of the comment.
+        if (h != 0 && e > h) e = 0;
         store.keys.push_back(e > 1 ? part(line, 1, e - 1) : std::string());
         store.values.push_back(h == 0 ? part(line, e + 1, line.size()) : h <= e + 1 ? std::string() : part(line, e + 1, h - 1));
         store.comments.push_back(h == 0 ? std::string() : part(line, h + 1, line.size()));

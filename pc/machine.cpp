@@ -267,7 +267,8 @@ uint8_t Machine::planeByte(int plane, uint16_t offset) const { return impl_->vga
 uint8_t Machine::videoByte(uint32_t offset) const { return impl_->vga.linearByte(offset); }
 uint16_t Machine::bank() const { return impl_->vga.bank(); }
 
-void Machine::renderFrame(host::Frame& out) const { impl_->vga.render(out); }
+void Machine::renderFrame(host::Frame& out) const { impl_->vga.render(out, impl_->host.microsSinceMidnight()); }
+void Machine::renderCells(host::Frame& out) const { impl_->vga.render(out, 0, false); }
 uint32_t Machine::paletteColour(int n) const { return impl_->vga.paletteColour(n); }
 bool Machine::keystroke(uint16_t word) { return impl_->keyboard.store(word); }
 

@@ -139,6 +139,7 @@ public:
     // --- the host's side ----------------------------------------------------
 
     void renderFrame(host::Frame& out) const override;
+    void renderCells(host::Frame& out) const override;
     uint32_t paletteColour(int n) const override;
     bool keystroke(uint16_t word) override;
     void mouse(int x, int y, unsigned buttons) override;

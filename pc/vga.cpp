@@ -23,8 +23,12 @@ constexpr uint8_t kGcReadMap = 0x04;
 constexpr uint8_t kGcMode = 0x05;             // bits 0-1 write mode, bit 3 read mode
 constexpr uint8_t kGcDontCare = 0x07;
 constexpr uint8_t kGcBitMask = 0x08;
+constexpr uint8_t kCrtcCursorStart = 0x0A;    // bits 0-4 first scan line, bit 5 cursor off
+constexpr uint8_t kCrtcCursorEnd = 0x0B;      // bits 0-4 last scan line
 constexpr uint8_t kCrtcStartHigh = 0x0C;
 constexpr uint8_t kCrtcStartLow = 0x0D;
+constexpr uint8_t kCrtcCursorHigh = 0x0E;     // cursor location, in characters
+constexpr uint8_t kCrtcCursorLow = 0x0F;
 constexpr uint8_t kCrtcOffset = 0x13;         // words (planar) per scan line / 2
 constexpr uint8_t kAttrModeControl = 0x10;    // bit 3 blink, bit 7 P5-P4 select
 constexpr uint8_t kAttrOverscan = 0x11;
@@ -489,7 +493,7 @@ uint32_t Vga::paletteColour(int n) const {
     return dacRgb(uint8_t(n));
 }
 
-void Vga::render(host::Frame& out) const {
+void Vga::render(host::Frame& out, uint64_t micros, bool live) const {
     out.width = mode_.width;
     out.height = mode_.height;
     out.pixels.resize(size_t(out.width) * size_t(out.height));
@@ -503,17 +507,19 @@ void Vga::render(host::Frame& out) const {
         return;
     }
     switch (mode_.kind) {
-        case DisplayKind::Text: renderText(out); break;
+        case DisplayKind::Text: renderText(out, micros, live); break;
         case DisplayKind::Planar: renderPlanar(out); break;
         case DisplayKind::Chain4: renderChain4(out); break;
         case DisplayKind::Linear: renderLinear(out); break;
     }
 }
 
-void Vga::renderText(host::Frame& out) const {
+void Vga::renderText(host::Frame& out, uint64_t micros, bool live) const {
     std::array<uint32_t, 16> colours;
     for (int c = 0; c < 16; ++c) colours[c] = dacRgb(attributeToDac(uint8_t(c)));
     const bool blink = attr_[kAttrModeControl] & 0x08;
+    const uint64_t frame = micros / kFrameMicros;
+    const bool blinkedOff = live && blink && frame % (2 * kCursorBlinkFrames) >= kCursorBlinkFrames;
     const uint32_t start = ((uint32_t(crtc_[kCrtcStartHigh]) << 8) | crtc_[kCrtcStartLow]) * 2;
     const uint32_t pitch = crtc_[kCrtcOffset] * 4u;
     const int columns = out.width / 8, rows = out.height / 16;
@@ -522,16 +528,34 @@ void Vga::renderText(host::Frame& out) const {
             const uint32_t at = (start + uint32_t(row) * pitch + uint32_t(col) * 2) & (kTextBufferSize - 1);
             const uint8_t ch = memory_.read8(kTextBuffer + at);
             const uint8_t attribute = memory_.read8(kTextBuffer + ((at + 1) & (kTextBufferSize - 1)));
-            const uint32_t fg = colours[attribute & 0x0F];
-            // With blinking on, bit 7 blinks (drawn steadily) instead of
+            // With blinking on, bit 7 blinks the character instead of
             // brightening the background.
             const uint32_t bg = colours[blink ? (attribute >> 4) & 7 : attribute >> 4];
+            const uint32_t fg = blinkedOff && (attribute & 0x80) ? bg : colours[attribute & 0x0F];
             for (int i = 0; i < 16; ++i) {
                 const uint8_t bits = fonts::kVga8x16[size_t(ch) * 16 + size_t(i)];
                 uint32_t* dst = &out.pixels[size_t(row * 16 + i) * size_t(out.width) + size_t(col) * 8];
                 for (int k = 0; k < 8; ++k) dst[k] = (bits & (0x80u >> k)) ? fg : bg;
             }
         }
+    }
+
+    // The hardware cursor: scan lines first..last of its cell in the cell's
+    // foreground colour; none when switched off, when first > last or when
+    // the location lies outside the screen.
+    const uint8_t first = crtc_[kCrtcCursorStart], last = crtc_[kCrtcCursorEnd] & 0x1F;
+    if (!live || (first & 0x20) || (first & 0x1F) > last) return;
+    if (frame % kCursorBlinkFrames >= kCursorBlinkFrames / 2) return;
+    const uint32_t location = (uint32_t(crtc_[kCrtcCursorHigh]) << 8) | crtc_[kCrtcCursorLow];
+    const uint32_t startCells = start / 2, pitchCells = pitch / 2;
+    if (location < startCells || pitchCells == 0) return;
+    const uint32_t row = (location - startCells) / pitchCells, col = (location - startCells) % pitchCells;
+    if (row >= uint32_t(rows) || col >= uint32_t(columns)) return;
+    const uint32_t at = (start + row * pitch + col * 2) & (kTextBufferSize - 1);
+    const uint32_t fg = colours[memory_.read8(kTextBuffer + ((at + 1) & (kTextBufferSize - 1))) & 0x0F];
+    for (int line = first & 0x1F; line <= std::min<int>(last, 15); ++line) {
+        uint32_t* dst = &out.pixels[size_t(row * 16 + uint32_t(line)) * size_t(out.width) + size_t(col) * 8];
+        std::fill(dst, dst + 8, fg);
     }
 }
 

@@ -46,6 +46,9 @@ public:
     // Vertical timing of the display: ~60 Hz, the retrace a small part of it.
     static constexpr uint64_t kFrameMicros = 16667;
     static constexpr uint64_t kRetraceMicros = 640;
+    // The text cursor blinks once in this many frames, blinking characters
+    // once in twice as many; both are shown for the first half.
+    static constexpr uint64_t kCursorBlinkFrames = 16;
 
     explicit Vga(const Memory& memory);
 
@@ -101,8 +104,11 @@ public:
     }
     uint8_t crtc(uint8_t index) const { return index < crtc_.size() ? crtc_[index] : 0; }
 
-    // What the display shows, as RGB.
-    void render(host::Frame& out) const;
+    // What the display shows, as RGB. In text mode, when `live`, what
+    // blinks (the hardware cursor, characters with the blink bit) is drawn as
+    // it stands at host time `micros`; otherwise there is no cursor and
+    // blinking characters show steadily.
+    void render(host::Frame& out, uint64_t micros = 0, bool live = true) const;
     uint32_t paletteColour(int n) const;
 
 private:
@@ -111,7 +117,7 @@ private:
     void loadLatches(uint16_t cell);
     uint8_t attributeToDac(uint8_t colour) const;
     uint32_t dacRgb(uint8_t index) const;
-    void renderText(host::Frame& out) const;
+    void renderText(host::Frame& out, uint64_t micros, bool live) const;
     void renderPlanar(host::Frame& out) const;
     void renderChain4(host::Frame& out) const;
     void renderLinear(host::Frame& out) const;

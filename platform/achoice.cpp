@@ -52,47 +52,47 @@ public:
     }
 
     // Moves for a navigation key; false when it ran into the top (`hitTop`)
-    // or the bottom. Keys that are not navigation leave `handled` false.
-    bool navigate(int key, bool& handled, bool& hitTop) {
+    // or the bottom. Keys that are not navigation leave `handled` false;
+    // Home and End are not when a user function handles them.
+    bool navigate(int key, bool userHomeEnd, bool& handled, bool& hitTop) {
         handled = true;
-        int target = -1;
         const int last = count_ - 1;
+        const int maxFirst = std::max(count_ - height_, 0);
+        const int r = row();
+        if (userHomeEnd && (key == kHome || key == kEnd)) key = 0;
         switch (key) {
-        case kUp: target = nextSelectable(current_, -1); hitTop = true; break;
-        case kDown: target = nextSelectable(current_, 1); hitTop = false; break;
-        case kPgUp:
-            target = firstSelectable(std::max(current_ - height_, 0), current_ - 1);
-            if (target < 0 && current_ > 0) target = firstSelectable(0, current_ - 1);
+        case kUp: hitTop = true; return moveTo(nextSelectable(current_, -1), first_);
+        case kDown: hitTop = false; return moveTo(nextSelectable(current_, 1), first_);
+        case kPgUp: {
+            // Up by the rows less one from the bar's row's far side, the bar
+            // keeping its screen row.
             hitTop = true;
-            break;
-        case kPgDn:
-            target = firstSelectable(std::min(current_ + height_, last), current_ + 1);
-            if (target < 0 && current_ < last) target = firstSelectable(last, current_ + 1);
+            const int target = std::max(current_ - (height_ - 1) - (height_ - 1 - r), 0);
+            const int first = std::clamp(target - r, 0, maxFirst);
+            int to = firstSelectable(target, current_ - 1);
+            if (to < 0) to = firstSelectable(target, 0);
+            return moveTo(to, first);
+        }
+        case kPgDn: {
             hitTop = false;
-            break;
+            const int target = std::min(current_ + (height_ - 1) + r, last);
+            const int first = std::clamp(target - r, 0, maxFirst);
+            int to = firstSelectable(target, current_ + 1);
+            if (to < 0) to = firstSelectable(target, last);
+            return moveTo(to, first);
+        }
         case kHome:
-        case kCtrlPgUp:
-            target = firstSelectable(0, last);
-            hitTop = true;
-            break;
+        case kCtrlPgUp: hitTop = true; return moveTo(firstSelectable(0, last), 0);
         case kEnd:
-        case kCtrlPgDn:
-            target = firstSelectable(last, 0);
-            hitTop = false;
-            break;
+        case kCtrlPgDn: hitTop = false; return moveTo(firstSelectable(last, 0), maxFirst);
         case kCtrlHome:
-            target = firstSelectable(first_, std::min(first_ + height_ - 1, last));
             hitTop = true;
-            break;
+            return moveTo(firstSelectable(first_, std::min(first_ + height_ - 1, last)), first_);
         case kCtrlEnd:
-            target = firstSelectable(std::min(first_ + height_ - 1, last), first_);
             hitTop = false;
-            break;
+            return moveTo(firstSelectable(std::min(first_ + height_ - 1, last), first_), first_);
         default: handled = false; return true;
         }
-        if (target < 0 || target == current_) return false;
-        moveTo(target);
-        return true;
     }
 
     // To the next selectable item after the current one, wrapping, whose
@@ -110,11 +110,26 @@ public:
         }
     }
 
-    void moveTo(int target) {
-        current_ = target;
-        if (current_ < first_) first_ = current_;
-        if (current_ >= first_ + height_) first_ = current_ - height_ + 1;
-        show();
+    void moveTo(int target) { moveTo(target, first_); }
+    // The bar to `target` (none: -1) with the window from `first`, moved as
+    // little as the bar needs to be seen; false when the bar stays.
+    bool moveTo(int target, int first) {
+        const bool moves = target >= 0 && target != current_;
+        if (moves) current_ = target;
+        if (current_ < first) first = current_;
+        if (current_ >= first + height_) first = current_ - height_ + 1;
+        if (moves || first != first_) {
+            first_ = first;
+            show();
+        }
+        return moves;
+    }
+
+    // The current item in the standard colour, as the list leaves it.
+    void release() {
+        if (count_ == 0) return;
+        Screen& screen = rt_.screen();
+        screen.write(top_ + row(), left_, padr((*items_)[size_t(current_)], width_), screen.colour(kColourStandard));
     }
 
     void show() {
@@ -143,20 +158,8 @@ private:
     int first_ = 0;
 };
 
-}  // namespace
-
-int achoice(Runtime& rt, int top, int left, int bottom, int right, const std::vector<std::string>& items,
-            const std::vector<bool>& selectable, const AchoiceUser& user, std::optional<int> initial,
-            std::optional<int> windowRow) {
-    if (bottom < top || right < left) return 0;
-    PickList list(rt, top, left, bottom, right, items, selectable);
-    list.start(initial, windowRow);
-    if (!list.anySelectable()) {
-        if (user) user(kAcNoItem, list.current(), list.row());
-        return 0;
-    }
-    Keyboard& keyboard = rt.keyboard();
-
+// The key loop; the chosen item or 0.
+int choose(PickList& list, Keyboard& keyboard, const AchoiceUser& user) {
     // Acts on the user function's answer; true when the list ends with `result`.
     int result = 0;
     auto act = [&](int action) {
@@ -172,7 +175,7 @@ int achoice(Runtime& rt, int top, int left, int bottom, int right, const std::ve
         if (user && keyboard.nextkey() == 0 && act(user(kAcIdle, list.current(), list.row()))) return result;
         const int key = keyboard.inkey(0);
         bool handled = false, hitTop = false;
-        if (!list.navigate(key, handled, hitTop)) {
+        if (!list.navigate(key, bool(user), handled, hitTop)) {
             if (user && act(user(hitTop ? kAcHitTop : kAcHitBottom, list.current(), list.row()))) return result;
             continue;
         }
@@ -189,6 +192,24 @@ int achoice(Runtime& rt, int top, int left, int bottom, int right, const std::ve
         default: list.gotoLetter(key); break;
         }
     }
+}
+
+}  // namespace
+
+int achoice(Runtime& rt, int top, int left, int bottom, int right, const std::vector<std::string>& items,
+            const std::vector<bool>& selectable, const AchoiceUser& user, std::optional<int> initial,
+            std::optional<int> windowRow) {
+    if (bottom < top || right < left) return 0;
+    PickList list(rt, top, left, bottom, right, items, selectable);
+    list.start(initial, windowRow);
+    if (!list.anySelectable()) {
+        if (user) user(kAcNoItem, 0, -1);
+        return 0;
+    }
+    Keyboard& keyboard = rt.keyboard();
+    const int result = choose(list, keyboard, user);
+    list.release();
+    return result;
 }
 
 }  // namespace platform

@@ -1,12 +1,17 @@
 // ACHOICE: a pick list over a screen window.
 //
 // Up, Down, PgUp, PgDn, Home, End, Ctrl+PgUp, Ctrl+PgDn, Ctrl+Home and
-// Ctrl+End move the highlight over the selectable items. Without a user
-// function, Enter chooses, Esc, Left and Right leave with 0 and a letter
-// moves to the next item starting with it. With one, every other key is
-// handed to it in mode 3; it is also called in mode 0 when the keyboard
-// runs empty, 1 and 2 when a move runs into the top or the bottom, and 4
-// when no item can be chosen. The list ends at the first empty item.
+// Ctrl+End move the highlight over the selectable items. PgDn moves it down
+// by the window's rows less one plus the bar's row in the window, PgUp up
+// by the rows less one plus the rows below the bar; both keep the bar on
+// its screen row. Items that cannot be chosen still scroll into view.
+// Without a user function, Enter chooses, Esc, Left and Right leave with 0
+// and a letter moves to the next item starting with it. With one, Home,
+// End and every other key are handed to it in mode 3; it is also called in
+// mode 0 when the keyboard runs empty, 1 and 2 when a move runs into the
+// top or the bottom, and 4 (item 0, row -1) when no item can be chosen.
+// The list ends at the first empty item. On return the current item shows
+// in the standard colour.
 #pragma once
 
 #include <functional>

@@ -684,14 +684,48 @@ Value fnAbs(const Args& a, const ExprContext&) {
 Value fnRound(const Args& a, const ExprContext&) {
     double n = needNumber(a, 0, "ROUND");
     long d = std::clamp<long>(toLong(needNumber(a, 1, "ROUND")), -15, 15);
-    double scale = std::pow(10.0, double(d));
-    double r = std::round(n * scale) / scale;
-    if (!std::isfinite(r)) r = n;
-    return Value(Number{r, int(std::max(0L, d))});
+    return Value(Number{roundDecimal(n, int(d)), int(std::max(0L, d))});
 }
 Value fnMax(const Args& a, const ExprContext&) { return compare(a[0], a[1], false, "MAX") >= 0 ? a[0] : a[1]; }
 Value fnMin(const Args& a, const ExprContext&) { return compare(a[0], a[1], false, "MIN") <= 0 ? a[0] : a[1]; }
 Value fnValType(const Args& a, const ExprContext&) { return Value(std::string(1, a[0].typeLetter())); }
+
+// Parts of a date; the empty date gives 0 for each.
+int datePart(const Args& a, const char* fn, int which) {
+    int parts[3];
+    ymdFromDate(needDate(a, 0, fn), parts[0], parts[1], parts[2]);
+    return parts[which];
+}
+Value fnYear(const Args& a, const ExprContext&) { return Value(datePart(a, "YEAR", 0)); }
+Value fnMonth(const Args& a, const ExprContext&) { return Value(datePart(a, "MONTH", 1)); }
+Value fnDay(const Args& a, const ExprContext&) { return Value(datePart(a, "DAY", 2)); }
+// 1 for Sunday .. 7 for Saturday; 0 for the empty date.
+int weekday(Date d) { return d.julian <= 0 ? 0 : int((d.julian + 1) % 7) + 1; }
+Value fnDoW(const Args& a, const ExprContext&) { return Value(weekday(needDate(a, 0, "DOW"))); }
+Value fnCDoW(const Args& a, const ExprContext&) {
+    static constexpr const char* kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const int d = weekday(needDate(a, 0, "CDOW"));
+    return Value(d == 0 ? std::string() : std::string(kDays[d - 1]));
+}
+Value fnCMonth(const Args& a, const ExprContext&) {
+    static constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                              "July",    "August",   "September", "October", "November", "December"};
+    const int m = datePart(a, "CMONTH", 1);
+    return Value(m == 0 ? std::string() : std::string(kMonths[m - 1]));
+}
+// Tests of the first character; false for an empty string.
+template <bool (*Test)(char)>
+Value firstIs(const Args& a, const char* fn) {
+    const std::string& s = needString(a, 0, fn);
+    return Value(!s.empty() && Test(s[0]));
+}
+bool isUpperChar(char c) { return c >= 'A' && c <= 'Z'; }
+bool isLowerChar(char c) { return c >= 'a' && c <= 'z'; }
+bool isAlphaChar(char c) { return isUpperChar(c) || isLowerChar(c); }
+Value fnIsAlpha(const Args& a, const ExprContext&) { return firstIs<isAlphaChar>(a, "ISALPHA"); }
+Value fnIsDigit(const Args& a, const ExprContext&) { return firstIs<isDigitChar>(a, "ISDIGIT"); }
+Value fnIsUpper(const Args& a, const ExprContext&) { return firstIs<isUpperChar>(a, "ISUPPER"); }
+Value fnIsLower(const Args& a, const ExprContext&) { return firstIs<isLowerChar>(a, "ISLOWER"); }
 
 const std::unordered_map<std::string_view, Builtin>& builtins() {
     static const std::unordered_map<std::string_view, Builtin> table = {
@@ -713,6 +747,11 @@ const std::unordered_map<std::string_view, Builtin>& builtins() {
         {"INT", {1, 1, fnInt}},           {"ABS", {1, 1, fnAbs}},
         {"ROUND", {2, 2, fnRound}},       {"MAX", {2, 2, fnMax}},
         {"MIN", {2, 2, fnMin}},           {"VALTYPE", {1, 1, fnValType}},
+        {"YEAR", {1, 1, fnYear}},         {"MONTH", {1, 1, fnMonth}},
+        {"DAY", {1, 1, fnDay}},           {"DOW", {1, 1, fnDoW}},
+        {"CDOW", {1, 1, fnCDoW}},         {"CMONTH", {1, 1, fnCMonth}},
+        {"ISALPHA", {1, 1, fnIsAlpha}},   {"ISDIGIT", {1, 1, fnIsDigit}},
+        {"ISUPPER", {1, 1, fnIsUpper}},   {"ISLOWER", {1, 1, fnIsLower}},
     };
     return table;
 }
@@ -772,7 +811,14 @@ private:
             return eval(n.kids[test.logical() ? 1 : 2]);
         }
         auto it = builtins().find(n.name);
-        if (it == builtins().end()) fail("undefined function: " + n.name);
+        if (it == builtins().end()) {
+            auto own = context_.functions.find(n.name);
+            if (own == context_.functions.end() || !own->second) fail("undefined function: " + n.name);
+            Args args;
+            args.reserve(n.kids.size());
+            for (int kid : n.kids) args.push_back(eval(kid));
+            return own->second(args);
+        }
         const Builtin& fn = it->second;
         if (int(n.kids.size()) < fn.minArgs || int(n.kids.size()) > fn.maxArgs) fail("argument error " + n.name);
         Args args;
@@ -874,7 +920,8 @@ ExprCheck Expression::check(const ExprContext& context) const {
     if (!syntaxOk()) return ExprCheck::SyntaxError;
     for (const Node& n : tree_->nodes) {
         if (n.kind == NodeKind::Variable && !context.variables.contains(n.name)) return ExprCheck::UnknownName;
-        if (n.kind == NodeKind::Call && !isConditional(n.name) && !builtins().contains(n.name))
+        if (n.kind == NodeKind::Call && !isConditional(n.name) && !builtins().contains(n.name) &&
+            !context.functions.contains(n.name))
             return ExprCheck::UnknownName;
     }
     return ExprCheck::Valid;

@@ -7,7 +7,8 @@
 // shape text (Upper, Lower, Space, Replicate, PadR/PadL/PadC, AllTrim,
 // LTrim, RTrim, Trim, SubStr, Left, Right, Str, StrZero, Chr, Asc, Len, Val,
 // At, StrTran, Transform, DToC, DToS, CToD, Date, Time, IIf/If, Empty, Int,
-// Abs, Round, Max, Min, ValType).
+// Abs, Round, Max, Min, ValType, Year, Month, Day, DoW, CDoW, CMonth, IsAlpha,
+// IsDigit, IsUpper, IsLower), and functions the caller adds.
 //
 // check() tells a syntax error or an unknown name from a valid expression
 // without evaluating it; evaluate() never throws: every error becomes an
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/value.h"
 
@@ -30,6 +32,11 @@ struct ExprContext {
     // DATE() and TIME(); the host's clock when not set.
     std::function<Date()> today;
     std::function<double()> secondsSinceMidnight;
+    // Functions the caller adds (LASTKEY, READVAR ...), keyed by upper-case
+    // name, told the evaluated arguments; what they throw becomes the
+    // evaluation's error. The standard functions come first.
+    using Function = std::function<Value(const std::vector<Value>&)>;
+    std::map<std::string, Function, std::less<>> functions;
 };
 
 enum class ExprCheck { Valid, SyntaxError, UnknownName };

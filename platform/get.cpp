@@ -105,7 +105,7 @@ void Get::undo() {
 bool Get::badDate() const {
     if (type_ != 'D') return false;
     const bool anyDigit = buffer_.find_first_of("0123456789") != std::string::npos;
-    return anyDigit && ctod(buffer_).julian == 0;
+    return anyDigit && fieldValue(buffer_, picture_, mask_, Value(Date{})).date().julian == 0;
 }
 
 int Get::slot() const {
@@ -145,6 +145,11 @@ bool Get::place(char ch, bool insertMode) {
     const int target = clear_ ? 0 : slot();
     auto c = acceptTyped(type_, mask_[size_t(editable_[size_t(target)])], picture_, ch);
     if (!c) return false;
+    if (type_ == 'N' && (ch == '-' || ch == '+') && !clear_) {
+        // A sign comes before the digits only.
+        for (int s = 0; s < target; ++s)
+            if (buffer_[size_t(editable_[size_t(s)])] >= '0' && buffer_[size_t(editable_[size_t(s)])] <= '9') return false;
+    }
     if (clear_) {
         clearText();
         clear_ = false;
@@ -225,9 +230,15 @@ void Get::wordRight() {
     if (s < n) moveTo(s);
 }
 
+// Deleting shifts the characters up to the next template literal only.
 void Get::deleteAt(int s, int count) {
-    const int n = int(editable_.size());
+    int n = int(editable_.size());
     if (count <= 0 || s >= n) return;
+    for (int e = s + 1; e < n; ++e)
+        if (editable_[size_t(e)] != editable_[size_t(e - 1)] + 1) {
+            n = e;
+            break;
+        }
     for (int i = s; i < n; ++i) {
         const int from = i + count;
         buffer_[size_t(editable_[size_t(i)])] = from < n ? buffer_[size_t(editable_[size_t(from)])] : ' ';

@@ -9,16 +9,30 @@
 namespace platform {
 namespace {
 
+constexpr int kScoreRow = 0;
+constexpr int kScoreCol = 60;
+constexpr char kSoftReturn = char(0x8D);
+
+bool isBlank(char c) { return c == ' '; }
+
 // Lines of the text as the user sees them: hard lines split at their line
-// ends, each wrapped into screen lines.
+// ends, each wrapped into screen rows. The cursor is a screen row and a
+// column, which may lie past the end of the row's text.
 class Memo {
 public:
-    Memo(std::string_view text, int wrap) : wrap_(std::max(wrap, 1)) {
+    struct Row {
+        int line, start, length;
+        bool lastOfLine;
+    };
+
+    // `fullRowsWrap`: a row holds less than `wrap` characters, so that the
+    // cursor after typing at the right edge is on the next row.
+    Memo(std::string_view text, int wrap, bool fullRowsWrap) : wrap_(std::max(wrap, 1)), fullRowsWrap_(fullRowsWrap) {
         std::string line;
         for (size_t i = 0; i < text.size(); ++i) {
             const char c = text[i];
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-            if (uint8_t(c) == 0x8D && i + 1 < text.size() && text[i + 1] == '\n') {  // soft line end
+            if (c == kSoftReturn && i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;
                 continue;
             }
@@ -33,16 +47,13 @@ public:
         rewrap();
     }
 
-    struct Row {
-        int line, start, length;
-        bool lastOfLine;
-    };
-
+    // The text with hard line ends, and soft line ends where rows wrap.
     std::string text() const {
         std::string out;
-        for (size_t i = 0; i < lines_.size(); ++i) {
-            if (i) out += "\r\n";
-            out += lines_[i];
+        for (const Row& r : rows_) {
+            out += lines_[size_t(r.line)].substr(size_t(r.start), size_t(r.length));
+            if (!r.lastOfLine) (out += kSoftReturn) += '\n';
+            else if (r.line + 1 < int(lines_.size())) out += "\r\n";
         }
         return out;
     }
@@ -53,7 +64,7 @@ public:
             const std::string& s = lines_[size_t(l)];
             int start = 0;
             const int n = int(s.size());
-            while (n - start > wrap_) {
+            while (fullRowsWrap_ ? n - start >= wrap_ : n - start > wrap_) {
                 int cut = start + wrap_;
                 int blank = cut - 1;
                 while (blank > start && s[size_t(blank)] != ' ') --blank;
@@ -65,34 +76,60 @@ public:
         }
     }
 
-    // The screen line holding the cursor.
-    int rowOf() const {
-        for (int r = 0; r < int(rows_.size()); ++r) {
-            const Row& row = rows_[size_t(r)];
-            if (row.line != line_) continue;
-            if (off_ < row.start + row.length || row.lastOfLine) return r;
+    const Row& row() const { return rows_[size_t(row_)]; }
+    int rows() const { return int(rows_.size()); }
+    std::string& line() { return lines_[size_t(row().line)]; }
+    // The cursor's place in its line, at most the line's end.
+    int offset() const { return row().start + std::min(col_, row().length); }
+    int lineIndex() const { return row().line; }
+
+    // Blanks up to the cursor when it lies past the end of its line.
+    void padToCursor() {
+        const Row r = row();
+        if (!r.lastOfLine || col_ <= r.length) return;
+        line().append(size_t(col_ - r.length), ' ');
+        place(r.line, r.start + col_);
+    }
+
+    // After a change: rows again, the cursor at `offset` of line `line`.
+    void place(int line, int offset) {
+        rewrap();
+        for (int r = 0; r < rows(); ++r) {
+            const Row& rw = rows_[size_t(r)];
+            if (rw.line != line) continue;
+            if (offset < rw.start + rw.length || rw.lastOfLine) {
+                row_ = r;
+                col_ = std::max(offset - rw.start, 0);
+                return;
+            }
         }
-        return 0;
+        row_ = std::clamp(row_, 0, rows() - 1);
+        col_ = 0;
     }
-    int colOf() const { return off_ - rows_[size_t(rowOf())].start; }
-    std::string& current() { return lines_[size_t(line_)]; }
-    // Cursor to screen line `r` at column `col` (kept within the line).
-    void toRow(int r, int col) {
-        r = std::clamp(r, 0, int(rows_.size()) - 1);
-        const Row& row = rows_[size_t(r)];
-        const int limit = row.lastOfLine ? row.length : std::max(row.length - 1, 0);
-        line_ = row.line;
-        off_ = row.start + std::clamp(col, 0, limit);
-    }
+
+    void toRow(int r) { row_ = std::clamp(r, 0, rows() - 1); }
+    // After the last character of the row, or on the last column a row can have.
+    int endCol() const { return std::min(row().length, wrap_ - 1); }
 
     std::vector<std::string> lines_;
     std::vector<Row> rows_;
     int wrap_;
-    int line_ = 0, off_ = 0;
-    int goalCol_ = 0;
+    bool fullRowsWrap_;
+    int row_ = 0, col_ = 0;
 };
 
-bool isBlank(char c) { return c == ' '; }
+// Asks on the score board whether to drop the changes; true for Y.
+bool abortEdit(Runtime& rt) {
+    Screen& screen = rt.screen();
+    const int row = screen.row(), col = screen.col();
+    const std::string question = "Abort Edit? (Y/N)";
+    screen.say(kScoreRow, kScoreCol, question);
+    screen.devpos(row, col);
+    const int key = rt.keyboard().inkey(0);
+    screen.say(kScoreRow, kScoreCol, std::string(question.size(), ' '));
+    screen.devpos(row, col);
+    return key == 'Y' || key == 'y';
+}
 
 }  // namespace
 
@@ -104,12 +141,13 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
     if (bottom < top || right < left) return std::string(text);
     const int height = bottom - top + 1;
     const int width = right - left + 1;
-    Memo memo(text, lineLength.value_or(width));
+    Memo memo(text, lineLength.value_or(width), edit);
     tabSize = std::max(tabSize, 1);
     int topRow = 0, leftCol = 0;
+    bool changed = false;
 
     auto show = [&] {
-        const int row = memo.rowOf(), col = memo.colOf();
+        const int row = memo.row_, col = memo.col_;
         if (row < topRow) topRow = row;
         if (row >= topRow + height) topRow = row - height + 1;
         if (col < leftCol) leftCol = col;
@@ -118,7 +156,7 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
         for (int r = 0; r < height; ++r) {
             std::string part;
             const int index = topRow + r;
-            if (index < int(memo.rows_.size())) {
+            if (index < memo.rows()) {
                 const Memo::Row& rw = memo.rows_[size_t(index)];
                 const std::string& line = memo.lines_[size_t(rw.line)];
                 if (leftCol < rw.length) part = line.substr(size_t(rw.start + leftCol), size_t(rw.length - leftCol));
@@ -130,146 +168,163 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
         }
         screen.devpos(top + row - topRow, left + col - leftCol);
     };
+    // The cursor to `offset` of the current line after changing it.
+    auto changedTo = [&](int line, int offset) {
+        memo.place(line, offset);
+        changed = true;
+    };
 
     for (;;) {
         show();
         const int key = keyboard.inkey(0);
-        const int row = memo.rowOf();
-        bool vertical = false;
+        const int row = memo.row_;
         switch (key) {
-        case kEsc: return std::string(text);
+        case kEsc:
+            if (edit && changed && settings.scoreboard() && !abortEdit(rt)) break;
+            return std::string(text);
         case kCtrlW: return edit ? memo.text() : std::string(text);
-        case kUp: memo.toRow(row - 1, memo.goalCol_); vertical = true; break;
-        case kDown: memo.toRow(row + 1, memo.goalCol_); vertical = true; break;
+        case kUp: memo.toRow(row - 1); break;
+        case kDown: memo.toRow(row + 1); break;
         case kPgUp:
             topRow = std::max(topRow - height, 0);
-            memo.toRow(row - height, memo.goalCol_);
-            vertical = true;
+            memo.toRow(row - height);
             break;
         case kPgDn:
-            topRow = std::min(topRow + height, std::max(int(memo.rows_.size()) - height, 0));
-            memo.toRow(row + height, memo.goalCol_);
-            vertical = true;
+            topRow = std::min(topRow + height, std::max(memo.rows() - height, 0));
+            memo.toRow(row + height);
             break;
         case kCtrlPgUp:
-        case kCtrlHome: memo.line_ = 0; memo.off_ = 0; break;
-        case kCtrlPgDn:
-            memo.line_ = int(memo.lines_.size()) - 1;
-            memo.off_ = int(memo.current().size());
+        case kCtrlHome:
+            memo.row_ = 0;
+            memo.col_ = 0;
             break;
-        case kHome: memo.off_ = memo.rows_[size_t(row)].start; break;
-        case kEnd: memo.toRow(row, memo.rows_[size_t(row)].length); break;
+        case kCtrlPgDn:
+            memo.row_ = memo.rows() - 1;
+            memo.col_ = memo.endCol();
+            break;
+        case kHome: memo.col_ = 0; break;
+        case kEnd: memo.col_ = memo.endCol(); break;
         case kLeft:
-            if (memo.off_ > 0) --memo.off_;
-            else if (memo.line_ > 0) {
-                --memo.line_;
-                memo.off_ = int(memo.current().size());
+            if (memo.col_ > 0) {
+                --memo.col_;
+            } else if (row > 0) {
+                memo.toRow(row - 1);
+                memo.col_ = memo.endCol();
             }
             break;
         case kRight:
-            if (memo.off_ < int(memo.current().size())) ++memo.off_;
-            else if (memo.line_ + 1 < int(memo.lines_.size())) {
-                ++memo.line_;
-                memo.off_ = 0;
-            }
+            // Read-only the cursor stops at the window's last column; editing,
+            // at the line length.
+            if (memo.col_ + 1 < (edit ? memo.wrap_ : leftCol + width)) ++memo.col_;
             break;
         case kCtrlLeft: {
-            const std::string& s = memo.current();
-            int o = memo.off_;
+            const std::string& s = memo.line();
+            int o = memo.offset();
             while (o > 0 && isBlank(s[size_t(o - 1)])) --o;
             while (o > 0 && !isBlank(s[size_t(o - 1)])) --o;
-            memo.off_ = o;
+            memo.place(memo.lineIndex(), o);
             break;
         }
         case kCtrlRight: {
-            const std::string& s = memo.current();
-            int o = memo.off_;
+            const std::string& s = memo.line();
+            int o = memo.offset();
             const int n = int(s.size());
             while (o < n && !isBlank(s[size_t(o)])) ++o;
             while (o < n && isBlank(s[size_t(o)])) ++o;
-            memo.off_ = o;
+            memo.place(memo.lineIndex(), o);
             break;
         }
         case kEnter:
             if (edit) {
-                std::string& s = memo.current();
-                std::string rest = s.substr(size_t(memo.off_));
-                s.erase(size_t(memo.off_));
-                memo.lines_.insert(memo.lines_.begin() + memo.line_ + 1, std::move(rest));
-                memo.rewrap();
-            }
-            if (memo.line_ + 1 < int(memo.lines_.size())) {
-                ++memo.line_;
-                memo.off_ = 0;
+                const int line = memo.lineIndex(), off = memo.offset();
+                std::string rest = memo.line().substr(size_t(off));
+                memo.line().erase(size_t(off));
+                memo.lines_.insert(memo.lines_.begin() + line + 1, std::move(rest));
+                changedTo(line + 1, 0);
+            } else if (memo.row().line + 1 < int(memo.lines_.size())) {
+                const int next = memo.row().line + 1;
+                while (memo.row().line < next) ++memo.row_;
+                memo.col_ = 0;
             }
             break;
         case kIns:
             if (edit) settings.insert(!settings.insert());
             break;
-        case kBackspace:
+        case kBackspace: {
             if (!edit) break;
-            if (memo.off_ > 0) {
-                memo.current().erase(size_t(--memo.off_), 1);
-            } else if (memo.line_ > 0) {
-                std::string s = std::move(memo.current());
-                memo.lines_.erase(memo.lines_.begin() + memo.line_);
-                --memo.line_;
-                memo.off_ = int(memo.current().size());
-                memo.current() += s;
+            const int line = memo.lineIndex();
+            if (memo.col_ > memo.row().length && memo.row().lastOfLine) {
+                --memo.col_;  // past the end: only the cursor moves
+                break;
             }
-            memo.rewrap();
-            break;
-        case kDel:
-            if (!edit) break;
-            if (memo.off_ < int(memo.current().size())) {
-                memo.current().erase(size_t(memo.off_), 1);
-            } else if (memo.line_ + 1 < int(memo.lines_.size())) {
-                memo.current() += memo.lines_[size_t(memo.line_ + 1)];
-                memo.lines_.erase(memo.lines_.begin() + memo.line_ + 1);
+            const int off = memo.offset();
+            if (off > 0) {
+                memo.line().erase(size_t(off - 1), 1);
+                changedTo(line, off - 1);
+            } else if (line > 0) {
+                std::string s = std::move(memo.line());
+                memo.lines_.erase(memo.lines_.begin() + line);
+                const int joint = int(memo.lines_[size_t(line - 1)].size());
+                memo.lines_[size_t(line - 1)] += s;
+                changedTo(line - 1, joint);
             }
-            memo.rewrap();
-            break;
-        case kCtrlT:
-            if (!edit) break;
-            {
-                std::string& s = memo.current();
-                int e = memo.off_;
-                const int n = int(s.size());
-                while (e < n && !isBlank(s[size_t(e)])) ++e;
-                while (e < n && isBlank(s[size_t(e)])) ++e;
-                s.erase(size_t(memo.off_), size_t(e - memo.off_));
-            }
-            memo.rewrap();
-            break;
-        case kCtrlY:
-            if (!edit) break;
-            if (memo.lines_.size() > 1) memo.lines_.erase(memo.lines_.begin() + memo.line_);
-            else memo.lines_[0].clear();
-            memo.line_ = std::min(memo.line_, int(memo.lines_.size()) - 1);
-            memo.off_ = 0;
-            memo.rewrap();
-            break;
-        case kTab:
-            if (!edit) break;
-            {
-                const int blanks = tabSize - memo.off_ % tabSize;
-                memo.current().insert(size_t(memo.off_), size_t(blanks), ' ');
-                memo.off_ += blanks;
-            }
-            memo.rewrap();
-            break;
-        default:
-            if (!edit || key < 32 || key > 255) break;
-            {
-                std::string& s = memo.current();
-                if (settings.insert() || memo.off_ >= int(s.size())) s.insert(size_t(memo.off_), 1, char(key));
-                else s[size_t(memo.off_)] = char(key);
-                ++memo.off_;
-            }
-            memo.rewrap();
             break;
         }
-        if (!vertical) memo.goalCol_ = memo.colOf();
+        case kDel: {
+            if (!edit) break;
+            memo.padToCursor();
+            const int line = memo.lineIndex(), off = memo.offset();
+            std::string& s = memo.line();
+            if (off < int(s.size())) {
+                s.erase(size_t(off), 1);
+            } else if (line + 1 < int(memo.lines_.size())) {
+                s += memo.lines_[size_t(line + 1)];
+                memo.lines_.erase(memo.lines_.begin() + line + 1);
+            }
+            changedTo(line, off);
+            break;
+        }
+        case kCtrlT: {
+            if (!edit) break;
+            const int line = memo.lineIndex(), off = memo.offset();
+            std::string& s = memo.line();
+            int e = off;
+            const int n = int(s.size());
+            while (e < n && !isBlank(s[size_t(e)])) ++e;
+            while (e < n && isBlank(s[size_t(e)])) ++e;
+            s.erase(size_t(off), size_t(e - off));
+            changedTo(line, off);
+            break;
+        }
+        case kCtrlY: {
+            if (!edit) break;
+            int line = memo.lineIndex();
+            if (memo.lines_.size() > 1) memo.lines_.erase(memo.lines_.begin() + line);
+            else memo.lines_[0].clear();
+            line = std::min(line, int(memo.lines_.size()) - 1);
+            changedTo(line, 0);
+            break;
+        }
+        case kTab: {
+            if (!edit) break;
+            memo.padToCursor();
+            const int line = memo.lineIndex(), off = memo.offset();
+            const int blanks = tabSize - off % tabSize;
+            memo.line().insert(size_t(off), size_t(blanks), ' ');
+            changedTo(line, off + blanks);
+            break;
+        }
+        default: {
+            if (!edit || key < 32 || key > 255) break;
+            memo.padToCursor();
+            const int line = memo.lineIndex(), off = memo.offset();
+            std::string& s = memo.line();
+            if (settings.insert() || off >= int(s.size())) s.insert(size_t(off), 1, char(key));
+            else s[size_t(off)] = char(key);
+            changedTo(line, off + 1);
+            break;
+        }
+        }
     }
 }
 

@@ -1,12 +1,18 @@
 // MEMOEDIT: text shown and edited in a screen window. Lines longer than the
-// line length wrap at a blank for display.
+// line length wrap at a blank; editing, a row is full one character before
+// the line length, so that typing at the right edge wraps.
 //
-// Moves: arrows, PgUp, PgDn, Home, End (of the screen line), Ctrl+Left and
-// Ctrl+Right (words), Ctrl+PgUp and Ctrl+Home (start of the text), Ctrl+PgDn
-// (end of the text). Editing, when on: typed characters (insert mode with
-// Ins), Enter splits the line, Backspace, Del, Ctrl+T (word), Ctrl+Y (line),
-// Tab (blanks to the next tab stop). Ctrl+W ends and returns the edited
-// text; Esc ends and returns the text unchanged. With editing off the text
+// Moves: arrows, PgUp, PgDn, Home, End (after the screen row's last
+// character), Ctrl+Left and Ctrl+Right (words), Ctrl+PgUp and Ctrl+Home
+// (start of the text), Ctrl+PgDn (end of the text). The cursor keeps its
+// column on Up and Down, also past the end of a row; Right stops at the
+// window's last column when read-only, at the line length when editing.
+// Editing, when on: typed characters (insert mode with Ins), Enter splits
+// the line, Backspace, Del, Ctrl+T (word), Ctrl+Y (line), Tab (blanks to the
+// next tab stop). Ctrl+W ends and returns the edited text, with a soft line
+// end (bytes 141 and 10) at every wrap; Esc ends and returns the text
+// unchanged, after changes and with the score board on only when the
+// question "Abort Edit? (Y/N)" is answered Y. With editing off the text
 // always comes back unchanged.
 #pragma once
 

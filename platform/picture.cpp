@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/strings.h"
 
 namespace platform {
 namespace {
 
-constexpr std::string_view kKnownFunctions = "!RSKZBA";
+constexpr std::string_view kKnownFunctions = "!RSKZBAE(CX";
 constexpr std::string_view kTextPositions = "9#XA!NLY";
 constexpr std::string_view kNumberPositions = "9#$*";
 
@@ -17,132 +18,185 @@ bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 char toUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 bool contains(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
 
-// |n| with `decimals` digits after the point, rounded half away from zero.
-std::string fixedDigits(double n, int decimals) {
-    double scale = std::pow(10.0, decimals);
-    double rounded = std::round(std::fabs(n) * scale) / scale;
-    if (!std::isfinite(rounded)) rounded = std::fabs(n);
-    char buffer[400];
-    int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-    if (length < 0 || length >= int(sizeof buffer)) return std::string(size_t(decimals + 400), '9');
-    return std::string(buffer, size_t(length));
-}
-
-// A number placed into a numeric template.
-std::string formatNumber(double n, const std::string& mask) {
+// A number placed into a numeric template; without `withSign` a negative
+// number shows its digits only (its sign is told another way).
+std::string formatNumber(double n, const std::string& mask, bool withSign = true) {
     const size_t point = mask.find('.');
-    int decimals = 0;
-    if (point != std::string::npos)
-        for (size_t i = point + 1; i < mask.size(); ++i) decimals += contains(kNumberPositions, mask[i]);
-
-    std::string digits = std::isfinite(n) ? fixedDigits(n, decimals) : std::string(mask.size() + 1, '9');
-    const size_t dot = digits.find('.');
-    std::string whole = digits.substr(0, dot);
-    std::string fraction = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
-    bool negative = n < 0 && digits.find_first_not_of("0.") != std::string::npos;
-    if (whole == "0") whole.clear();  // the "0" is placed below, where there is room
-    const bool zeroWhole = whole.empty();
-
-    std::string out = mask;
-    std::string blankAt(mask.size(), 0);  // 1: a digit position left blank
-    bool overflow = false;
-
-    // The fraction, left to right.
-    if (point != std::string::npos) {
-        size_t k = 0;
-        for (size_t i = point + 1; i < mask.size(); ++i)
-            if (contains(kNumberPositions, mask[i])) out[i] = k < fraction.size() ? fraction[k++] : '0';
-    }
-    // The whole part, right to left.
     const size_t end = point == std::string::npos ? mask.size() : point;
-    size_t remaining = whole.size();
-    for (size_t i = end; i-- > 0;) {
-        char m = mask[i];
-        if (contains(kNumberPositions, m)) {
-            if (remaining > 0) {
-                out[i] = whole[--remaining];
-            } else {
-                out[i] = ' ';
-                blankAt[i] = 1;
-            }
-        } else if (m == ',') {
-            out[i] = remaining > 0 ? ',' : ' ';
-            if (remaining == 0) blankAt[i] = 2;
-        }
-    }
-    if (remaining > 0) overflow = true;
-    // A zero whole part shows as "0" in its last digit position, when it has one.
-    if (zeroWhole) {
-        size_t last = end;
-        while (last > 0 && !contains(kNumberPositions, mask[last - 1])) --last;
-        if (last > 0 && blankAt[last - 1] == 1) {
-            out[last - 1] = '0';
-            blankAt[last - 1] = 0;
-        }
-    }
-    if (negative && !overflow) {
-        // The sign goes in the blank digit position just left of the digits.
-        size_t sign = std::string::npos;
-        for (size_t i = end; i-- > 0;) {
-            if (blankAt[i] == 1) {
-                sign = i;
-                break;
-            }
-            if (blankAt[i] == 0 && contains(kNumberPositions, mask[i])) continue;
-        }
-        if (sign == std::string::npos) overflow = true;
-        else {
-            out[sign] = '-';
-            blankAt[sign] = 0;
-        }
-    }
-    if (overflow) {
+    int decimals = 0;
+    for (size_t i = end + 1; i < mask.size(); ++i) decimals += contains(kNumberPositions, mask[i]);
+
+    std::string digits = fixedDecimal(n, decimals);
+    std::string out = mask;
+    auto overflow = [&] {
         for (size_t i = 0; i < mask.size(); ++i)
             if (contains(kNumberPositions, mask[i]) || mask[i] == ',') out[i] = '*';
         return out;
-    }
-    for (size_t i = 0; i < mask.size(); ++i)
-        if (blankAt[i] && (mask[i] == '$' || mask[i] == '*')) out[i] = mask[i];
-    return out;
-}
+    };
+    if (digits.empty()) return overflow();
+    const bool negative = digits.front() == '-';
+    if (negative) digits.erase(0, 1);
+    const size_t dot = digits.find('.');
+    std::string whole = digits.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
+    if (whole == "0") whole.clear();  // the "0" is placed below, where there is room
 
-std::string formatText(const std::string& value, const Picture& picture, const std::string& mask) {
-    const bool upper = picture.has('!');
-    if (mask.empty()) {
-        std::string out = value;
-        if (upper)
-            for (char& c : out) c = toUpper(c);
-        return out;
-    }
-    std::string out;
-    out.reserve(mask.size());
-    size_t j = 0;
-    for (char m : mask) {
-        if (contains(kTextPositions, m)) {
-            char c = j < value.size() ? value[j] : ' ';
-            ++j;
-            out += upper || m == '!' ? toUpper(c) : c;
-        } else {
-            out += m;
-            if (!picture.has('R')) ++j;  // the literal takes the character's place
+    enum Kind : char { kLiteral, kBlank, kDigit, kComma, kSign };
+    std::vector<Kind> kind(mask.size(), kLiteral);
+    size_t k = 0;
+    for (size_t i = end + 1; i < mask.size(); ++i)
+        if (contains(kNumberPositions, mask[i])) {
+            out[i] = k < fraction.size() ? fraction[k++] : '0';
+            kind[i] = kDigit;
+        }
+    // The whole part, right to left.
+    size_t remaining = whole.size();
+    for (size_t i = end; i-- > 0;) {
+        if (contains(kNumberPositions, mask[i])) {
+            kind[i] = remaining > 0 ? kDigit : kBlank;
+            out[i] = remaining > 0 ? whole[--remaining] : ' ';
+        } else if (mask[i] == ',') {
+            kind[i] = kComma;
         }
     }
+    if (remaining > 0) return overflow();
+    // A zero whole part shows as "0" in its last digit position, when it has one.
+    if (whole.empty()) {
+        size_t last = end;
+        while (last > 0 && !contains(kNumberPositions, mask[last - 1])) --last;
+        if (last > 0 && kind[last - 1] == kBlank) {
+            out[last - 1] = '0';
+            kind[last - 1] = kDigit;
+        }
+    }
+    if (negative && withSign) {
+        // Just left of the first digit, also where a comma stands; else the
+        // nearest blank digit position further left.
+        size_t first = 0;
+        while (first < end && kind[first] != kDigit) ++first;
+        size_t sign = std::string::npos;
+        if (first > 0 && (kind[first - 1] == kBlank || kind[first - 1] == kComma)) sign = first - 1;
+        for (size_t i = first; sign == std::string::npos && i-- > 0;)
+            if (kind[i] == kBlank) sign = i;
+        if (sign == std::string::npos) return overflow();
+        out[sign] = '-';
+        kind[sign] = kSign;
+    }
+    for (size_t i = 0; i < end; ++i)
+        if (kind[i] == kBlank && (mask[i] == '$' || mask[i] == '*')) out[i] = mask[i];
+    // A comma shows after a digit; elsewhere it repeats what stands left of it.
+    for (size_t i = 0; i < end; ++i)
+        if (kind[i] == kComma) out[i] = i == 0 ? ' ' : isDigit(out[i - 1]) ? ',' : out[i - 1];
     return out;
 }
 
-std::string defaultNumberMask(const Value& value) {
-    std::string shown = str(Number{value.number(), value.decimals()});
-    const int decimals = value.decimals() > 0 ? value.decimals() : 0;
-    const size_t whole = shown.size() - size_t(decimals > 0 ? decimals + 1 : 0);
-    std::string mask(whole, '9');
-    if (decimals > 0) mask += "." + std::string(size_t(decimals), '9');
-    return mask;
+// Point and comma exchanged where the template has them.
+std::string european(std::string out, const std::string& mask) {
+    for (size_t i = 0; i < out.size() && i < mask.size(); ++i) {
+        if (mask[i] == '.' && out[i] == '.') out[i] = ',';
+        else if (mask[i] == ',' && out[i] == ',') out[i] = '.';
+    }
+    return out;
 }
 
 bool anyEditable(char type, const std::string& mask) {
     for (char m : mask)
         if (editablePosition(type, m)) return true;
     return false;
+}
+
+// Text through a template. Without @R a template literal takes the place of
+// the character under it; with `stopAtEnd` (TRANSFORM) the result ends with
+// the value when that is shorter than the template.
+std::string formatText(const std::string& value, const Picture& picture, const std::string& mask, bool stopAtEnd) {
+    const bool upper = picture.has('!');
+    auto shown = [upper](std::string text) {
+        if (upper)
+            for (char& c : text) c = toUpper(c);
+        return text;
+    };
+    if (mask.empty()) return shown(value);
+    const bool r = picture.has('R');
+    if (r && !anyEditable('C', mask)) return mask + shown(value);
+    std::string out;
+    out.reserve(mask.size());
+    size_t j = 0;
+    for (char m : mask) {
+        if (stopAtEnd && !r && j >= value.size()) break;
+        if (contains(kTextPositions, m)) {
+            char c = j < value.size() ? value[j] : ' ';
+            ++j;
+            if (m == 'Y') c = toUpper(c) == 'Y' ? 'Y' : 'N';
+            else if (upper || m == '!') c = toUpper(c);
+            out += c;
+        } else {
+            out += m;
+            if (!r) ++j;  // the literal takes the character's place
+        }
+    }
+    return out;
+}
+
+// DD/MM/YY, the European order.
+std::string dtocEuropean(Date d) {
+    const std::string american = dtoc(d);
+    return american.substr(3, 3) + american.substr(0, 3) + american.substr(6);
+}
+
+std::string transformNumber(const Value& value, const Picture& picture) {
+    const double n = value.number();
+    const std::string& mask = picture.mask();
+    const std::string probe = fixedDecimal(n, 15);
+    const bool negative = probe.empty() ? n < 0 : probe.front() == '-';
+    const bool parens = negative && picture.has('(');
+    const bool signless = parens || (negative && picture.has('X'));
+    std::string out;
+    if (anyEditable('N', mask)) {
+        if (picture.has('Z') && n == 0) {
+            out = std::string(mask.size(), ' ');
+        } else {
+            out = formatNumber(n, mask, !signless);
+            if (picture.has('E')) out = european(out, mask);
+        }
+    } else {
+        const Number shown{signless ? -n : n, value.decimals()};
+        out = str(shown);
+        if (picture.has('Z') && n == 0) out = std::string(out.size(), ' ');
+        if (picture.has('E'))
+            for (char& c : out) c = c == '.' ? ',' : c == ',' ? '.' : c;
+    }
+    if (picture.has('B')) out = padr(ltrim(out), long(out.size()));
+    if (parens) {
+        if (!out.empty() && out.front() == ' ') out.front() = '(';
+        else out.insert(0, 1, '(');
+        out += ')';
+    }
+    if (picture.has('C') && !negative) out += " CR";
+    if (picture.has('X') && negative) out += " DB";
+    return out;
+}
+
+std::string transformLogical(bool value, const Picture& picture) {
+    if (picture.has('Z')) return " ";
+    const char m = picture.mask().empty() ? 'L' : toUpper(picture.mask().front());
+    if (m == 'Y') return value ? "Y" : "N";
+    if (m == 'L' || m == '#') return value ? "T" : "F";
+    return std::string(1, picture.mask().front());
+}
+
+std::string transformDate(Date date, const Picture& picture) {
+    std::string out = picture.has('E') ? dtocEuropean(date) : dtoc(date);
+    if (picture.has('Z')) return std::string(out.size(), ' ');
+    if (picture.has('B')) out = padr(ltrim(out), long(out.size()));
+    return out;
+}
+
+// The digits STR shows the value with; its decimals bounded as STR bounds them.
+std::string defaultNumberMask(const Value& value) {
+    const std::string shown = str(Number{value.number(), value.decimals()});
+    const size_t dot = shown.find('.');
+    if (dot == std::string::npos) return std::string(shown.size(), '9');
+    return std::string(dot, '9') + "." + std::string(shown.size() - dot - 1, '9');
 }
 
 }  // namespace
@@ -184,26 +238,24 @@ bool editablePosition(char type, char m) {
 std::string fieldMask(const Value& value, const Picture& picture) {
     const char type = value.typeLetter();
     const std::string& mask = picture.mask();
-    if (!mask.empty() && anyEditable(type, mask)) return mask;
+    if (type != 'D' && !mask.empty() && anyEditable(type, mask)) return mask;
     switch (type) {
     case 'C': return std::string(value.string().size(), 'X');
     case 'N': return defaultNumberMask(value);
     case 'L': return "L";
-    case 'D': return "99/99/99";
+    case 'D': return "99/99/99";  // a date shows as DTOC shows it, whatever the template
     default: return {};
     }
 }
 
 std::string formatField(const Value& value, const Picture& picture, const std::string& mask) {
     switch (value.typeLetter()) {
-    case 'C': return formatText(value.string(), picture, mask);
+    case 'C': return formatText(value.string(), picture, mask, false);
     case 'N': {
         if (picture.has('Z') && value.number() == 0) return std::string(mask.size(), ' ');
         std::string out = formatNumber(value.number(), mask);
-        if (picture.has('B')) {
-            size_t first = out.find_first_not_of(' ');
-            out = first == std::string::npos ? out : padr(out.substr(first), long(out.size()));
-        }
+        if (picture.has('E')) out = european(out, mask);
+        if (picture.has('B')) out = padr(ltrim(out), long(out.size()));
         return out;
     }
     case 'L': {
@@ -212,24 +264,23 @@ std::string formatField(const Value& value, const Picture& picture, const std::s
             if (m == 'L' || m == 'Y') m = value.logical() ? (m == 'Y' ? 'Y' : 'T') : (m == 'Y' ? 'N' : 'F');
         return out;
     }
-    case 'D': return padr(dtoc(value.date()), long(mask.size()));
+    case 'D': return padr(picture.has('E') ? dtocEuropean(value.date()) : dtoc(value.date()), long(mask.size()));
     default: return std::string(mask.size(), ' ');
     }
 }
 
 std::string transform(const Value& value, std::string_view text) {
     const Picture picture(text);
-    const char type = value.typeLetter();
-    if (type == 'U' || type == 'A') return {};
-    if (type == 'C') return formatText(value.string(), picture, picture.mask());
-    if (type == 'N' && !anyEditable('N', picture.mask())) {
-        if (picture.has('Z') && value.number() == 0) return std::string(str(Number{0, value.decimals()}).size(), ' ');
-        std::string out = str(Number{value.number(), value.decimals()});
-        if (picture.has('B')) out = padr(ltrim(out), long(out.size()));
-        return out;
+    std::string out;
+    switch (value.typeLetter()) {
+    case 'C': out = formatText(value.string(), picture, picture.mask(), true); break;
+    case 'N': out = transformNumber(value, picture); break;
+    case 'L': out = transformLogical(value.logical(), picture); break;
+    case 'D': out = transformDate(value.date(), picture); break;
+    default: return {};
     }
-    if (type == 'D' && picture.mask().empty()) return dtoc(value.date());
-    return formatField(value, picture, fieldMask(value, picture));
+    if (auto width = picture.scrollWidth(); width && size_t(*width) < out.size()) out.resize(size_t(*width));
+    return out;
 }
 
 std::optional<char> acceptTyped(char type, char m, const Picture& picture, char typed) {
@@ -295,10 +346,9 @@ Value fieldValue(const std::string& text, const Picture& picture, const std::str
             } else if (editablePosition('N', m)) {
                 if (afterPoint) ++decimals;
                 if (c == '-' || c == '(') negative = true;
-                digits += isDigit(c) ? c : ' ';
+                if (isDigit(c)) digits += c;  // blanks between digits do not count
             }
         }
-        // Leading blanks are skipped; the number ends at the first other gap.
         Number n = valNumber(digits);
         return Value(negative ? -n.value : n.value, decimals);
     }
@@ -307,7 +357,9 @@ Value fieldValue(const std::string& text, const Picture& picture, const std::str
             if (editablePosition('L', mask[i])) return Value(text[i] == 'T' || text[i] == 'Y');
         return Value(false);
     }
-    case 'D': return Value(ctod(text));
+    case 'D':
+        if (picture.has('E') && text.size() >= 6) return Value(ctod(text.substr(3, 3) + text.substr(0, 3) + text.substr(6)));
+        return Value(ctod(text));
     default: return original;
     }
 }

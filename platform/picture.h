@@ -3,12 +3,15 @@
 //
 // Functions: ! upper case, R template literals shown but not stored, S<n>
 // show n columns and scroll, K clear the field when the first key types,
-// Z blank when zero, B numbers left-aligned, A letters only.
+// Z blank when zero, B numbers left-aligned, A letters only, E European
+// (DD/MM/YY dates, point and comma exchanged in numbers), ( negative numbers
+// in parentheses, C " CR" after positive numbers, X " DB" after negative ones.
 // Template: 9 digit (and sign in numbers), # digit, blank or sign, X any,
 // ! any in upper case, A letter, N letter or digit, L T/F/Y/N, Y Y/N; in
-// numbers "." the decimal point, "," a separator shown only between digits,
-// "$" and "*" digits whose leading blanks show as that character. Any other
-// template character is a literal.
+// numbers "." the decimal point, "," a separator shown after a digit (else
+// as the character left of it), "$" and "*" digits whose leading blanks
+// show as that character. Any other template character is a literal. Dates
+// ignore the template; a logical shows by its first template character.
 #pragma once
 
 #include <optional>
@@ -38,12 +41,13 @@ private:
     bool functionsKnown_ = true;
 };
 
-// TRANSFORM: the value shown with the picture. NIL and arrays give "".
+// TRANSFORM: the value shown with the picture, cut to the width of @S. NIL
+// and arrays give "".
 std::string transform(const Value& value, std::string_view picture);
 
 // The template a field of this value edits with: the picture's own, or the
 // type's default when it has none (the value's width of X for text, the
-// digits of STR for numbers, "L" for logicals, "99/99/99" for dates).
+// digits of STR for numbers, "L" for logicals) and "99/99/99" for dates.
 // Empty for a value no field can edit.
 std::string fieldMask(const Value& value, const Picture& picture);
 // Whether template character `m` is a position the user types into, for a

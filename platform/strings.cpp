@@ -1,7 +1,9 @@
 #include "platform/strings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 
@@ -13,22 +15,93 @@ constexpr int kMaxDecimals = 15;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// `n` rounded half away from zero to `decimals` digits after the point.
-std::string fixed(double n, int decimals) {
-    double scale = std::pow(10.0, decimals);
-    double scaled = n * scale;
-    // A hair away from zero first, so that 12.345 (stored as 12.34499...)
-    // rounds the way it is written.
-    double rounded = std::round(scaled + std::copysign(std::fabs(scaled) * 1e-15, scaled)) / scale;
-    if (!std::isfinite(rounded)) rounded = n;  // too large to scale: already whole
-    if (rounded == 0) rounded = 0;             // no "-0"
+// A number >= 0 as decimal digits and the place of the point:
+// 0.DIGITS times ten to the power `point`, no trailing zeros.
+struct Decimal {
+    std::string digits;
+    int point = 0;
+};
+
+void dropTrailingZeros(Decimal& d) {
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    if (d.digits.empty()) d.point = 0;
+}
+
+// Below 1e15 the digits are the number's first 15 significant digits, the
+// decimal it was written as; from there on every digit is exact.
+Decimal decimalOf(double a) {
+    Decimal d;
+    if (!(a > 0)) return d;
     char buffer[400];
-    int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-    if (length < 0) return {};
-    return std::string(buffer, size_t(std::min<int>(length, int(sizeof buffer) - 1)));
+    if (a < 1e15) {
+        const int length = std::snprintf(buffer, sizeof buffer, "%.14e", a);  // d.dddddddddddddde+xx
+        const std::string_view s(buffer, size_t(std::max(length, 0)));
+        const size_t e = s.find('e');
+        if (e == std::string_view::npos || e < 2) return d;
+        d.digits = std::string(s.substr(0, 1)) + std::string(s.substr(2, e - 2));
+        d.point = std::atoi(buffer + e + 1) + 1;
+    } else {
+        const int length = std::snprintf(buffer, sizeof buffer, "%.3f", a);
+        const std::string_view s(buffer, size_t(std::clamp(length, 0, int(sizeof buffer) - 1)));
+        const size_t dot = s.find('.');
+        if (dot == std::string_view::npos) return d;
+        d.digits = std::string(s.substr(0, dot)) + std::string(s.substr(dot + 1));
+        d.point = int(dot);
+    }
+    dropTrailingZeros(d);
+    return d;
+}
+
+// Rounds to `decimals` places after the point, halfway away from zero.
+void roundAt(Decimal& d, int decimals) {
+    const long keep = long(d.point) + decimals;
+    if (keep >= long(d.digits.size())) return;
+    if (keep < 0) {
+        d = Decimal{};
+        return;
+    }
+    const bool up = d.digits[size_t(keep)] >= '5';
+    d.digits.resize(size_t(keep));
+    if (up) {
+        size_t i = d.digits.size();
+        while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
+        if (i == 0) {
+            d.digits.insert(0, 1, '1');
+            ++d.point;
+        } else {
+            ++d.digits[i - 1];
+        }
+    }
+    dropTrailingZeros(d);
 }
 
 }  // namespace
+
+std::string fixedDecimal(double n, int decimals) {
+    if (!std::isfinite(n)) return {};
+    Decimal d = decimalOf(std::fabs(n));
+    roundAt(d, decimals);
+    const long size = long(d.digits.size());
+    auto digit = [&](long i) { return i >= 0 && i < size ? d.digits[size_t(i)] : '0'; };
+    std::string out;
+    if (n < 0 && size > 0) out += '-';
+    if (d.point <= 0) out += '0';
+    for (long i = 0; i < d.point; ++i) out += digit(i);
+    if (decimals > 0) {
+        out += '.';
+        for (long k = 0; k < decimals; ++k) out += digit(d.point + k);
+    }
+    return out;
+}
+
+double roundDecimal(double n, int decimals) {
+    if (!std::isfinite(n)) return n;
+    const std::string text = fixedDecimal(n, decimals);
+    double out = 0;
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return out == 0 ? 0.0 : out;
+}
+
 
 std::string str(double n, std::optional<int> width, std::optional<int> decimals) {
     return str(Number{n, 0}, width, decimals);
@@ -46,7 +119,7 @@ std::string str(const Number& n, std::optional<int> width, std::optional<int> de
     int defaultWidth = 10 + (dec > 0 ? dec + 1 : 0);
 
     if (!std::isfinite(n.value)) return std::string(size_t(w ? w : defaultWidth), '*');
-    std::string digits = fixed(n.value, dec);
+    std::string digits = fixedDecimal(n.value, dec);
     size_t target = size_t(w ? w : defaultWidth);
     if (digits.size() > target) return w ? std::string(target, '*') : digits;
     return std::string(target - digits.size(), ' ') + digits;
@@ -60,25 +133,27 @@ Number valNumber(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    double value = 0;
+    const size_t from = i;
     int decimals = 0;
-    bool point = false;
-    double scale = 1;
+    bool point = false, anyDigit = false, nonZero = false;
     for (; i < text.size(); ++i) {
-        char c = text[i];
+        const char c = text[i];
         if (isDigit(c)) {
-            if (point) {
-                scale /= 10;
-                value += (c - '0') * scale;
-                ++decimals;
-            } else {
-                value = value * 10 + (c - '0');
-            }
+            anyDigit = true;
+            if (c != '0' && !point) nonZero = true;
+            if (point) ++decimals;
         } else if (c == '.' && !point) {
             point = true;
         } else {
             break;
         }
+    }
+    double value = 0;
+    if (anyDigit) {
+        auto [end, error] = std::from_chars(text.data() + from, text.data() + i, value, std::chars_format::fixed);
+        (void)end;
+        if (error == std::errc::result_out_of_range) value = nonZero ? HUGE_VAL : 0.0;
+        else if (error != std::errc()) value = 0;
     }
     if (negative) value = -value;
     if (value == 0) value = 0;

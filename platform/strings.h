@@ -16,12 +16,21 @@ namespace platform {
 inline constexpr size_t kMaxStringLength = 65535;
 
 // STR: `n` right-aligned in `width` columns with `decimals` digits after the
-// point (rounded half away from zero). Without a width: 10 columns for the
+// point (rounded as fixedDecimal rounds). Without a width: 10 columns for the
 // integer part, plus the point and the decimals when there are any. A number
 // that does not fit its width gives `width` asterisks.
 std::string str(double n, std::optional<int> width = std::nullopt, std::optional<int> decimals = std::nullopt);
 // STR of a number that carries its own decimals (a Value's Number).
 std::string str(const Number& n, std::optional<int> width = std::nullopt, std::optional<int> decimals = std::nullopt);
+
+// `n` as text with `decimals` digits after the point, rounded halfway away
+// from zero as the decimal the number stands for (its first 15 significant
+// digits): 1.005 with 2 decimals is "1.01". A "-" leads a negative result
+// that is not zero; a negative count of decimals rounds to tens, hundreds...
+// and shows no point. Infinite and NaN values give "".
+std::string fixedDecimal(double n, int decimals);
+// ROUND: `n` rounded the same way, as the nearest double.
+double roundDecimal(double n, int decimals);
 
 // VAL: leading blanks skipped, an optional sign, digits and one decimal point
 // up to the first other character; no digits give 0. `decimals` is the count

@@ -1,8 +1,10 @@
 #include "terminal/fontfiles.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <system_error>
+#include <span>
 #include <vector>
 
 namespace terminal {
@@ -52,9 +54,19 @@ void showFicIcon(pc::Dos& dos, Primitives& px, DisplayState& display, uint16_t n
             uint16_t rows = uint16_t(header[3] | (header[4] << 8));
             uint16_t width = uint16_t(header[5] | (header[6] << 8));
             std::vector<uint8_t> row(width, 0);
+            // Only the part on the screen is drawn, so a header that claims
+            // a huge icon costs no more than a screenful of pixels.
+            const uint16_t right = uint16_t(nX + width - 1);
+            size_t visible = right < nX ? 0 : width;
+            if (display.screenWidth != 0)
+                visible = nX >= display.screenWidth ? 0 : std::min<size_t>(visible, size_t(display.screenWidth - nX));
+            bool more = true;  // a short read found the end; later reads would find nothing
             for (int i = 0; i < rows && width > 0; ++i) {
-                dos.read(handle, row.data(), row.size());  // a short file repeats what the row holds
-                px.writePixelBlock(uint16_t(nY + i), nX, uint16_t(nY + i), uint16_t(nX + width - 1), row);
+                // A short file repeats what the row holds.
+                if (more) more = dos.read(handle, row.data(), row.size()) == long(row.size());
+                const uint16_t y = uint16_t(nY + i);
+                if (visible == 0 || (display.screenHeight != 0 && y >= display.screenHeight)) continue;
+                px.writePixelBlock(y, nX, y, uint16_t(nX + visible - 1), std::span(row).first(visible));
             }
         }
         dos.close(handle);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what VELK.SD needs to build and test on Debian: the compiler,
-# CMake and Ninja, SDL2, libpng, GoogleTest and Google Benchmark; and for the
-# test of the real window, a virtual X server (Xvfb), xdotool and xwd.
+# CMake and Ninja, SDL2, libpng, GoogleTest and Google Benchmark; for the
+# test of the real window, a virtual X server (Xvfb), xdotool and xwd; clang
+# and its libFuzzer runtime for the fuzz targets.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
-          xvfb xdotool x11-apps)
+          xvfb xdotool x11-apps clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

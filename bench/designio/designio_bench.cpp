@@ -1,6 +1,8 @@
 // A design of 100,000 entities of every kind: loading it (with the Say text
 // evaluation of every record) and generating its code, as `velksd generate`
-// does. Peak memory is reported as the counter max_rss_mb.
+// does; and importing the code of a 100,000-entity design with long texts
+// (about 50 MB), as `velksd import` does. Peak memory is reported as the
+// counter max_rss_mb.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include "designio/batch.h"
 #include "designio/codegen.h"
 #include "designio/designfile.h"
+#include "designio/importer.h"
 #include "pc/dos.h"
 #include "platform/files.h"
 #include "platform/strings.h"
@@ -103,8 +106,81 @@ void BM_GenerateInMemory(benchmark::State& state) {
     }
 }
 
+// Entities with every text field full, three in four of them Say/Gets, so that
+// the code is about 500 bytes an entity.
+designio::Entity fullEntityOf(int i) {
+    using namespace designio;
+    const int y = i % 25, x = i % 70;
+    const std::string n = std::to_string(i);
+    const std::string colour = platform::padr("W+/B,N/W,,,GR+/B,", 64, 'W');
+    const std::string text = "\"" + platform::padr("Item " + n + ":", 118, '.') + "\"";
+    const std::string var = platform::padr("cField" + n + "_", 20, 'x');
+    const std::string check = platform::padr("!Empty(" + var + ") .AND. Len(\"", 118, 'y') + "\")";
+    switch (i % 32) {
+    case 0: return makeRectangle(kScroll, y, x, 24, 79, colour);
+    case 1: return makeRectangle(kDoubleBox, y, x, 24, 79, colour);
+    case 2: return makeRectangle(kSingleBox, y, x, 24, 79, colour);
+    case 3: return makeHorizontalLine(y, x, 79, colour);
+    case 4: return makeVerticalLine(0, x, y, colour);
+    case 5: return makeSay(y, x, text, "", colour);
+    case 6: return makeRead();
+    case 7: return makeDefaultColor(colour);
+    default:
+        return makeSayGet(y, x, text, "", colour, var, i % 2 ? "C" : "N", platform::padr("@K!XXXXXXXXXXXXXXXXX", 20),
+                          check, check, 20);
+    }
+}
+
+struct Source {
+    fs::path dir;
+    Source() {
+        dir = fs::temp_directory_path() / ("designio_bench_source_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        {
+            std::ofstream out(dir / "FULL.PRF", std::ios::binary);
+            for (int i = 0; i < kEntities; ++i) out << designio::encodeRecord(fullEntityOf(i));
+        }
+        std::ostringstream messages;
+        designio::generateCommand(dir, "FULL.PRF", "FULL.PRG", messages);
+    }
+    ~Source() { fs::remove_all(dir); }
+};
+
+const Source& source() {
+    static const Source s;
+    return s;
+}
+
+// The importer alone, on the source in memory.
+void BM_ImportSource(benchmark::State& state) {
+    std::ifstream in(source().dir / "FULL.PRG", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t entities = 0;
+    for (auto _ : state) {
+        designio::ImportResult result = designio::importSource(text, "FULL");
+        entities = result.aQueue.size();
+        benchmark::DoNotOptimize(entities);
+    }
+    state.counters["entities"] = double(entities);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void BM_ImportCommand(benchmark::State& state) {
+    std::ostringstream messages;
+    for (auto _ : state) {
+        messages.str("");
+        benchmark::DoNotOptimize(
+            designio::importCommand(source().dir, "FULL.PRG", "BACK.PRF", std::nullopt, true, messages));
+    }
+    state.counters["source_mb"] = double(fs::file_size(source().dir / "FULL.PRG")) / 1e6;
+    state.counters["entities"] = double(fs::file_size(source().dir / "BACK.PRF")) / double(designio::kRecordSize);
+    state.counters["max_rss_mb"] = maxRssMb();
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportSource)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCommand)->Unit(benchmark::kMillisecond);

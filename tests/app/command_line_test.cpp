@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"render", "A.PRF", "-o", "a.png", "--dump"}, "error: --dump: missing file name"},
         Case{{"generate", "A.PRF", "--dump", "a.txt"}, "error: generate: --dump does not apply"},
         Case{{"demo-terminal", "--no-vesa", "--mode", "4"}, "demo-terminal||-|-|-|no-vesa|4"},
+        Case{{"run", "A.PRF", "--headless", "--script", "s.txt"}, "run|A.PRF|-|headless|s.txt|-|-"},
+        Case{{"run"}, "error: run: missing DESIGN"},
+        Case{{"run", "A.PRF", "-o", "x"}, "error: run: -o does not apply"},
         Case{{"--", "list"}, "|list|-|-|-|-|-"},
         Case{{"A.PRF", "list"}, "error: velksd: unexpected 'list'"},
         Case{{"generate", "--help"}, "help"},
@@ -69,6 +72,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"demo-terminal", "--mode", "x4"}, "error: --mode: bad number 'x4'"},
         Case{{"demo-terminal", "--mode"}, "error: --mode: missing number"},
         Case{{"demo-terminal", "A.PRF"}, "error: demo-terminal: unexpected 'A.PRF'"}));
+
+TEST(CommandLine, ImportOptions) {
+    const CommandLine line = parseCommandLine({"import", "OLD.PRG", "--function=Edit", "--strict", "-o", "NEW.PRF"});
+    ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+    EXPECT_EQ(line.options.command, "import");
+    EXPECT_EQ(line.options.args, std::vector<std::string>{"OLD.PRG"});
+    EXPECT_EQ(line.options.function, "Edit");
+    EXPECT_TRUE(line.options.strict);
+    EXPECT_EQ(line.options.output, "NEW.PRF");
+    const std::pair<std::vector<std::string>, const char*> errors[] = {
+        {{"import"}, "import: missing SOURCE"},
+        {{"import", "A.PRG", "--function"}, "--function: missing name"},
+        {{"import", "A.PRG", "--strict", "--strict"}, "--strict: given twice or with a value"},
+        {{"list", "A.PRF", "--function", "F"}, "list: --function does not apply"},
+        {{"generate", "A.PRF", "--strict"}, "generate: --strict does not apply"},
+    };
+    for (const auto& [args, error] : errors) EXPECT_EQ(parseCommandLine(args).error, error) << args[0];
+}
 
 }  // namespace
 }  // namespace app

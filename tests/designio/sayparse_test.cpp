@@ -39,6 +39,14 @@ TEST(Lparse, TextsAndResults) {
     }
 }
 
+TEST(Lparse, TextNeverPassesTheLongestString) {
+    std::string result;
+    EXPECT_FALSE(lparse(R"(Space(65535) + Space(65535) + "x")", result));
+    EXPECT_EQ(result, std::string(65535, ' '));
+    EXPECT_TRUE(lparse(R"(Space(65534) + "x")", result));
+    EXPECT_EQ(result.size(), 65535u);
+}
+
 TEST(Lparse, NamesKnownToTheCaller) {
     platform::ExprContext context;
     context.variables["CTITLE"] = platform::Value("Menu");

@@ -33,13 +33,13 @@ TEST(IniParse, EntriesSplitAtFirstEqualsAndHash) {
     EXPECT_EQ(inisearch(ini, "timescreensaver"), platform::Value("30"));
     EXPECT_EQ(inisearch(ini, " DefaultFile "), platform::Value("DEMO"));
 
-    // '# note' is an entry; a "#" before the "=" leaves the value empty; a line
-    // without "=" is all value.
+    // '# note' is an entry; an "=" after the first "#" belongs to the comment;
+    // a line without "=" is all value.
     s = iniparse("[S]\r\n# note\r\na#b=c\r\nLONE\r\n=#\r\n", "S");
-    EXPECT_EQ(s.keys, (Lines{"", "a#b", "", ""}));
-    EXPECT_EQ(s.values, (Lines{"", "", "LONE", ""}));
+    EXPECT_EQ(s.keys, (Lines{"", "", "", ""}));
+    EXPECT_EQ(s.values, (Lines{"", "a", "LONE", ""}));
     EXPECT_EQ(s.comments, (Lines{" note", "b=c", "", ""}));
-    EXPECT_EQ(initext(s, "S"), "[S]\r\n=# note\r\na#b=#b=c\r\n=LONE#\r\n=#\r\n\x1A");
+    EXPECT_EQ(initext(s, "S"), "[S]\r\n=# note\r\n=a#b=c\r\n=LONE#\r\n=#\r\n\x1A");
 }
 
 TEST(IniParse, SectionHeaderAndEndMarker) {
@@ -103,6 +103,25 @@ TEST_F(IniTest, RoundTripThroughTheFile) {
     EXPECT_EQ(back->keys, (Lines{"KEY", "", "K2"}));
     EXPECT_EQ(back->values, (Lines{" a", "b", " x"}));
     EXPECT_EQ(back->comments, (Lines{"", "", "y#"}));
+}
+
+TEST_F(IniTest, CommentLinesHoldingEqualsDoNotGrow) {
+    pc::Dos dos(dir_);
+    platform::Files files(dos);
+    put("velksd.ini", "[VELKSD]\r\n# INDENT=3 is the default\r\nINDENT=3 # spaces=blanks\r\nx#a=b=c\r\n");
+    const std::string settled =
+        "[VELKSD]\r\n=# INDENT=3 is the default\r\nINDENT=3 # spaces=blanks\r\n=x#a=b=c\r\n\x1A";
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        Ini ini = iniload(files, "velksd.ini", "VELKSD");
+        ASSERT_TRUE(ini);
+        EXPECT_EQ(ini->keys, (Lines{"", "INDENT", ""}));
+        EXPECT_EQ(ini->values, (Lines{"", "3 ", "x"}));
+        EXPECT_EQ(ini->comments, (Lines{" INDENT=3 is the default", " spaces=blanks", "a=b=c"}));
+        EXPECT_EQ(inisearch(ini, "INDENT"), platform::Value("3"));
+        ASSERT_TRUE(iniwrite(files, ini, "velksd.ini", "VELKSD"));
+        EXPECT_EQ(get("velksd.ini"), settled);
+    }
 }
 
 TEST_F(IniTest, FileNamesMissingFilesAndSections) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/vga.h"
 #include "tests/pc/machine_fixture.h"
 
 namespace pc::testing {
@@ -192,11 +193,17 @@ TEST_F(VgaTest, TextModeDrawsFontWithBlinkOrBrightBackground) {
     m.write16(0xB8000, 0x9FDB);  // full block, bright white on blue, bit 7 set
     m.write16(0xB8002, 0x9E20);  // blank: background only
     host::Frame f;
+    host.setTime(0);
     m.renderFrame(f);
     ASSERT_EQ(f.width, 640);
     ASSERT_EQ(f.height, 400);
     EXPECT_EQ(f.pixels[3 * 640 + 2], 0xFFFFFFu) << "glyph pixel in the foreground";
     EXPECT_EQ(f.pixels[3 * 640 + 10], m.paletteColour(1)) << "blinking: plain background";
+    host.setTime(Vga::kFrameMicros * Vga::kCursorBlinkFrames);  // the dark half of a character's blink
+    m.renderFrame(f);
+    EXPECT_EQ(f.pixels[3 * 640 + 2], m.paletteColour(1)) << "blinked off";
+    m.renderCells(f);
+    EXPECT_EQ(f.pixels[3 * 640 + 2], 0xFFFFFFu) << "read back steadily";
     call(0x10, 0x1003, 0x0000);   // blink off: bright backgrounds
     m.renderFrame(f);
     EXPECT_EQ(f.pixels[3 * 640 + 10], m.paletteColour(9));

@@ -1,11 +1,13 @@
 // Int 10h and VBE as the graphics terminal calls them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <tuple>
 
 #include "fonts/fonts.h"
+#include "pc/vga.h"
 #include "tests/pc/machine_fixture.h"
 
 namespace pc::testing {
@@ -172,6 +174,51 @@ TEST(VideoBiosWithoutVesa, EveryVbeCallFails) {
         EXPECT_NE(r.ax, 0x004F) << std::hex << ax;
     }
     EXPECT_EQ(m.videoMode(), 0x03);
+}
+
+}  // namespace
+}  // namespace pc::testing
+
+namespace pc::testing {
+namespace {
+
+TEST_F(VideoBiosTest, TextModeShowsTheBlinkingHardwareCursorButNotToTheReader) {
+    setMode(0x03);
+    m.write16(0xB8000 + (2 * 80 + 3) * 2, 0x1E41);  // 'A', yellow on blue, at row 2, column 3
+    Registers r;
+    r.ax = 0x0200;
+    r.dx = 0x0203;
+    m.interrupt(0x10, r);
+    // Scan lines 13 and 14 of the cell (the mode's underline cursor) in its foreground.
+    auto cursorLines = [&](const host::Frame& f) {
+        int lit = 0;
+        for (int line = 0; line < 16; ++line) {
+            const uint32_t* row = &f.pixels[size_t(2 * 16 + line) * 640 + 3 * 8];
+            if (std::all_of(row, row + 8, [&](uint32_t p) { return p == m.paletteColour(14); })) lit |= 1 << line;
+        }
+        return lit;
+    };
+    host::Frame frame;
+    host.setTime(0);
+    m.renderFrame(frame);
+    ASSERT_EQ(frame.height, 400);
+    EXPECT_EQ(cursorLines(frame), 0x6000);
+    m.renderCells(frame);
+    EXPECT_EQ(cursorLines(frame), 0);
+    host.setTime(Vga::kFrameMicros * Vga::kCursorBlinkFrames / 2);  // the dark half of the blink
+    m.renderFrame(frame);
+    EXPECT_EQ(cursorLines(frame), 0);
+
+    host.setTime(0);
+    r.ax = 0x0100;
+    r.cx = 0x2000;  // cursor off
+    m.interrupt(0x10, r);
+    m.renderFrame(frame);
+    EXPECT_EQ(cursorLines(frame), 0);
+    r.cx = 0x000F;  // full cell
+    m.interrupt(0x10, r);
+    m.renderFrame(frame);
+    EXPECT_EQ(cursorLines(frame), 0xFFFF);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(Achoice, StuffedEscClosesAtOnce) {
 
 TEST(Achoice, MovesRunningIntoTheEndsTellTheUserFunction) {
     Menu menu;
-    menu.pick({kUp, kEnd, kDown, kEnter});
+    menu.pick({kUp, kCtrlPgDn, kDown, kEnter});
     std::vector<int> modes;
     for (const auto& call : menu.calls)
         if (call.mode != kAcIdle) modes.push_back(call.mode);
@@ -84,11 +84,11 @@ TEST(Achoice, ShowsItemsInTheirColoursAndScrollsTheWindow) {
     Rig rig;
     rig.rt.screen().setcolor("N/BG,W+/R,,,B/BG");
     const std::vector<bool> selectable = {true, false, true};
-    rig.script({kDown, kEnd});
+    rig.script({kDown, kCtrlPgDn});
     rig.host.onPump = [&](host::Poll why) {
         if (why != host::Poll::KeyboardEmpty || !rig.host.keys.empty()) return;
         rig.host.onPump = nullptr;
-        // End: the last item at the bottom of the three-row window.
+        // Ctrl+PgDn: the last item at the bottom of the three-row window.
         EXPECT_EQ(rig.row(5, 3, 12), "Say/Get     ");
         EXPECT_EQ(rig.row(7, 3, 13), "Default Color");
         EXPECT_TRUE(testing::sameColours(rig.grid.cell(7, 3).colours, CellColours{15, 4}));
@@ -109,7 +109,7 @@ TEST(Achoice, ShowsItemsInTheirColoursAndScrollsTheWindow) {
     fresh.script({kEsc});
     achoice(fresh.rt, 5, 3, 7, 20, kNames, selectable);
     EXPECT_EQ(fresh.row(5, 3, 18), "Scroll            ");
-    EXPECT_TRUE(testing::sameColours(fresh.grid.cell(5, 3).colours, CellColours{15, 4}));
+    EXPECT_TRUE(testing::sameColours(fresh.grid.cell(5, 3).colours, CellColours{0, 3}));  // released
     EXPECT_TRUE(testing::sameColours(fresh.grid.cell(6, 3).colours, CellColours{1, 3}));
     EXPECT_TRUE(testing::sameColours(fresh.grid.cell(7, 3).colours, CellColours{0, 3}));
 }
@@ -119,10 +119,61 @@ TEST(Achoice, NothingToChooseEndsWithNoItemMode) {
     EXPECT_EQ(menu.pick({}, std::vector<bool>(9, false)), 0);
     ASSERT_EQ(menu.calls.size(), 1u);
     EXPECT_EQ(menu.calls[0].mode, kAcNoItem);
+    EXPECT_EQ(menu.calls[0].item, 0);
+    EXPECT_EQ(menu.calls[0].row, -1);
     // The list ends at its first empty item.
     Rig rig;
     rig.script({kEnd, kEnter});
     EXPECT_EQ(achoice(rig.rt, 0, 0, 5, 10, {"one", "two", "", "four"}), 2);
+}
+
+std::vector<std::string> numbered(int count) {
+    std::vector<std::string> items;
+    for (int i = 1; i <= count; ++i) items.push_back("item " + std::to_string(i));
+    return items;
+}
+
+TEST(Achoice, KeysMoveTheBarAndTheWindow) {
+    struct Case {
+        const char* name;
+        int count;
+        std::vector<bool> selectable;
+        Keys keys;
+        int chosen;
+        const char* topRow;  // the window's first row afterwards
+    };
+    const std::vector<bool> lastOff = {true, true, true, true, true, true, true, true, false};
+    const std::vector<bool> firstOff = {false};
+    const Case cases[] = {
+        {"PgDn from the top", 9, {}, {kPgDn}, 4, "item 4"},
+        {"PgDn twice from the third row", 30, {}, {kDown, kDown, kPgDn, kPgDn}, 13, "item 11"},
+        {"PgUp from the bottom row", 9, {}, {kEnd, kPgUp}, 6, "item 3"},
+        {"PgUp at the top", 9, {}, {kDown, kPgUp, kPgUp}, 1, "item 1"},
+        {"End shows a last item that cannot be chosen", 9, lastOff, {kEnd}, 8, "item 6"},
+        {"Home shows a first item that cannot be chosen", 9, firstOff, {kEnd, kHome}, 2, "item 1"},
+        {"PgDn at the end shows it too", 9, lastOff, {kPgDn, kPgDn, kPgDn, kPgDn}, 8, "item 6"},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        Keys keys = c.keys;
+        keys.push_back(kEnter);
+        rig.script(keys);
+        EXPECT_EQ(achoice(rig.rt, 2, 2, 5, 20, numbered(c.count), c.selectable), c.chosen) << c.name;
+        EXPECT_EQ(rig.row(2, 2, 7), std::string(c.topRow) + std::string(7 - std::string(c.topRow).size(), ' '))
+            << c.name;
+    }
+}
+
+TEST(Achoice, UserFunctionGetsHomeEndAndOneHitPerKey) {
+    Menu menu;
+    menu.script({kHome, kEnd, kCtrlPgDn, kPgDn, kPgDn, kEnter});
+    EXPECT_EQ(achoice(menu.rt, 2, 2, 5, 20, numbered(9), {}, menu.user), 9);
+    std::vector<int> modes;
+    for (const auto& call : menu.calls)
+        if (call.mode != kAcIdle) modes.push_back(call.mode);
+    EXPECT_EQ(modes, (std::vector<int>{kAcException, kAcException, kAcHitBottom, kAcHitBottom, kAcException}));
+    // Released: the chosen item in the standard colour.
+    EXPECT_TRUE(testing::sameColours(menu.grid.cell(5, 2).colours, menu.rt.screen().colour(kColourStandard)));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/strings.h"
 
 namespace platform {
@@ -37,6 +39,8 @@ TEST(Expr, StringResults) {
         {R"(SubStr("abcdef", 2, 3) + Left("abc", 2) + Right("abc", 2))", "bcdabbc"},
         {"Str(5, 2) + Str(12.345, 7, 2) + Str(3)", " 5  12.35         3"},
         {"Str(100, 2)", "**"},
+        {R"(IIf(0.7 == 7/10 .AND. 0.3 == 3/10 .AND. Val("0.7") == 7/10, "nearest", "off"))", "nearest"},
+        {"Str(Round(1.005, 2), 4, 2) + Str(Round(2.675, 2) * 100, 4)", "1.01 268"},
         {"Chr(65) + Chr(196)", "A\xC4"},
         {"Str(Len(\"abcd\"), 1) + Str(Val(\" 42x\"), 3)", "4 42"},
         {R"(Transform("abc", "@!"))", "ABC"},
@@ -127,6 +131,44 @@ TEST(Expr, TypeTestTellsSyntaxErrorsAndUnknownNames) {
     EXPECT_EQ(text("cCode + 'x'", c), "ABx");
     ExprResult unknown = evaluateExpression("nope");
     EXPECT_FALSE(unknown.ok);
+}
+
+TEST(Expr, DateAndCharacterTestsOfFieldConditions) {
+    ExprContext c = fixedClock();  // Thursday, 9 March 1995
+    c.variables["DDATE"] = Value(dateFromYmd(2026, 2, 3));
+    c.variables["DNONE"] = Value(Date{});
+    c.variables["NAGE"] = Value(42);
+    c.variables["CCODE"] = Value("ab12  ");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Str(Year(dDate), 4) + Str(Month(dDate), 3) + Str(Day(dDate), 3)", "2026  2  3"},
+        {"Str(Year(dNone) + Month(dNone) + Day(dNone) + DoW(dNone), 1)", "0"},
+        {"CDoW(Date()) + Str(DoW(Date()), 2) + CMonth(Date())", "Thursday 5March"},
+        {"CDoW(CToD('01/01/00')) + CDoW(dDate)", "MondayTuesday"},
+        {"'[' + CDoW(dNone) + CMonth(dNone) + ']'", "[]"},
+        {"IIf(nAge >= 18 .AND. nAge < 120 .AND. !Empty(cCode) .AND. Len(cCode) == 6, 'ok', 'bad')", "ok"},
+        {"IIf(dDate <= Date() .OR. Year(dDate) < 1900, 'past', 'future')", "future"},
+        {"IIf(IsAlpha(cCode) .AND. !IsDigit(cCode) .AND. IsLower(cCode) .AND. !IsUpper(cCode), 'ok', 'bad')", "ok"},
+        {"IIf(IsDigit('7') .AND. IsUpper('Q') .AND. !IsAlpha('') .AND. !IsDigit(' 1'), 'ok', 'bad')", "ok"},
+    };
+    for (const auto& [expr, expected] : cases) EXPECT_EQ(text(expr, c), expected) << expr;
+    EXPECT_FALSE(evaluateExpression("Year('x')", c).ok);
+    EXPECT_FALSE(evaluateExpression("IsDigit(5)", c).ok);
+}
+
+TEST(Expr, FunctionsTheCallerAddsAreKnownAndCalled) {
+    ExprContext c;
+    c.functions["LASTKEY"] = [](const std::vector<Value>&) { return Value(27); };
+    c.functions["FAILS"] = [](const std::vector<Value>&) -> Value { throw std::runtime_error("no such thing"); };
+    EXPECT_EQ(checkExpression("LastKey() == 27", c), ExprCheck::Valid);
+    EXPECT_EQ(checkExpression("LastKey() == 27"), ExprCheck::UnknownName);
+    ExprResult r = evaluateExpression("lastkey() == 27", c);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.value.logical());
+    r = evaluateExpression("Fails()", c);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "no such thing");
+    r = evaluateExpression("Upper('a') + Nowhere()", c);
+    EXPECT_EQ(r.error, "undefined function: NOWHERE");
 }
 
 TEST(Expr, HostileInputIsRefusedNotFatal) {

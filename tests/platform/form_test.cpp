@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/strings.h"
 #include "tests/platform/rig.h"
 
 namespace platform {
@@ -258,32 +259,57 @@ TEST(Form, APictureItDoesNotKnowEditsPlainText) {
     EXPECT_EQ(b, "ayc");
 }
 
+// A value as a failure message shows it.
+std::string shown(const Value& v) {
+    if (v.isDate()) return dtos(v.date());
+    if (v.isString()) return '"' + v.string() + '"';
+    if (v.isNumber()) return alltrim(str(v.number(), 30, 6));
+    return transform(v, "");
+}
+
 TEST(Form, EditingKeys) {
     struct Case {
-        const char* name;
+        Value start;
+        const char* picture;
         Keys keys;
-        const char* result;
+        Value wanted;
     };
+    const Value hello("hello world ");
     const Case cases[] = {
-        {"overstrike", {"xy"}, "xyllo world "},
-        {"insert", {kIns, "xy", kIns}, "xyhello worl"},
-        {"backspace and del", {kRight, kRight, kBackspace, kDel}, "hlo world   "},
-        {"ctrl+t word", {kCtrlT}, "world       "},
-        {"ctrl+y to the end", {kCtrlRight, kCtrlY}, "hello       "},
-        {"end then type", {kEnd, "!"}, "hello world!"},
-        {"ctrl+left", {kEnd, kCtrlLeft, "W"}, "hello World "},
-        {"ctrl+u undoes", {"xx", kCtrlU, "j"}, "jello world "},
+        {hello, "", {"xy"}, "xyllo world "},
+        {hello, "", {kIns, "xy", kIns}, "xyhello worl"},
+        {hello, "", {kRight, kRight, kBackspace, kDel}, "hlo world   "},
+        {hello, "", {kCtrlT}, "world       "},
+        {hello, "", {kCtrlRight, kCtrlY}, "hello       "},
+        {hello, "", {kEnd, "!"}, "hello world!"},
+        {hello, "", {kEnd, kCtrlLeft, "W"}, "hello World "},
+        {hello, "", {"xx", kCtrlU, "j"}, "jello world "},
+        // Del and Backspace shift up to the next template literal only.
+        {Value(123.45, 2), "999.99", {kEnd, kBackspace, kBackspace}, Value(12.5, 2)},
+        {Value(123.45, 2), "999.99", {kRight, kDel}, Value(13.45, 2)},
+        {"5551234567", "@R (999) 999-9999", {kHome, kDel}, "55 1234567"},
+        {"ab-cd", "XX-XX", {kDel}, "b -cd"},
+        // A sign goes before the digits only.
+        {0, "9999", {"5", "-"}, 5},
+        {0, "9999", {"-", "5"}, -5},
+        // @E: the comma is the decimal point, dates go day first.
+        {0, "@E 9,999.99", {"1234,5"}, 1234.5},
+        {Value(dateFromYmd(1999, 1, 2)), "@E", {"3112"}, Value(dateFromYmd(1999, 12, 31))},
+        {Value(dateFromYmd(1999, 1, 2)), "", {"1231"}, Value(dateFromYmd(1999, 12, 31))},
+        // The other functions keep the template.
+        {0, "@C 999.99", {"12.5"}, 12.5},
+        {0, "@X 999", {"42"}, 42},
     };
     for (const Case& c : cases) {
         Rig rig;
         GetList list;
-        std::string text = "hello world ";
-        addGet(rig.rt, list, 1, 1, text, "text");
+        Value var = c.start;
+        addGet(rig.rt, list, 1, 1, var, "var", c.picture);
         Keys keys = c.keys;
         keys.push_back(kEnter);
         rig.script(keys);
         readmodal(rig.rt, list);
-        EXPECT_EQ(text, c.result) << c.name;
+        EXPECT_EQ(shown(var), shown(c.wanted)) << shown(c.start) << " with \"" << c.picture << '"';
     }
 }
 

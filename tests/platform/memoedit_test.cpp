@@ -50,8 +50,62 @@ TEST(Memoedit, EditingReturnsTheNewTextWithCtrlWOnly) {
     Rig rig;
     rig.script({kIns, kRight, "X", kDown, kLeft, kEnter, "new", kCtrlW});
     EXPECT_EQ(memoedit(rig.rt, text, 0, 0, 5, 20, true), "aXb\r\nc\r\nnewd");
+    rig.rt.settings().scoreboard(false);
     rig.script({"zzz", kEsc});
     EXPECT_EQ(memoedit(rig.rt, text, 0, 0, 5, 20, true), text);
+}
+
+TEST(Memoedit, EscAfterChangesAsksOnTheScoreboard) {
+    const std::string text = "ab";
+    Rig rig;
+    std::string asked;
+    rig.host.onPump = [&](host::Poll) {
+        if (asked.empty() && rig.row(0, 60, 17) != std::string(17, ' ')) asked = rig.row(0, 60, 17);
+    };
+    rig.script({"x", kEsc, "n", "y", kEsc, "y"});
+    EXPECT_EQ(memoedit(rig.rt, text, 2, 0, 5, 20, true), text);
+    EXPECT_EQ(asked, "Abort Edit? (Y/N)");
+    EXPECT_EQ(rig.row(0, 60, 17), std::string(17, ' '));
+    rig.script({"x", kEsc, "n", kCtrlW});
+    EXPECT_EQ(memoedit(rig.rt, text, 2, 0, 5, 20, true), "xb");
+    rig.script({kEsc});  // nothing changed: no question
+    EXPECT_EQ(memoedit(rig.rt, text, 2, 0, 5, 20, true), text);
+}
+
+TEST(Memoedit, KeysMoveTheCursorAndTheView) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool edit;
+        std::optional<int> lineLength;
+        Keys keys;
+        std::string result;   // what Ctrl+W gives back
+        std::string topRow;   // the window's first row afterwards
+        int row, col;         // the cursor in the window
+    };
+    const std::string lines = numberedLines(50);
+    const std::string words = "alpha beta gamma delta";
+    const std::string wide = "0123456789012345678901234567890\r\nab";
+    const Case cases[] = {
+        {"read-only Down scrolls on the bottom row", lines, false, {}, Keys(6, kDown), lines, "line 3    ", 4, 0},
+        {"read-only Right stops at the last column", "ab", false, {}, Keys(15, kRight), "ab", "ab        ", 0, 9},
+        {"read-only End after a wrapped row's blank", words, false, {}, {kEnd}, words, "alpha     ", 0, 6},
+        {"editing, typing at the edge wraps", "", true, {}, {"hello world"}, "hello \x8D\nworld", "hello     ", 1, 5},
+        {"editing, wraps come back as soft line ends", words, true, 12, {}, "alpha beta \x8D\ngamma delta", "alpha beta",
+         0, 0},
+        {"editing, End then Down keeps the sideways scroll", wide, true, 40, {kEnd, kDown}, wide, "234567890 ", 1, 9},
+        {"editing, typing past a row's end pads", "ab", true, {}, {kRight, kRight, kRight, "c"}, "ab c", "ab c      ", 0, 4},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        Keys keys = c.keys;
+        keys.push_back(kCtrlW);
+        rig.script(keys);
+        EXPECT_EQ(memoedit(rig.rt, c.text, 2, 2, 6, 11, c.edit, c.lineLength), c.result) << c.name;
+        EXPECT_EQ(rig.row(2, 2, 10), c.topRow) << c.name;
+        EXPECT_EQ(rig.rt.screen().row() - 2, c.row) << c.name;
+        EXPECT_EQ(rig.rt.screen().col() - 2, c.col) << c.name;
+    }
 }
 
 TEST(Memoedit, LongLinesWrapAtABlank) {

@@ -39,8 +39,10 @@ TEST(Strings, ValReadsALeadingNumber) {
     const std::pair<const char*, double> cases[] = {
         {"  12", 12}, {"-1", -1}, {" 5", 5}, {"    ", 0}, {"", 0}, {"abc", 0}, {"12abc", 12},
         {"3.25x", 3.25}, {"  -7.5", -7.5}, {"1.2.3", 1.2}, {"- 4", 0}, {"+8", 8},
+        {"0.7", 0.7}, {"0.3", 0.3}, {".5", 0.5}, {"12.", 12}, {"1e5", 1}, {"-0", 0},
     };
-    for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(val(text), expected) << '"' << text << '"';
+    // The nearest double, exactly.
+    for (const auto& [text, expected] : cases) EXPECT_EQ(val(text), expected) << '"' << text << '"';
     EXPECT_EQ(valNumber("3.250").decimals, 3);
 }
 

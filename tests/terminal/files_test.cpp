@@ -88,6 +88,32 @@ TEST_P(FontAndIconFiles, FicIconRowsOfPixels) {
     }
 }
 
+TEST_P(FontAndIconFiles, FicIconClippedAtTheScreenEdges) {
+    const int width = rig.gt.display().screenWidth, height = rig.gt.display().screenHeight;
+    auto fic = [](uint16_t rows, uint16_t cols, std::string pixels) {
+        std::string header = "FIC" + std::string(13, '\0');
+        header[3] = char(rows & 0xFF), header[4] = char(rows >> 8);
+        header[5] = char(cols & 0xFF), header[6] = char(cols >> 8);
+        return header + pixels;
+    };
+    // A row running past the right edge does not spill into the next row.
+    rig.dir.write("edge.fic", fic(1, 20, std::string(20, '\x05')));
+    rig.gt.VESASHOWIC(uint16_t(height - 2), uint16_t(width - 10), "edge.fic");
+    EXPECT_EQ(rig.pixel(height - 2, width - 10), 5);
+    EXPECT_EQ(rig.pixel(height - 2, width - 1), 5);
+    for (int x = 0; x < 12; ++x) ASSERT_EQ(rig.pixel(height - 1, x), 0) << x;
+    // A header claiming 61,440 rows of 61,440 pixels draws the screen's part
+    // of it, every row repeating the short file's only row.
+    rig.dir.write("huge.fic", fic(0xF000, 0xF000, "\x01\x02\x03"));
+    rig.gt.VESASHOWIC(10, 20, "huge.fic");
+    for (int y : {10, 11, height - 1}) {
+        EXPECT_EQ(rig.pixel(y, 20), 1) << y;
+        EXPECT_EQ(rig.pixel(y, 22), 3) << y;
+        EXPECT_EQ(rig.pixel(y, 23), 0) << y;
+    }
+    EXPECT_EQ(rig.pixel(9, 20), 0);
+}
+
 TEST_P(FontAndIconFiles, WindowsIconFromItsBottomRow) {
     std::string bits(512, '\xCC');
     bits.replace(0, 16, std::string("\x12\x34\x56\x78\x9A\xBC\xDE\xF0\x12\x34\x56\x78\x9A\xBC\xDE\xF0", 16));

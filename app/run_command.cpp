@@ -1,0 +1,99 @@
+// velksd run DESIGN: the design's generated function run as a compiled
+// text-mode program runs it, then the variables printed as Clipper literals.
+#include <filesystem>
+#include <iostream>
+
+#include "app/commands.h"
+#include "app/design_run.h"
+#include "designio/batch.h"
+#include "designio/designfile.h"
+#include "designio/program.h"
+#include "host/cp437.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "terminal/text_terminal.h"
+
+namespace app {
+
+namespace {
+
+// Lines of code page 437 text as UTF-8, their line ends kept.
+std::string utf8(std::string_view cp437) {
+    std::string text;
+    for (char c : cp437) {
+        if (c == '\n') text += c;
+        else host::appendUtf8(text, host::cp437ToUnicode(uint8_t(c)));
+    }
+    return text;
+}
+
+}  // namespace
+
+int runDesign(const Options& options) {
+    if (options.args.size() != 1) {
+        std::cerr << "usage: velksd run DESIGN [--headless --script FILE]\n";
+        return designio::kExitUsage;
+    }
+    const std::string& design = options.args[0];
+    designio::EntityQueue queue;
+    {
+        pc::Dos dos(std::filesystem::current_path());
+        platform::Files files(dos);
+        designio::RecordingUi ui;
+        if (!designio::readfile(queue, files, ui, design)) {
+            std::cerr << "velksd: " << design << ": An error ocurred loading the file\n";
+            return designio::kExitFileError;
+        }
+    }
+    const designio::Program program = designio::buildProgram(queue);
+
+    std::unique_ptr<host::Host> host = makeHost(options);
+    if (!host) return designio::kExitFileError;
+    pc::MachineOptions machineOptions;
+    machineOptions.vesa = !options.noVesa;
+    pc::Machine machine(*host, machineOptions);
+    platform::Runtime rt(machine);
+    terminal::TextTerminal text(machine, rt, [&rt](platform::Terminal* t) {
+        if (t) rt.screen().install(*t);
+        else rt.screen().uninstall();
+    });
+    DesignRun run(rt, program);
+    int lastKey = 0;
+    int status = 0;
+    try {
+        status = rt.run([&] {
+            text.open();
+            // As a compiled program starts: typing past a field's end moves
+            // on, the score board on row 0, no bell.
+            rt.settings().confirm(false);
+            rt.settings().scoreboard(true);
+            rt.settings().bell(false);
+            run.run();
+            lastKey = rt.keyboard().lastkey();
+            // The function has returned: the last screen stays until a key.
+            // A key script that ends here ends the wait.
+            rt.screen().setcursor(0);
+            text.syncCursor();
+            machine.host().present();
+            try {
+                rt.keyboard().inkey(0);
+            } catch (const host::StopRun& stop) {
+                if (stop.status != 0) throw;
+            }
+        });
+    } catch (const RunError& e) {
+        std::cerr << "velksd: " << design << ": " << e.what() << '\n';
+        return designio::kExitFileError;
+    }
+    if (status != 0) return status;
+    std::cout << utf8(run.report()) << "LASTKEY = " << lastKey << '\n' << std::flush;
+    if (!std::cout) {
+        std::cerr << "velksd: standard output: write error\n";
+        return designio::kExitFileError;
+    }
+    return designio::kExitDone;
+}
+
+}  // namespace app

@@ -1,0 +1,66 @@
+// Reading Clipper source: code page 437 bytes, CR LF or LF lines, split into
+// statements of tokens. Comments (a "*" line, "&&", "//", "/* */") and
+// preprocessor lines ("#...") are dropped; a ";" at the end of a line joins
+// the next one, elsewhere it separates two statements.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace designio {
+
+struct Token {
+    enum Kind : uint8_t {
+        Ident,     // a name or keyword
+        Number,    // 12, 3.5, 0x1F
+        String,    // "..", '..' or [..], delimiters included
+        Logical,   // .T. .F. .Y. .N.
+        Operator,  // punctuation, := == ->, .AND. .OR. .NOT.
+        Unclosed,  // a string without its closing delimiter
+    };
+    Kind kind;
+    size_t begin;  // offsets in the source
+    size_t end;
+};
+
+struct Statement {
+    long line = 0;  // the line its first token stands on, from 1
+    std::vector<Token> tokens;
+};
+
+class SourceReader {
+public:
+    explicit SourceReader(std::string_view source) : src_(source) {}
+
+    // The next statement with at least one token; false at the end.
+    bool next(Statement& statement);
+
+    std::string_view text(const Token& t) const { return src_.substr(t.begin, t.end - t.begin); }
+    // A string token's contents, without its delimiters.
+    std::string_view contents(const Token& t) const;
+    // The source text of tokens [first, last): blanks between two tokens on
+    // one line are kept as written, a line join or a comment becomes one blank.
+    std::string join(const Statement& s, size_t first, size_t last) const;
+
+private:
+    void skipLine();
+    void skipBlockComment();
+    bool continuationFollows(size_t at) const;
+    Token lexToken(const std::vector<Token>& before);
+
+    std::string_view src_;
+    size_t pos_ = 0;
+    long line_ = 1;
+    bool lineStart_ = true;  // nothing but blanks since the last line end
+};
+
+// A keyword test as Clipper makes it: any case, and shortened to no fewer
+// than four letters (a keyword of fewer letters is matched whole).
+bool isKeyword(std::string_view word, std::string_view keyword);
+// Equal without regard to case.
+bool sameName(std::string_view a, std::string_view b);
+
+}  // namespace designio

@@ -1,0 +1,722 @@
+#include "designio/importer.h"
+
+#include <array>
+#include <unordered_map>
+
+#include "designio/clipper_source.h"
+#include "designio/codegen.h"
+#include "platform/strings.h"
+
+namespace designio {
+
+namespace {
+
+constexpr size_t kFail = std::string_view::npos;
+constexpr long kMaxRow = 24;
+constexpr long kMaxColumn = 79;
+constexpr long kMaxSize = 99999;
+
+std::string upperName(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    }
+    return out;
+}
+
+// A token range [begin, end) of one statement.
+struct Range {
+    size_t begin = kFail;
+    size_t end = kFail;
+    bool present() const { return begin != kFail; }
+};
+
+// The tokens of one statement, with the grammar of Clipper expressions: enough
+// to find where an expression ends and whether it is well formed.
+class Tokens {
+public:
+    Tokens(const SourceReader& reader, const Statement& statement)
+        : r(reader), s(statement), n(statement.tokens.size()) {}
+
+    const SourceReader& r;
+    const Statement& s;
+    const size_t n;
+
+    std::string_view text(size_t i) const { return r.text(s.tokens[i]); }
+    bool kind(size_t i, Token::Kind k) const { return i < n && s.tokens[i].kind == k; }
+    bool op(size_t i, std::string_view o) const {
+        if (!kind(i, Token::Operator)) return false;
+        const Token& k = s.tokens[i];
+        return k.end - k.begin == o.size() && (o.size() == 1 ? r.text(k)[0] == o[0] : r.text(k) == o);
+    }
+    bool word(size_t i, std::string_view keyword) const {
+        return kind(i, Token::Ident) && isKeyword(text(i), keyword);
+    }
+    bool name(size_t i, std::string_view function) const { return kind(i, Token::Ident) && sameName(text(i), function); }
+    std::string join(Range range) const { return r.join(s, range.begin, range.end); }
+    std::string join(size_t first, size_t last) const { return r.join(s, first, last); }
+
+    // The end of the expression that starts at i, or kFail.
+    size_t expr(size_t i) const {
+        i = operand(i);
+        while (i != kFail && binary(i)) i = operand(i + 1);
+        return i;
+    }
+
+    // A string literal that is the whole range: its contents.
+    std::optional<std::string_view> string(Range range) const {
+        if (range.end != range.begin + 1 || !kind(range.begin, Token::String)) return std::nullopt;
+        return r.contents(s.tokens[range.begin]);
+    }
+
+    // A whole number written as a literal (with an optional sign) that is the whole range.
+    std::optional<long> integer(Range range) const {
+        size_t i = range.begin;
+        bool negative = false;
+        if (range.end == i + 2 && (op(i, "-") || op(i, "+"))) {
+            negative = op(i, "-");
+            ++i;
+        }
+        if (range.end != i + 1 || !kind(i, Token::Number)) return std::nullopt;
+        long value = 0;
+        for (char c : text(i)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value > 99999999 ? value : value * 10 + (c - '0');  // large enough to fail every test
+        }
+        return negative ? -value : value;
+    }
+
+    // The end of a call name(...) that starts at i, or kFail.
+    size_t call(size_t i) const { return kind(i, Token::Ident) && op(i + 1, "(") ? list(i + 2, ")") : kFail; }
+
+private:
+    bool binary(size_t i) const {
+        if (!kind(i, Token::Operator)) return false;
+        static constexpr std::array<std::string_view, 24> kBinary = {
+            "+", "-", "*", "/", "%", "^", "**", "=", "==", "!=", "<>", "#", "<", ">", "<=", ">=", "$",
+            ":=", "+=", "-=", "*=", "/=", "%=", "^=",
+        };
+        std::string_view t = text(i);
+        for (std::string_view b : kBinary) {
+            if (t == b) return true;
+        }
+        return sameName(t, ".AND.") || sameName(t, ".OR.");
+    }
+
+    bool prefix(size_t i) const {
+        if (!kind(i, Token::Operator)) return false;
+        std::string_view t = text(i);
+        return t == "-" || t == "+" || t == "!" || t == "++" || t == "--" || t == "@" || sameName(t, ".NOT.");
+    }
+
+    // Expressions separated by commas up to `close`; empty places are allowed
+    // (f(a,,b)). Returns the index after `close`.
+    size_t list(size_t i, std::string_view close) const {
+        for (;;) {
+            if (op(i, close)) return i + 1;
+            if (op(i, ",")) {
+                ++i;
+                continue;
+            }
+            i = expr(i);
+            if (i == kFail) return kFail;
+            if (op(i, ",")) {
+                ++i;
+                continue;
+            }
+            return op(i, close) ? i + 1 : kFail;
+        }
+    }
+
+    size_t operand(size_t i) const {
+        while (prefix(i)) ++i;
+        if (i >= n) return kFail;
+        switch (s.tokens[i].kind) {
+        case Token::Number:
+        case Token::String:
+        case Token::Logical:
+            ++i;
+            break;
+        case Token::Ident:
+            ++i;
+            if (op(i, "(")) i = list(i + 1, ")");
+            break;
+        case Token::Operator:
+            if (op(i, "(")) {
+                if (op(i + 1, ")")) return kFail;
+                i = list(i + 1, ")");
+            } else if (op(i, "{") && op(i + 1, "|")) {  // a code block {|a, b| ...}
+                i += 2;
+                while (kind(i, Token::Ident) || op(i, ",")) ++i;
+                if (!op(i, "|")) return kFail;
+                i = list(i + 1, "}");
+            } else if (op(i, "{")) {
+                i = list(i + 1, "}");
+            } else if (op(i, "&")) {  // a macro: &name, &name., &(expr)
+                if (kind(i + 1, Token::Ident)) {
+                    i += 2;
+                    if (op(i, ".")) ++i;
+                } else if (op(i + 1, "(")) {
+                    i = list(i + 2, ")");
+                } else {
+                    return kFail;
+                }
+            } else {
+                return kFail;
+            }
+            break;
+        case Token::Unclosed:
+            return kFail;
+        }
+        while (i != kFail && i < n) {
+            if (op(i, "[")) {
+                i = list(i + 1, "]");
+            } else if ((op(i, ":") || op(i, "->")) && kind(i + 1, Token::Ident)) {
+                i += 2;
+                if (op(i, "(")) i = list(i + 1, ")");
+            } else if (op(i, "->") && op(i + 1, "(")) {
+                i = list(i + 2, ")");
+            } else if (op(i, "++") || op(i, "--")) {
+                ++i;
+            } else {
+                break;
+            }
+        }
+        return i;
+    }
+};
+
+struct Clause {
+    std::string_view keyword;
+    bool hasValue;
+};
+
+// Reads clauses `KEYWORD [value]` from i on, each at most once, up to the end
+// or to the word `stop`. Returns where it stopped, or kFail for anything else.
+template <size_t N>
+size_t readClauses(const Tokens& t, size_t i, const std::array<Clause, N>& clauses, std::array<Range, N>& found,
+                   std::string_view stop = {}) {
+    found = {};
+    while (i < t.n) {
+        if (!stop.empty() && t.word(i, stop)) return i;
+        size_t k = 0;
+        while (k < N && !t.word(i, clauses[k].keyword)) ++k;
+        if (k == N || found[k].present()) return kFail;
+        if (!clauses[k].hasValue) {
+            found[k] = {i, i + 1};
+            ++i;
+            continue;
+        }
+        size_t end = t.expr(i + 1);
+        if (end == kFail) return kFail;
+        found[k] = {i + 1, end};
+        i = end;
+    }
+    return i;
+}
+
+// What a variable holds where a GET uses it.
+struct Variable {
+    char type = 0;  // C, D, L or N; 0 when not known
+    long size = 0;
+    bool declared = false;  // by LOCAL, STATIC, PRIVATE or PUBLIC
+    bool twice = false;     // declared twice: its type is not taken from either
+};
+
+// The width Clipper shows a number literal in: ten places before the point.
+long numberWidth(std::string_view literal) {
+    if (literal.size() > 1 && (literal[1] == 'x' || literal[1] == 'X')) return 10;
+    size_t dot = literal.find('.');
+    long whole = long(dot == std::string_view::npos ? literal.size() : dot);
+    long decimals = dot == std::string_view::npos ? 0 : long(literal.size() - dot - 1);
+    return std::max(whole, 10L) + (decimals > 0 ? decimals + 1 : 0);
+}
+
+// The type and size of the value an expression gives, where it is plain.
+Variable typeOf(const Tokens& t, Range v) {
+    Variable out;
+    const size_t a = v.begin;
+    const size_t count = v.end - v.begin;
+    if (count == 1 && t.kind(a, Token::String)) return {'C', long(t.r.contents(t.s.tokens[a]).size())};
+    if (count == 1 && t.kind(a, Token::Logical)) return {'L', 0};
+    if ((count == 1 && t.kind(a, Token::Number)) ||
+        (count == 2 && (t.op(a, "-") || t.op(a, "+")) && t.kind(a + 1, Token::Number)))
+        return {'N', numberWidth(t.text(v.end - 1))};
+    if (t.word(a, "SPACE") && t.op(a + 1, "(") && t.op(v.end - 1, ")")) {
+        if (auto size = t.integer({a + 2, v.end - 1})) return {'C', *size};
+        return out;
+    }
+    if ((t.name(a, "CTOD") || (t.name(a, "DATE") && count == 3)) && t.call(a) == v.end) return {'D', 0};
+    return out;
+}
+
+// One function's statements and what they gave.
+class Routine {
+public:
+    Routine(const SourceReader& reader, std::string name, bool isFunction)
+        : name(std::move(name)), isFunction(isFunction), r_(&reader) {}
+
+    std::string name;
+    bool isFunction;    // FUNCTION or PROCEDURE, not the code before the first one
+    bool screen = false;  // some statement became an entity
+    bool statements = false;  // it holds any statement
+    EntityQueue queue;
+    std::vector<ImportSkip> skips;
+
+    void statement(const Statement& s);
+    // FOR v := t TO b / @ v, c SAY "│" [COLOR c] / NEXT [v]: true when the
+    // three statements form the loop (imported or skipped as one).
+    bool verticalLine(const Statement& head, const Statement& body, const Statement& next);
+
+private:
+    void add(Entity e) {
+        queue.append(std::move(e));
+        screen = true;
+    }
+    void skip(const Tokens& t, std::string reason = {}) {
+        skips.push_back({t.s.line, t.join(0, t.n), std::move(reason)});
+    }
+
+    void at(const Tokens& t);
+    void box(const Tokens& t, Range top, Range left, Range bottom, Range right, size_t i);
+    void toBox(const Tokens& t, Range top, Range left, size_t i);
+    void clear(const Tokens& t, Range top, Range left, size_t i);
+    void sayGet(const Tokens& t, Range row, Range column, size_t i);
+    void declare(const Tokens& t);
+    void assign(const Tokens& t, size_t target, Range value);
+    void store(const Tokens& t);
+    void setColor(const Tokens& t, std::optional<std::string> colour);
+    // The value of a COLOR clause: a string literal, trimmed; nullopt otherwise.
+    std::optional<std::string> colourOf(const Tokens& t, Range clause) const;
+
+    const SourceReader* r_;
+    std::unordered_map<std::string, Variable> variables_;
+};
+
+std::string rowReason(long row) {
+    return row < 0 || row > kMaxRow ? "row " + std::to_string(row) + " outside 0..24" : std::string();
+}
+std::string columnReason(long column) {
+    return column < 0 || column > kMaxColumn ? "column " + std::to_string(column) + " outside 0..79" : std::string();
+}
+std::string colourReason(std::string_view colour) {
+    if (colour.size() > kColorWidth) return "colour longer than 64 bytes";
+    if (colour.find('"') != std::string_view::npos) return "colour holds a double quote";
+    return {};
+}
+std::string rectangleReason(long top, long left, long bottom, long right) {
+    for (const std::string& reason : {rowReason(top), columnReason(left), rowReason(bottom), columnReason(right)}) {
+        if (!reason.empty()) return reason;
+    }
+    if (bottom < top) return "bottom row " + std::to_string(bottom) + " above top row " + std::to_string(top);
+    if (right < left) return "right column " + std::to_string(right) + " left of column " + std::to_string(left);
+    return {};
+}
+std::string firstOf(std::initializer_list<std::string> reasons) {
+    for (const std::string& reason : reasons) {
+        if (!reason.empty()) return reason;
+    }
+    return {};
+}
+
+std::optional<std::string> Routine::colourOf(const Tokens& t, Range clause) const {
+    if (!clause.present()) return std::string();
+    auto literal = t.string(clause);
+    if (!literal) return std::nullopt;
+    return platform::alltrim(*literal);
+}
+
+void Routine::statement(const Statement& s) {
+    statements = true;
+    const Tokens t(*r_, s);
+    if (t.op(0, "@")) return at(t);
+    if (t.kind(0, Token::Ident) && (t.op(1, ":=") || t.op(1, "="))) return assign(t, 0, {2, t.n});
+    if (t.kind(0, Token::Ident)) {
+        if (t.n == 1 && t.word(0, "READ")) return add(makeRead());
+        if (t.word(0, "RETURN")) return;
+        if (t.word(0, "LOCAL") || t.word(0, "STATIC") || t.word(0, "PRIVATE") || t.word(0, "PUBLIC"))
+            return declare(t);
+        if ((t.word(0, "MEMVAR") || t.word(0, "FIELD") || t.word(0, "PARAMETERS")) && t.kind(1, Token::Ident)) return;
+        if (t.word(0, "STORE")) return store(t);
+        if (t.word(0, "SET") && t.word(1, "COLOR") && t.word(2, "TO")) {
+            if (t.n == 3) return setColor(t, std::string());
+            if (auto literal = t.string({3, t.n})) return setColor(t, platform::alltrim(*literal));
+            if (t.op(3, "(") && t.op(t.n - 1, ")")) {
+                auto literal = t.string({4, t.n - 1});
+                return setColor(t, literal ? std::optional(platform::alltrim(*literal)) : std::nullopt);
+            }
+            // Written out: SET COLOR TO W+/B, N/W
+            for (size_t i = 3; i < t.n; ++i) {
+                bool part = t.kind(i, Token::Ident) || t.kind(i, Token::Number) || t.op(i, "+") || t.op(i, "/") ||
+                            t.op(i, "*") || t.op(i, ",");
+                if (!part) return setColor(t, std::nullopt);
+            }
+            return setColor(t, platform::alltrim(t.join(3, t.n)));
+        }
+        if ((t.n == 1 && t.word(0, "CLS")) || (t.word(0, "CLEAR") && (t.n == 1 || (t.n == 2 && t.word(1, "SCREEN")))))
+            return add(makeRectangle(kScroll, 0, 0, kMaxRow, kMaxColumn, ""));
+        if (t.name(0, "SETCOLOR") && t.op(1, "(") && t.op(t.n - 1, ")")) {
+            if (t.n == 3) return setColor(t, std::string());
+            auto literal = t.string({2, t.n - 1});
+            return setColor(t, literal ? std::optional(platform::alltrim(*literal)) : std::nullopt);
+        }
+    }
+    skip(t);
+}
+
+void Routine::setColor(const Tokens& t, std::optional<std::string> colour) {
+    if (!colour) return skip(t);
+    if (std::string reason = colourReason(*colour); !reason.empty()) return skip(t, reason);
+    add(makeDefaultColor(*colour));
+}
+
+void Routine::at(const Tokens& t) {
+    const size_t rowEnd = t.expr(1);
+    if (rowEnd == kFail || !t.op(rowEnd, ",")) return skip(t);
+    const Range row{1, rowEnd};
+    const size_t columnEnd = t.expr(rowEnd + 1);
+    if (columnEnd == kFail) return skip(t);
+    const Range column{rowEnd + 1, columnEnd};
+    size_t i = columnEnd;
+    if (t.op(i, ",")) {
+        const size_t bottomEnd = t.expr(i + 1);
+        if (bottomEnd == kFail || !t.op(bottomEnd, ",")) return skip(t);
+        const size_t rightEnd = t.expr(bottomEnd + 1);
+        if (rightEnd == kFail || !t.word(rightEnd, "BOX")) return skip(t);
+        return box(t, row, column, {i + 1, bottomEnd}, {bottomEnd + 1, rightEnd}, rightEnd + 1);
+    }
+    if (t.word(i, "SAY") || t.word(i, "GET")) return sayGet(t, row, column, i);
+    if (t.word(i, "TO")) return toBox(t, row, column, i + 1);
+    if (t.word(i, "CLEAR")) return clear(t, row, column, i + 1);
+    skip(t);
+}
+
+void Routine::box(const Tokens& t, Range top, Range left, Range bottom, Range right, size_t i) {
+    const size_t frameEnd = t.expr(i);
+    if (frameEnd == kFail) return skip(t);
+    auto frame = t.string({i, frameEnd});
+    static constexpr std::array<Clause, 1> kClauses = {{{"COLOR", true}}};
+    std::array<Range, 1> found;
+    if (!frame || readClauses(t, frameEnd, kClauses, found) != t.n) return skip(t);
+    const int kind = *frame == kScrollFrame ? kScroll : *frame == kDoubleFrame ? kDoubleBox
+                     : *frame == kSingleFrame ? kSingleBox : 0;
+    auto y1 = t.integer(top), x1 = t.integer(left), y2 = t.integer(bottom), x2 = t.integer(right);
+    auto colour = colourOf(t, found[0]);
+    if (!kind || !y1 || !x1 || !y2 || !x2 || !colour) return skip(t);
+    if (std::string reason = firstOf({rectangleReason(*y1, *x1, *y2, *x2), colourReason(*colour)}); !reason.empty())
+        return skip(t, reason);
+    add(makeRectangle(kind, int(*y1), int(*x1), int(*y2), int(*x2), *colour));
+}
+
+void Routine::toBox(const Tokens& t, Range top, Range left, size_t i) {
+    const size_t bottomEnd = t.expr(i);
+    if (bottomEnd == kFail || !t.op(bottomEnd, ",")) return skip(t);
+    const size_t rightEnd = t.expr(bottomEnd + 1);
+    if (rightEnd == kFail) return skip(t);
+    static constexpr std::array<Clause, 2> kClauses = {{{"DOUBLE", false}, {"COLOR", true}}};
+    std::array<Range, 2> found;
+    if (readClauses(t, rightEnd, kClauses, found) != t.n) return skip(t);
+    auto y1 = t.integer(top), x1 = t.integer(left), y2 = t.integer({i, bottomEnd}),
+         x2 = t.integer({bottomEnd + 1, rightEnd});
+    auto colour = colourOf(t, found[1]);
+    if (!y1 || !x1 || !y2 || !x2 || !colour) return skip(t);
+    if (std::string reason = firstOf({rectangleReason(*y1, *x1, *y2, *x2), colourReason(*colour)}); !reason.empty())
+        return skip(t, reason);
+    add(makeRectangle(found[0].present() ? kDoubleBox : kSingleBox, int(*y1), int(*x1), int(*y2), int(*x2), *colour));
+}
+
+void Routine::clear(const Tokens& t, Range top, Range left, size_t i) {
+    std::optional<long> y2 = kMaxRow, x2 = kMaxColumn;
+    if (i < t.n) {
+        if (!t.word(i, "TO")) return skip(t);
+        const size_t bottomEnd = t.expr(i + 1);
+        if (bottomEnd == kFail || !t.op(bottomEnd, ",")) return skip(t);
+        const size_t rightEnd = t.expr(bottomEnd + 1);
+        if (rightEnd != t.n) return skip(t);
+        y2 = t.integer({i + 1, bottomEnd});
+        x2 = t.integer({bottomEnd + 1, rightEnd});
+    }
+    auto y1 = t.integer(top), x1 = t.integer(left);
+    if (!y1 || !x1 || !y2 || !x2) return skip(t);
+    if (std::string reason = rectangleReason(*y1, *x1, *y2, *x2); !reason.empty()) return skip(t, reason);
+    add(makeRectangle(kScroll, int(*y1), int(*x1), int(*y2), int(*x2), ""));
+}
+
+// Replicate("─", n) or Replicate(Chr(196), n) as the whole range: n.
+std::optional<long> horizontalLine(const Tokens& t, Range text) {
+    size_t i = text.begin;
+    if (!t.word(i, "REPLICATE") || !t.op(i + 1, "(")) return std::nullopt;
+    i += 2;
+    if (t.kind(i, Token::String) && t.r.contents(t.s.tokens[i]) == kHorizontalChar) {
+        ++i;
+    } else if (t.name(i, "CHR") && t.op(i + 1, "(") && t.integer({i + 2, i + 3}) == 196 && t.op(i + 3, ")")) {
+        i += 4;
+    } else {
+        return std::nullopt;
+    }
+    if (!t.op(i, ",") || !t.op(text.end - 1, ")")) return std::nullopt;
+    return t.integer({i + 1, text.end - 1});
+}
+
+void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
+    Range text{i, i};
+    std::array<Range, 2> sayClauses{};  // PICTURE, COLOR
+    if (t.word(i, "SAY")) {
+        ++i;
+        // "SAY" straight before "GET name" is the empty text a Say/Get without one is written with.
+        size_t end = i == t.n || (t.name(i, "GET") && t.kind(i + 1, Token::Ident)) ? i : t.expr(i);
+        if (end == kFail) return skip(t);
+        text = {i, end};
+        static constexpr std::array<Clause, 2> kSay = {{{"PICTURE", true}, {"COLOR", true}}};
+        i = readClauses(t, end, kSay, sayClauses, "GET");
+        if (i == kFail || sayClauses[0].present()) return skip(t);
+    }
+    auto y = t.integer(row), x = t.integer(column);
+    auto colour = colourOf(t, sayClauses[1]);
+    if (!y || !x || !colour) return skip(t);
+    const std::string position = firstOf({rowReason(*y), columnReason(*x), colourReason(*colour)});
+
+    if (i == t.n) {  // a Say
+        if (auto length = horizontalLine(t, text); length && *length >= 1 && *x + *length - 1 <= kMaxColumn) {
+            if (!position.empty()) return skip(t, position);
+            return add(makeHorizontalLine(int(*y), int(*x), int(*x + *length - 1), *colour));
+        }
+        std::string say = t.join(text);
+        if (std::string reason = firstOf({position, say.size() > kTextWidth ? "text longer than 120 bytes" : ""});
+            !reason.empty())
+            return skip(t, reason);
+        return add(makeSay(int(*y), int(*x), say, "", *colour));
+    }
+
+    // GET name [PICTURE p] [WHEN w] [VALID v]
+    if (!t.word(i, "GET") || !t.kind(i + 1, Token::Ident)) return skip(t);
+    const std::string_view var = t.text(i + 1);
+    static constexpr std::array<Clause, 3> kGet = {{{"PICTURE", true}, {"WHEN", true}, {"VALID", true}}};
+    std::array<Range, 3> found;
+    if (readClauses(t, i + 2, kGet, found) != t.n) return skip(t);
+    std::optional<std::string> picture = std::string();
+    if (found[0].present()) {
+        auto literal = t.string(found[0]);
+        if (!literal) return skip(t);
+        picture = platform::alltrim(*literal);
+    }
+    const std::string say = t.join(text);
+    const std::string when = found[1].present() ? t.join(found[1]) : std::string();
+    const std::string valid = found[2].present() ? t.join(found[2]) : std::string();
+
+    std::string typeReason;
+    Variable v;
+    if (auto it = variables_.find(upperName(var)); it == variables_.end() || it->second.type == 0) {
+        typeReason = "the type of " + std::string(var) + " is not known";
+    } else if (it->second.twice) {
+        typeReason = std::string(var) + " declared twice";
+    } else {
+        v = it->second;
+        if (v.size < 0 || v.size > kMaxSize)
+            typeReason = "size " + std::to_string(v.size) + " outside 0..99999";
+    }
+    std::string reason = firstOf({
+        position,
+        say.size() > kTextWidth ? "text longer than 120 bytes" : "",
+        var.size() > kVarWidth ? "name longer than 20 bytes" : "",
+        picture->size() > kPictureWidth ? "picture longer than 20 bytes" : "",
+        picture->find('"') != std::string::npos ? "picture holds a double quote" : "",
+        when.size() > kWhenWidth ? "WHEN longer than 120 bytes" : "",
+        valid.size() > kValidWidth ? "VALID longer than 120 bytes" : "",
+        typeReason,
+    });
+    if (!reason.empty()) return skip(t, reason);
+    const long size = v.type == 'C' || v.type == 'N' ? v.size : 0;
+    add(makeSayGet(int(*y), int(*x), say, "", *colour, platform::padr(var, long(kVarWidth)), std::string(1, v.type),
+                   platform::padr(*picture, long(kPictureWidth)), platform::padr(when, long(kWhenWidth)),
+                   platform::padr(valid, long(kValidWidth)), size));
+}
+
+void Routine::declare(const Tokens& t) {
+    struct Item {
+        size_t name;
+        Range value;
+        bool array;
+    };
+    std::vector<Item> items;
+    size_t i = 1;
+    for (;;) {
+        if (!t.kind(i, Token::Ident)) return skip(t);
+        Item item{i, {}, false};
+        ++i;
+        while (t.op(i, "[")) {  // LOCAL aList[10]
+            size_t end = i + 1;
+            while (end < t.n && !t.op(end, "]")) ++end;
+            if (end == t.n) return skip(t);
+            item.array = true;
+            i = end + 1;
+        }
+        if (t.op(i, ":=") || t.op(i, "=")) {
+            size_t end = t.expr(i + 1);
+            if (end == kFail) return skip(t);
+            item.value = {i + 1, end};
+            i = end;
+        }
+        items.push_back(item);
+        if (i == t.n) break;
+        if (!t.op(i, ",")) return skip(t);
+        ++i;
+    }
+    std::string twice;
+    for (const Item& item : items) {
+        Variable& v = variables_[upperName(t.text(item.name))];
+        if (v.declared) {
+            v.twice = true;
+            if (twice.empty()) twice = std::string(t.text(item.name)) + " declared twice";
+            continue;
+        }
+        v.declared = true;
+        Variable typed = item.value.present() && !item.array ? typeOf(t, item.value) : Variable{};
+        v.type = typed.type;
+        v.size = typed.size;
+    }
+    if (!twice.empty()) skip(t, twice);
+}
+
+void Routine::assign(const Tokens& t, size_t target, Range value) {
+    if (t.expr(value.begin) != value.end) return skip(t);
+    Variable typed = typeOf(t, value);
+    Variable& v = variables_[upperName(t.text(target))];
+    v.type = typed.type;
+    v.size = typed.size;
+    if (!typed.type) skip(t);  // code that computes a value
+}
+
+void Routine::store(const Tokens& t) {
+    const size_t end = t.expr(1);
+    if (end == kFail || !t.word(end, "TO") || end + 1 >= t.n) return skip(t);
+    const Variable typed = typeOf(t, {1, end});
+    for (size_t i = end + 1; i < t.n; i += 2) {
+        if (!t.kind(i, Token::Ident) || (i + 1 < t.n && !t.op(i + 1, ","))) return skip(t);
+    }
+    for (size_t i = end + 1; i < t.n; i += 2) {
+        Variable& v = variables_[upperName(t.text(i))];
+        v.type = typed.type;
+        v.size = typed.size;
+    }
+    if (!typed.type) skip(t);
+}
+
+bool Routine::verticalLine(const Statement& head, const Statement& body, const Statement& next) {
+    statements = true;
+    const Tokens f(*r_, head), b(*r_, body), x(*r_, next);
+    if (!f.word(0, "FOR") || !f.kind(1, Token::Ident) || !(f.op(2, ":=") || f.op(2, "="))) return false;
+    const std::string_view var = f.text(1);
+    const size_t fromEnd = f.expr(3);
+    if (fromEnd == kFail || !f.word(fromEnd, "TO") || f.expr(fromEnd + 1) != f.n) return false;
+    auto y1 = f.integer({3, fromEnd}), y2 = f.integer({fromEnd + 1, f.n});
+
+    if (!b.op(0, "@") || !b.name(1, var) || !b.op(2, ",")) return false;
+    const size_t columnEnd = b.expr(3);
+    if (columnEnd == kFail || !b.word(columnEnd, "SAY") || b.string({columnEnd + 1, columnEnd + 2}) != kVerticalChar)
+        return false;
+    static constexpr std::array<Clause, 1> kClauses = {{{"COLOR", true}}};
+    std::array<Range, 1> found;
+    if (readClauses(b, columnEnd + 2, kClauses, found) != b.n) return false;
+    auto column = b.integer({3, columnEnd});
+    auto colour = colourOf(b, found[0]);
+
+    if (!x.word(0, "NEXT") || !(x.n == 1 || (x.n == 2 && x.name(1, var)))) return false;
+    if (!y1 || !y2 || !column || !colour) return false;
+    if (std::string reason = firstOf({rectangleReason(*y1, *column, *y2, *column), colourReason(*colour)});
+        !reason.empty()) {
+        skip(f, reason);
+        return true;
+    }
+    add(makeVerticalLine(int(*y1), int(*column), int(*y2), *colour));
+    return true;
+}
+
+// FUNCTION name, PROCEDURE name, STATIC FUNCTION name, INIT/EXIT PROCEDURE name.
+bool routineStart(const SourceReader& r, const Statement& s, std::string& name) {
+    const Tokens t(r, s);
+    size_t i = 0;
+    if (t.n > 2 && (t.word(0, "STATIC") || t.name(0, "INIT") || t.name(0, "EXIT"))) i = 1;
+    if (!(t.word(i, "FUNCTION") || t.word(i, "PROCEDURE")) || !t.kind(i + 1, Token::Ident)) return false;
+    if (i + 2 != t.n && !t.op(i + 2, "(")) return false;
+    name = std::string(t.text(i + 1));
+    return true;
+}
+
+// The next statements, up to three ahead, in reused slots.
+class Lookahead {
+public:
+    explicit Lookahead(SourceReader& reader) : reader_(reader) {}
+    Statement* peek(size_t k) {
+        while (count_ <= k) {
+            if (count_ == slots_.size() || !reader_.next(slots_[(head_ + count_) % slots_.size()])) return nullptr;
+            ++count_;
+        }
+        return &slots_[(head_ + k) % slots_.size()];
+    }
+    void pop(size_t k = 1) {
+        head_ = (head_ + k) % slots_.size();
+        count_ -= k;
+    }
+
+private:
+    SourceReader& reader_;
+    std::array<Statement, 3> slots_;
+    size_t head_ = 0;
+    size_t count_ = 0;
+};
+
+ImportResult resultOf(Routine& routine) {
+    ImportResult result;
+    result.found = true;
+    result.function = routine.name;
+    result.aQueue = std::move(routine.queue);
+    result.skips = std::move(routine.skips);
+    return result;
+}
+
+}  // namespace
+
+ImportResult importSource(std::string_view source, std::string_view programName,
+                          const std::optional<std::string>& function) {
+    SourceReader reader(source);
+    Lookahead ahead(reader);
+    Routine current(reader, std::string(programName), false);
+    std::optional<Routine> firstFunction;
+    // Code before the first FUNCTION or PROCEDURE is a routine only when there is some.
+    auto wanted = [&](const Routine& r) {
+        return function ? sameName(r.name, *function) && (r.isFunction || r.statements) : r.screen;
+    };
+    std::string name;
+    while (Statement* s = ahead.peek(0)) {
+        if (routineStart(reader, *s, name)) {
+            if (wanted(current)) return resultOf(current);
+            if (current.isFunction && !firstFunction) firstFunction.emplace(std::move(current));
+            current = Routine(reader, name, true);
+            ahead.pop();
+            continue;
+        }
+        if (function && !sameName(current.name, *function)) {
+            ahead.pop();
+            continue;
+        }
+        if (Tokens(reader, *s).word(0, "FOR")) {
+            Statement* body = ahead.peek(1);
+            Statement* next = body ? ahead.peek(2) : nullptr;
+            if (next && !routineStart(reader, *body, name) && !routineStart(reader, *next, name) &&
+                current.verticalLine(*s, *body, *next)) {
+                ahead.pop(3);
+                continue;
+            }
+            s = ahead.peek(0);
+        }
+        current.statement(*s);
+        ahead.pop();
+    }
+    if (wanted(current)) return resultOf(current);
+    if (function) return {};
+    if (firstFunction) return resultOf(*firstFunction);
+    return resultOf(current);
+}
+
+}  // namespace designio

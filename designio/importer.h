@@ -1,0 +1,50 @@
+// The importer: the screen statements of one Clipper function turned back
+// into a design. What it understands:
+//   @ t, l, b, r BOX frame [COLOR c]        Scroll, Double Box or Single Box by the frame
+//   @ t, l TO b, r [DOUBLE] [COLOR c]       Single Box or Double Box
+//   @ t, l CLEAR [TO b, r], CLS, CLEAR      Scroll (to the screen's corner where none is given)
+//   @ r, c SAY expr [COLOR c]               Say, the expression as its text
+//   @ r, c SAY Replicate("─", n) [COLOR c]  Horizontal Line
+//   FOR v := t TO b / @ v, c SAY "│" [COLOR c] / NEXT   Vertical Line
+//   @ r, c [SAY expr [COLOR c]] GET var [PICTURE p] [WHEN w] [VALID v]   Say/Get
+//   READ                                    Read
+//   SetColor(c), SET COLOR TO c             Default Color
+// A GET takes its type and size from the last declaration or assignment of
+// its variable before it in the function. Declarations, assignments that
+// give a value of a known type and RETURN are read silently; every other
+// statement is skipped and reported, as is one whose value does not fit its
+// field (with the reason). The generator's code comes back as the design
+// that generates the same code again.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "designio/entity.h"
+
+namespace designio {
+
+struct ImportSkip {
+    long line;              // where the statement starts
+    std::string statement;  // its text, lines joined
+    std::string reason;     // why a value does not fit; "" when the statement is not understood
+};
+
+struct ImportResult {
+    bool found = false;    // false only when the named function is not in the source
+    std::string function;  // the name of the function imported
+    EntityQueue aQueue;
+    std::vector<ImportSkip> skips;
+};
+
+// Imports the function named `function` (any case), or else the first
+// function or procedure that holds a screen statement (when none does, the
+// first one, and the code before it when there is none). `programName`
+// names the code before the first FUNCTION or PROCEDURE, as the compiler
+// names it after the file.
+ImportResult importSource(std::string_view source, std::string_view programName,
+                          const std::optional<std::string>& function = std::nullopt);
+
+}  // namespace designio

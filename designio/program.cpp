@@ -1,0 +1,103 @@
+#include "designio/program.h"
+
+#include <map>
+
+#include "platform/strings.h"
+
+namespace designio {
+
+namespace {
+
+constexpr std::string_view kDoubleFrame = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA ";
+constexpr std::string_view kSingleFrame = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ";
+constexpr std::string_view kScrollFrame = "         ";
+constexpr std::string_view kHorizontalChar = "\xC4";
+constexpr std::string_view kVerticalChar = "\xB3";
+
+bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+std::optional<std::string> colourOf(const Entity& e) {
+    if (blank(e.cColor())) return std::nullopt;
+    return platform::alltrim(e.cColor());
+}
+
+platform::Value initialValue(const Entity& e) {
+    std::string_view type = e.cType();
+    if (type == "C" || type == "M") return platform::Value(platform::space(e.nSize));
+    if (type == "D") return platform::Value(platform::Date{});
+    if (type == "L") return platform::Value(false);
+    if (type == "N") return platform::Value(0);
+    return platform::Value();
+}
+
+// A number as the generator writes it in two columns, read back.
+long twoColumn(long n) { return long(platform::val(platform::str(double(n), 2))); }
+
+}  // namespace
+
+Program buildProgram(const EntityQueue& queue) {
+    Program program;
+    std::map<std::string, size_t> byName;  // upper-case name -> variable
+    size_t pos = 0;
+    for (const Entity& e : queue) {
+        ++pos;
+        if (e.nKind != kSayGet) continue;
+        std::string name = platform::alltrim(e.cVar());
+        auto [it, added] = byName.try_emplace(platform::upper(name), program.variables.size());
+        if (added) program.variables.push_back(Variable{name, initialValue(e), pos});
+        else program.variables[it->second].initial = initialValue(e);
+    }
+
+    pos = 0;
+    for (const Entity& e : queue) {
+        ++pos;
+        Statement s;
+        s.entity = pos;
+        s.top = e.nY1;
+        s.left = e.nX1;
+        s.bottom = e.nY2;
+        s.right = e.nX2;
+        s.colour = colourOf(e);
+        switch (e.nKind) {
+        case kScroll:
+        case kDoubleBox:
+        case kSingleBox:
+            s.kind = Statement::Kind::Box;
+            s.frame = e.nKind == kScroll ? kScrollFrame : e.nKind == kDoubleBox ? kDoubleFrame : kSingleFrame;
+            break;
+        case kHorizontalLine: {
+            s.kind = Statement::Kind::Say;
+            const long n = twoColumn(e.nX2) - twoColumn(e.nX1) + 1;
+            s.say = "Replicate( \"" + std::string(kHorizontalChar) + "\", " + platform::str(double(n), 2) + " )";
+            break;
+        }
+        case kSay: {
+            s.kind = Statement::Kind::Say;
+            // The generator fills the colour placeholder %4 across its whole
+            // line, the text included.
+            const std::string clause = s.colour ? "\"" + *s.colour + "\"" : std::string();
+            s.say = platform::strtran(platform::alltrim(e.cText()), "%4", clause);
+            break;
+        }
+        case kVerticalLine:
+            s.kind = Statement::Kind::VerticalLine;
+            s.say = kVerticalChar;
+            break;
+        case kSayGet:
+            s.kind = Statement::Kind::SayGet;
+            s.say = platform::alltrim(e.cText());
+            s.variable = byName.at(platform::upper(platform::alltrim(e.cVar())));
+            s.picture = platform::alltrim(e.cPicture());
+            s.when = platform::alltrim(e.cWhen());
+            s.valid = platform::alltrim(e.cValid());
+            break;
+        case kRead: s.kind = Statement::Kind::Read; break;
+        case kDefaultColor: s.kind = Statement::Kind::SetColor; break;
+        default: continue;  // not a kind: no statement
+        }
+        program.statements.push_back(std::move(s));
+    }
+    return program;
+}
+
+}  // namespace designio

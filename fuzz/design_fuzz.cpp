@@ -1,0 +1,70 @@
+// Design files: load, list, generate into memory and to a file, save and
+// reload. The input is the design file's bytes.
+//
+// Properties: every whole record loads, and a trailing piece is ignored; a
+// queue line is 73 or 74 characters; no Say text's value passes the
+// language's longest string; the code generated to a file is byte for byte
+// the preview text; a saved design reloads as the same queue and saves again
+// as the same bytes.
+#include "designio/codegen.h"
+#include "designio/designfile.h"
+#include "fuzz/support.h"
+
+namespace {
+
+struct Fixture {
+    Fixture() : dir("design"), dos(dir.path()), files(dos) {
+        dir.put("cab.txt", "* header\r\n");
+        state.hIni = library::iniparse("[VELKSD]\r\nINDENT=3\r\nLOCALGETLIST=YES\r\nCABFILE=cab.txt\r\n", "VELKSD");
+    }
+    fuzz::RamDir dir;
+    pc::Dos dos;
+    platform::Files files;
+    designio::DesignState state;
+};
+
+bool sameQueue(const designio::EntityQueue& a, const designio::EntityQueue& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 1; i <= a.size(); ++i)
+        if (!(a.at(i) == b.at(i))) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Fixture f;
+    fuzz::guard([&] {
+        std::string_view bytes(reinterpret_cast<const char*>(data), size);
+        f.dir.put("in.prf", bytes);
+        designio::RecordingUi ui;
+
+        designio::EntityQueue& queue = f.state.aQueue;
+        FUZZ_CHECK(designio::readfile(queue, f.files, ui, "in.prf"));
+        FUZZ_CHECK(queue.size() == size / designio::kRecordSize);
+        for (size_t i = 1; i <= queue.size(); ++i) {
+            const designio::Entity& e = queue.at(i);
+            size_t line = designio::queueLine(e).size();
+            FUZZ_CHECK(line == 73 || line == 74);
+            FUZZ_CHECK(e.cParsed().size() <= fuzz::kMaxString);
+            designio::Entity stored = designio::decodeRecord(bytes.substr((i - 1) * designio::kRecordSize, designio::kRecordSize));
+            stored.setField(designio::Entity::kParsed, e.cParsed());
+            FUZZ_CHECK(stored == e);
+        }
+
+        FUZZ_CHECK(designio::gencode(f.state, f.files, ui, "", false));
+        FUZZ_CHECK(designio::gencode(f.state, f.files, ui, "out.prg", true));
+        FUZZ_CHECK(f.dir.get("out.prg") == *f.state.cPseudoCode);
+
+        FUZZ_CHECK(designio::writefile(queue, f.files, ui, "out.prf"));
+        std::string saved = f.dir.get("out.prf");
+        FUZZ_CHECK(saved.size() == queue.size() * designio::kRecordSize);
+        designio::EntityQueue again;
+        FUZZ_CHECK(designio::readfile(again, f.files, ui, "out.prf"));
+        FUZZ_CHECK(sameQueue(queue, again));
+        FUZZ_CHECK(designio::writefile(again, f.files, ui, "out.prf"));
+        FUZZ_CHECK(f.dir.get("out.prf") == saved);
+        FUZZ_CHECK(ui.depth == 0);
+    });
+    return 0;
+}

@@ -1,0 +1,81 @@
+// The INI store: load, search, save, write, reload. The input is the file's
+// text; its last bytes also make the value that is saved.
+//
+// Properties: the application's settings stay in their ranges; a key is
+// found whatever its case; a saved value is found again
+// trimmed and never shortens the stored one; the written file is the store's
+// text and loads back as the same store; a second write gives the same bytes
+// (a file settles after one write, it never grows).
+#include <cmath>
+
+#include "designio/config.h"
+#include "fuzz/support.h"
+#include "library/ini.h"
+#include "platform/strings.h"
+
+namespace {
+
+struct Fixture {
+    Fixture() : dir("ini"), dos(dir.path()), files(dos) {}
+    fuzz::RamDir dir;
+    pc::Dos dos;
+    platform::Files files;
+};
+
+// A value as a user would save it: none of the bytes the file format uses.
+std::string savable(std::string_view raw) {
+    std::string v;
+    for (char c : raw)
+        if (c != '@' && c != '#' && c != '\t' && c != '\r' && c != '\n' && c != '\x8D' && c != '\x1A') v += c;
+    return v;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Fixture f;
+    fuzz::guard([&] {
+        std::string_view text(reinterpret_cast<const char*>(data), size);
+        f.dir.put("velksd.ini", text);
+        library::Ini ini = library::iniload(f.files, "velksd.ini", "VELKSD");
+        FUZZ_CHECK(ini);
+        FUZZ_CHECK(designio::loadConfig(f.files) == ini);
+        const long indent = designio::indentWidth(ini);
+        FUZZ_CHECK(indent >= 0 && indent <= designio::kMaxIndent);
+        FUZZ_CHECK(std::isfinite(designio::timeScreenSaver(ini)));
+        FUZZ_CHECK(designio::defaultFile(ini).size() <= std::max<size_t>(size, 6));  // "noname" when absent
+        const size_t entries = ini->keys.size();
+        FUZZ_CHECK(ini->values.size() == entries && ini->comments.size() == entries);
+
+        for (const std::string& key : ini->keys) {
+            platform::Value found = library::inisearch(ini, key, platform::Value(-1));
+            FUZZ_CHECK(found.isString());
+            FUZZ_CHECK(library::inisearch(ini, platform::lower(key)) == found);
+            FUZZ_CHECK(library::inisearch(ini, " " + platform::upper(key) + " ") == found);
+        }
+
+        if (entries > 0) {
+            const size_t i = size_t(data[0]) % entries;
+            const std::string key = platform::upper(platform::alltrim(ini->keys[i]));
+            const std::string value = savable(text.substr(size - std::min<size_t>(size, 12)));
+            // The entry saved is the first one with that key.
+            size_t first = 0;
+            while (platform::upper(platform::alltrim(ini->keys[first])) != key) ++first;
+            const size_t old = ini->values[first].size();
+            library::inisave(ini, key, value);
+            FUZZ_CHECK(ini->keys.size() == entries);
+            FUZZ_CHECK(ini->values[first].size() >= old);
+            FUZZ_CHECK(library::inisearch(ini, key) == platform::Value(platform::alltrim(value)));
+        }
+
+        FUZZ_CHECK(library::iniwrite(f.files, ini, "velksd.ini", "VELKSD"));
+        const std::string written = f.dir.get("velksd.ini");
+        FUZZ_CHECK(written == library::initext(*ini, "VELKSD"));
+        if (written.size() - 1 > size_t(platform::kMemoReadLimit)) return;  // a reload would see only a part
+        library::Ini back = library::iniload(f.files, "velksd.ini", "VELKSD");
+        FUZZ_CHECK(back == ini);
+        FUZZ_CHECK(library::iniwrite(f.files, back, "velksd.ini", "VELKSD"));
+        FUZZ_CHECK(f.dir.get("velksd.ini") == written);
+    });
+    return 0;
+}

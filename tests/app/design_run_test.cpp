@@ -1,0 +1,85 @@
+// The generated function run in process, over a character grid.
+#include "app/design_run.h"
+
+#include <gtest/gtest.h>
+
+#include "designio/entity.h"
+#include "platform/strings.h"
+#include "tests/platform/rig.h"
+
+namespace app {
+namespace {
+
+using namespace designio;
+using platform::Value;
+
+Entity sayGet(int y, int x, std::string_view var, std::string_view type, long size, std::string_view valid = {}) {
+    return makeSayGet(y, x, "\"" + std::string(var) + ":\"", {}, {}, platform::padr(var, 20), type,
+                      platform::padr("", 20), platform::padr("", 120), platform::padr(valid, 120), size);
+}
+
+TEST(DesignRun, EachReadEditsTheFieldsBeforeItAndLaterFieldsAreOnlyPainted) {
+    EntityQueue q;
+    q.append(sayGet(1, 0, "cA", "C", 2));
+    q.append(makeRead());
+    q.append(sayGet(2, 0, "cB", "C", 2, "LastKey() == 13 .OR. ReadVar() == \"CB\" .AND. cB = \"c\""));
+    q.append(makeRead());
+    q.append(sayGet(3, 0, "cC", "C", 2));
+    const Program program = buildProgram(q);
+    platform::testing::Rig rig;
+    rig.script({"ab", "xy", platform::kEnter, "cd", "ef"});  // "xy" is refused by cB's VALID
+    DesignRun run(rig.rt, program);
+    run.run();
+    EXPECT_EQ(run.values(), (std::vector<Value>{Value("ab"), Value("xy"), Value("  ")}))
+        << "Enter after xy passes the VALID; the keys left over are never read";
+    EXPECT_EQ(rig.rt.keyboard().lastkey(), 13);
+    EXPECT_EQ(rig.row(3, 0, 3), "cC:");
+    EXPECT_EQ(rig.grid.cell(3, 4).colours.bg, 7) << "its field shown in the unselected colour N/W";
+    EXPECT_EQ(run.report(), "cA = \"ab\"\ncB = \"xy\"\ncC = \"  \"\n");
+}
+
+TEST(DesignRun, AnExpressionThatCannotBeEvaluatedNamesTheEntity) {
+    const std::pair<Entity, const char*> cases[] = {
+        {sayGet(1, 1, "nX", "N", 0, "nX >"), "entity 1 (nX): VALID nX >: syntax error: unexpected end of the expression"},
+        {sayGet(1, 1, "nX", "N", 0, "nY > 1"), "entity 1 (nX): VALID nY > 1: variable does not exist: NY"},
+        {sayGet(1, 1, "nX", "N", 0, "nX + 1"), "entity 1 (nX): VALID nX + 1: the result is not a logical value"},
+        {makeSay(1, 1, "Nowhere()", "", ""), "entity 1: SAY Nowhere(): undefined function: NOWHERE"},
+    };
+    for (const auto& [entity, message] : cases) {
+        EntityQueue q;
+        q.append(entity);
+        q.append(makeRead());
+        const Program program = buildProgram(q);
+        platform::testing::Rig rig;
+        rig.script({platform::kEnter});
+        DesignRun run(rig.rt, program);
+        try {
+            run.run();
+            ADD_FAILURE() << message;
+        } catch (const RunError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
+TEST(DesignRun, ValuesPrintAsClipperLiterals) {
+    const std::pair<Value, const char*> cases[] = {
+        {Value("AB12  "), "\"AB12  \""},
+        {Value("say \"hi\""), "'say \"hi\"'"},
+        {Value("it's \"x\""), "\"it's \" + Chr(34) + \"x\" + Chr(34)"},
+        {Value(std::string("a\tb")), "\"a\" + Chr(9) + \"b\""},
+        {Value(""), "\"\""},
+        {Value(42), "42"},
+        {Value(-3.5, 2), "-3.50"},
+        {Value(123456789012.0), "123456789012"},
+        {Value(true), ".T."},
+        {Value(false), ".F."},
+        {Value(platform::dateFromYmd(2026, 2, 3)), "CTOD(\"02/03/26\")"},
+        {Value(platform::Date{}), "CTOD(\"  /  /  \")"},
+        {Value(), "NIL"},
+    };
+    for (const auto& [value, literal] : cases) EXPECT_EQ(clipperLiteral(value), literal) << literal;
+}
+
+}  // namespace
+}  // namespace app

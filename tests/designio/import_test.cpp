@@ -1,0 +1,395 @@
+#include "designio/importer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "designio/batch.h"
+#include "designio/codegen.h"
+#include "designio/designfile.h"
+#include "fixtures.h"
+
+namespace designio {
+namespace {
+
+using platform::alltrim;
+using test::pad;
+
+std::string generated(const EntityQueue& q, const library::Ini& ini = {}, std::string_view header = {}) {
+    std::string text;
+    CodeSink sink(text);
+    generate(q, ini, header, sink);
+    return text;
+}
+
+// An entity in one line: kind, coordinates, then the non-blank fields.
+std::string describe(const Entity& e) {
+    std::ostringstream s;
+    s << kindName(e.nKind) << ' ' << e.nY1 << ' ' << e.nX1 << ' ' << e.nY2 << ' ' << e.nX2;
+    if (!alltrim(e.cColor()).empty()) s << " colour " << alltrim(e.cColor());
+    if (e.nKind == kSay || e.nKind == kSayGet) s << " text " << e.cText();
+    if (e.nKind == kSayGet) {
+        s << " var " << alltrim(e.cVar()) << ' ' << e.cType() << ' ' << e.nSize;
+        if (!alltrim(e.cPicture()).empty()) s << " picture " << alltrim(e.cPicture());
+        if (!alltrim(e.cWhen()).empty()) s << " when " << alltrim(e.cWhen());
+        if (!alltrim(e.cValid()).empty()) s << " valid " << alltrim(e.cValid());
+    }
+    return s.str();
+}
+
+// The import in lines: the entities, then "LINE: skipped: STATEMENT (reason)".
+std::vector<std::string> lines(const ImportResult& r) {
+    std::vector<std::string> out;
+    for (const Entity& e : r.aQueue) out.push_back(describe(e));
+    for (const ImportSkip& s : r.skips)
+        out.push_back(std::to_string(s.line) + ": skipped: " + s.statement + (s.reason.empty() ? "" : " (" + s.reason + ")"));
+    return out;
+}
+
+// Designs of all nine kinds whose code is valid Clipper, with edge values.
+class RandomDesigns {
+public:
+    explicit RandomDesigns(unsigned seed) : rng_(seed) {}
+
+    EntityQueue next() {
+        EntityQueue q;
+        const int count = pick(0, 30);
+        for (int i = 0; i < count; ++i) q.append(entity(i));
+        return q;
+    }
+
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    template <class T>
+    const T& any(const std::vector<T>& v) { return v[size_t(pick(0, int(v.size()) - 1))]; }
+
+private:
+    int row() { return any<int>({0, 24, pick(0, 24)}); }
+    int column() { return any<int>({0, 79, pick(0, 79)}); }
+
+    std::string colour() {
+        return any<std::string>({"", "   ", "W+/B", " GR+/B ", "N/W*", "W/N,N/W,,,W+/B",
+                                 std::string("BG+/R,GR+/N,W/B,N/BG,").append(44, 'W').substr(0, 64)});
+    }
+
+    // A string literal of random code page 437 bytes, up to `length` long with its delimiters.
+    std::string literal(int length) {
+        const char open = any<char>({'"', '\'', '['});
+        const char close = open == '[' ? ']' : open;
+        std::string s(1, open);
+        const int n = pick(0, length - 2);
+        for (int i = 0; i < n; ++i) {
+            char c;
+            do {
+                c = char(pick(' ', 254));
+            } while (c == '"' || c == '\'' || c == ']' || c == '%' || c == '\x7F');
+            s += c;
+        }
+        return s + close;
+    }
+
+    std::string text() {
+        return any<std::string>({
+            "\"Name:\"", "'Code :'", "[Total]", "\"a\" + \"b\"", " \"padded\" ", "\"A\xA4o \xC9\xCD\xBB\"",
+            "Upper(\"x\") + Space(2)", "Str(nTotal, 10, 2)", "IIF(lOk, \"Yes\", \"No \")", "aItems[3]",
+            "\"x\" + oCust:Name", "CUST->NAME", "Transform(nSum, \"@E 999,999.99\")", "DToC(Date()) + [ ok]",
+            "Replicate( \"=\", 10 )", "Replicate( \"\xC4\", 54 )", "\"; && // /* */\"", "-nValue", "&cMacro",
+            "\"100% sure\"", literal(120), literal(20),
+        });
+    }
+
+    std::string name(int i) {
+        std::string n = "v" + std::to_string(i) + "_";
+        const int length = any<int>({int(n.size()), 20, pick(int(n.size()), 20)});
+        while (int(n.size()) < length) n += "aZ_09"[pick(0, 4)];
+        return n;
+    }
+
+    std::string condition() {
+        return any<std::string>({"", "!Empty(v1)", " .T. ", "nA > 0 .AND. nB <= 5", "{|| .T.}[1]",
+                                 "Len(\"" + std::string(109, 'x') + "\") > 0"});
+    }
+
+    Entity entity(int i) {
+        switch (pick(1, 9)) {
+        case kScroll:
+        case kDoubleBox:
+        case kSingleBox: {
+            const int top = row(), left = column();
+            return makeRectangle(pick(1, 3), top, left, pick(top, 24), pick(left, 79), colour());
+        }
+        case kHorizontalLine: {
+            const int left = column();
+            return makeHorizontalLine(row(), left, any<int>({left, 79, pick(left, 79)}), colour());
+        }
+        case kVerticalLine: {
+            const int top = row();
+            return makeVerticalLine(top, column(), any<int>({top, 24, pick(top, 24)}), colour());
+        }
+        case kSay:
+            return makeSay(row(), column(), text(), "", colour());
+        case kSayGet:
+            return makeSayGet(row(), column(), text(), "", colour(), pad(name(i), 20),
+                              any<std::string>({"C", "M", "N", "D", "L"}),
+                              pad(any<std::string>({"", "@!", "999.99", " @K ", "@R XXXXXXXXXXXXXXXXX"}), 20),
+                              pad(condition(), 120), pad(condition(), 120),
+                              any<long>({0, 1, 9, 10, 99, 100, 99999, pick(0, 99999)}));
+        case kRead:
+            return makeRead();
+        default:
+            return makeDefaultColor(colour());
+        }
+    }
+
+    std::mt19937 rng_;
+};
+
+TEST(Import, GeneratedCodeComesBackAsTheSameCode) {
+    RandomDesigns designs(19940311);
+    const std::vector<std::string> settings = {"", "INDENT=0\r\nLOCALGETLIST=no\r\n", "INDENT=8\r\n"};
+    const std::vector<std::string> headers = {
+        "", "* Screen header\r\n",
+        "#include \"inkey.ch\"\r\n#define TITLE ;\r\n  \"x\"\r\n/* block\r\n   comment */\r\n// line\r\n&& old\r\n",
+        "* a header without a line end"};
+    size_t entities = 0;
+    for (int n = 0; n < 300; ++n) {
+        const EntityQueue design = designs.next();
+        const library::Ini ini = library::iniparse("[VELKSD]\r\n" + designs.any(settings), "VELKSD");
+        const std::string& header = designs.any(headers);
+        const std::string code = generated(design, ini, header);
+        SCOPED_TRACE("design " + std::to_string(n) + ":\n" + code);
+        const ImportResult result = importSource(code, "SCREEN");
+        ASSERT_TRUE(result.skips.empty()) << result.skips[0].statement << " (" << result.skips[0].reason << ")";
+        EXPECT_EQ(result.aQueue.size(), design.size());
+        EXPECT_EQ(generated(result.aQueue, ini, header), code);
+        entities += design.size();
+    }
+    EXPECT_GT(entities, 3000u);
+}
+
+// Code cut short and with bytes changed anywhere: whatever is imported still
+// lies on the screen and fits its record.
+TEST(Import, MangledCodeGivesOnlyEntitiesThatFit) {
+    RandomDesigns designs(1990);
+    for (int n = 0; n < 200; ++n) {
+        std::string code = generated(designs.next());
+        code.resize(size_t(designs.pick(0, int(code.size()))));
+        for (int k = designs.pick(0, 8); k > 0 && !code.empty(); --k)
+            code[size_t(designs.pick(0, int(code.size()) - 1))] = "\";\"'[]()*/&\n\r,:= @"[designs.pick(0, 18)];
+        SCOPED_TRACE(code);
+        for (const Entity& e : importSource(code, "X").aQueue) {
+            ASSERT_GE(e.nKind, kScroll);
+            ASSERT_LE(e.nKind, kDefaultColor);
+            if (e.nKind <= kSayGet) {
+                EXPECT_TRUE(e.nY1 >= 0 && e.nY1 <= 24 && e.nX1 >= 0 && e.nX1 <= 79) << describe(e);
+                if (e.nKind <= kVerticalLine) {
+                    EXPECT_TRUE(e.nY2 >= e.nY1 && e.nY2 <= 24 && e.nX2 >= e.nX1 && e.nX2 <= 79) << describe(e);
+                }
+            }
+            EXPECT_LE(e.cColor().size(), kColorWidth);
+            EXPECT_LE(e.cText().size(), kTextWidth);
+            EXPECT_TRUE(e.nSize >= 0 && e.nSize <= 99999);
+        }
+    }
+}
+
+// A screen as it was written by hand in the nineties.
+const std::string kCustomerSource =
+    "* CUSTOMER.PRG - customer maintenance\r\n"          // 1
+    "* 03/11/94\r\n"                                     // 2
+    "#include \"inkey.ch\"\r\n"                          // 3
+    "\r\n"                                               // 4
+    "PROCEDURE Main\r\n"                                 // 5
+    "   DO CustEdit\r\n"                                 // 6
+    "RETURN\r\n"                                         // 7
+    "\r\n"                                               // 8
+    "FUNC CustEdit()\r\n"                                // 9
+    "   PRIVATE cName\r\n"                               // 10
+    "   LOCA cCity := SPAC(20), nLimit := 0, lActive := .T.\r\n"  // 11
+    "   LOCAL dSince := CTOD(\"  /  /  \")\r\n"          // 12
+    "   MEMV GetList\r\n"                                // 13
+    "\r\n"                                               // 14
+    "   cName = SPACE(30)\r\n"                           // 15
+    "   set colo to W+/B\r\n"                            // 16
+    "   CLEA\r\n"                                        // 17
+    "   @ 1, 0 TO 22, 79 DOUB\r\n"                       // 18
+    "   @ 2,2,4,77 BOX \"\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 \" colo \"GR+/B\"\r\n"  // 19
+    "   @ 3, 4 SAY [Customer maintenance]   && title\r\n"  // 20
+    "   @ 5,2 SAY REPL(\"\xC4\", 76)\r\n"                // 21
+    "   /* the entry fields */\r\n"                      // 22
+    "   @ 7, 4 SAY \"Name   :\" GET cName PICT \"@!\" ;\r\n"  // 23
+    "          VALID !EMPTY(cName)\r\n"                  // 24
+    "   @ 8, 4 SAY 'City   :' ;\r\n"                     // 25
+    "          GET cCity\r\n"                            // 26
+    "   @ 9, 4 SAY \"Limit  :\" GET nLimit PICTURE \"99999.99\" WHEN lActive\r\n"  // 27
+    "   @ 10, 4 SAY \"Active :\" GET lActive\r\n"        // 28
+    "   @ 11, 4 GET dSince\r\n"                          // 29
+    "   FOR nRow := 12 TO 20\r\n"                        // 30
+    "      @ nRow, 40 SAY \"\xB3\"\r\n"                  // 31
+    "   NEXT\r\n"                                        // 32
+    "   @ 21, 4 SAY \"Press PgDn to save\" COLOR \"N/W\"  // hint\r\n"  // 33
+    "   @ nRow, 2 SAY \"x\"\r\n"                         // 34
+    "   @ 30, 2 SAY \"Page 2\"\r\n"                      // 35
+    "   @ 23, 0 CLEAR TO 24, 79\r\n"                     // 36
+    "   @ 24, 10 PROMPT \"Save\"\r\n"                    // 37
+    "   READ\r\n"                                        // 38
+    "   SetColor(\"W/N\")\r\n"                           // 39
+    "RETURN NIL\r\n";                                    // 40
+
+TEST(Import, AHandWrittenScreen) {
+    const ImportResult result = importSource(kCustomerSource, "CUSTOMER");
+    EXPECT_EQ(result.function, "CustEdit");
+    const std::vector<std::string> expected = {
+        "Default Color -1 -1 -1 -1 colour W+/B",
+        "Scroll 0 0 24 79",
+        "Double Box 1 0 22 79",
+        "Single Box 2 2 4 77 colour GR+/B",
+        "Say 3 4 -1 -1 text [Customer maintenance]",
+        "Horizontal Line 5 2 5 77",
+        "Say/Get 7 4 -1 -1 text \"Name   :\" var cName C 30 picture @! valid !EMPTY(cName)",
+        "Say/Get 8 4 -1 -1 text 'City   :' var cCity C 20",
+        "Say/Get 9 4 -1 -1 text \"Limit  :\" var nLimit N 10 picture 99999.99 when lActive",
+        "Say/Get 10 4 -1 -1 text \"Active :\" var lActive L 0",
+        "Say/Get 11 4 -1 -1 text  var dSince D 0",
+        "Vertical Line 12 40 20 40",
+        "Say 21 4 -1 -1 colour N/W text \"Press PgDn to save\"",
+        "Scroll 23 0 24 79",
+        "Read -1 -1 -1 -1",
+        "Default Color -1 -1 -1 -1 colour W/N",
+        "34: skipped: @ nRow, 2 SAY \"x\"",
+        "35: skipped: @ 30, 2 SAY \"Page 2\" (row 30 outside 0..24)",
+        "37: skipped: @ 24, 10 PROMPT \"Save\"",
+    };
+    EXPECT_EQ(lines(result), expected);
+}
+
+TEST(Import, WhatDoesNotFitIsSkippedWithItsReason) {
+    const std::string long121 = "\"" + std::string(119, 'x') + "\"";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"@ 25, 0 SAY \"x\"", {"3: skipped: @ 25, 0 SAY \"x\" (row 25 outside 0..24)"}},
+        {"@ 0, 80 SAY \"x\"", {"3: skipped: @ 0, 80 SAY \"x\" (column 80 outside 0..79)"}},
+        {"@ -1, 0 SAY \"x\"", {"3: skipped: @ -1, 0 SAY \"x\" (row -1 outside 0..24)"}},
+        {"@ 1, 1 SAY " + long121, {"3: skipped: @ 1, 1 SAY " + long121 + " (text longer than 120 bytes)"}},
+        {"@ 1, 1 SAY \"x\" COLOR \"" + std::string(65, 'W') + "\"",
+         {"3: skipped: @ 1, 1 SAY \"x\" COLOR \"" + std::string(65, 'W') + "\" (colour longer than 64 bytes)"}},
+        {"@ 1, 1 GET cBig", {"3: skipped: @ 1, 1 GET cBig (size 100000 outside 0..99999)"}},
+        {"@ 1, 1 GET cUnknown", {"3: skipped: @ 1, 1 GET cUnknown (the type of cUnknown is not known)"}},
+        {"@ 5, 1 TO 3, 10", {"3: skipped: @ 5, 1 TO 3, 10 (bottom row 3 above top row 5)"}},
+        {"@ 1, 9, 5, 8 BOX \"\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA \"",
+         {"3: skipped: @ 1, 9, 5, 8 BOX \"\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA \" (right column 8 left of column 9)"}},
+        {"FOR n := 5 TO 30\r\n@ n, 1 SAY \"\xB3\"\r\nNEXT n", {"3: skipped: FOR n := 5 TO 30 (row 30 outside 0..24)"}},
+        // What the generator writes for designs that are not valid.
+        {"@ 1, 1 SAY Replicate( \"\xC4\", ** )", {"3: skipped: @ 1, 1 SAY Replicate( \"\xC4\", ** )"}},
+        {"LOCAL cTwin := SPACE ( 5 )\r\n@ 1, 1 SAY \"x\" GET cTwin",
+         {"3: skipped: LOCAL cTwin := SPACE ( 5 ) (cTwin declared twice)",
+          "4: skipped: @ 1, 1 SAY \"x\" GET cTwin (cTwin declared twice)"}},
+        // Statements with no entity.
+        {"@ 1, 1, 5, 10 BOX \"12345678\"", {"3: skipped: @ 1, 1, 5, 10 BOX \"12345678\""}},
+        {"@ 1, 1 SAY nTotal PICTURE \"999\"", {"3: skipped: @ 1, 1 SAY nTotal PICTURE \"999\""}},
+        {"@ 1, 1 SAY \"x\" GET cName COLOR \"W/B\"", {"3: skipped: @ 1, 1 SAY \"x\" GET cName COLOR \"W/B\""}},
+        {"nQty := nQty + 1", {"3: skipped: nQty := nQty + 1"}},
+        {"IF lNew\r\n@ 1, 1 SAY \"New\"\r\nENDIF",
+         {"Say 1 1 -1 -1 text \"New\"", "3: skipped: IF lNew", "5: skipped: ENDIF"}},
+        // Statements that fit.
+        {"@ 1, 1 GET nQty", {"Say/Get 1 1 -1 -1 text  var nQty N 10"}},
+        {"@ 1, 2 SAY \"x\" GET nRate", {"Say/Get 1 2 -1 -1 text \"x\" var nRate N 13"}},
+        {"@ 1, 70 SAY Replicate(\"\xC4\", 20)", {"Say 1 70 -1 -1 text Replicate(\"\xC4\", 20)"}},
+        {"@ 1, 60 SAY Replicate(Chr(196), 20) COLOR 'R/W'", {"Horizontal Line 1 60 1 79 colour R/W"}},
+        {"@ 2, 3 CLEAR", {"Scroll 2 3 24 79"}},
+        {"SET COLOR TO (\"GR+/B\")", {"Default Color -1 -1 -1 -1 colour GR+/B"}},
+        {"SetColor()", {"Default Color -1 -1 -1 -1"}},
+    };
+    for (const auto& [statements, expected] : cases) {
+        const std::string source = "FUNCTION Test()\r\nLOCAL cName := SPACE(10), nQty := 0, nRate := 1.50, "
+                                   "cBig := SPACE(100000), cTwin := 'x'\r\n" +
+                                   statements + "\r\nRETURN NIL\r\n";
+        EXPECT_EQ(lines(importSource(source, "TEST")), expected) << statements;
+    }
+}
+
+TEST(Import, ReaderJoinsSplitsAndCountsLines) {
+    const std::string source =
+        "x := 1; @ 1, 1 SAY \"a;b\" // c\n"        // 1: two statements, a ';' in a string
+        "/* two\r\nlines */ @ 2, 2 SAY aList[1]\n"  // 2-3: a subscript
+        "@ 3, 3 SAY [s] + \"t\" ; && joined\n"      // 4
+        "   + 'u' * 2 ** 1\n"                       // 5
+        "@ 4, 4 SAY \"x\" ; @ 40, 0 SAY \"y\"\n"    // 6
+        "@ 5, 5 SAY \"unclosed\n"                   // 7
+        "\x1A";
+    const std::vector<std::string> expected = {
+        "Say 1 1 -1 -1 text \"a;b\"",
+        "Say 2 2 -1 -1 text aList[1]",
+        "Say 3 3 -1 -1 text [s] + \"t\" + 'u' * 2 ** 1",
+        "Say 4 4 -1 -1 text \"x\"",
+        "6: skipped: @ 40, 0 SAY \"y\" (row 40 outside 0..24)",
+        "7: skipped: @ 5, 5 SAY \"unclosed",
+    };
+    EXPECT_EQ(lines(importSource(source, "X")), expected);
+}
+
+TEST(Import, TheFunctionItTakes) {
+    const std::string source =
+        "@ 0, 0 GET nOutside\r\n"
+        "FUNCTION Calc(n)\r\nRETURN n * 2\r\n"
+        "PROCEDURE First\r\n@ 1, 1 SAY \"first\"\r\nRETURN\r\n"
+        "STATIC FUNCTION Second()\r\n@ 2, 2 SAY \"second\"\r\nRETURN NIL\r\n";
+    EXPECT_EQ(importSource(source, "PROG").function, "First");
+    const ImportResult second = importSource(source, "PROG", "SECOND");
+    EXPECT_EQ(second.function, "Second");
+    EXPECT_EQ(lines(second), std::vector<std::string>{"Say 2 2 -1 -1 text \"second\""});
+    EXPECT_EQ(lines(importSource(source, "PROG", "prog")),
+              std::vector<std::string>{"1: skipped: @ 0, 0 GET nOutside (the type of nOutside is not known)"});
+    EXPECT_FALSE(importSource(source, "PROG", "Missing").found);
+    // No screen statement anywhere: the first function, with nothing in it.
+    const ImportResult none = importSource("x := 1\r\nFUNCTION A()\r\nRETURN 1\r\nFUNCTION B()\r\n", "PROG");
+    EXPECT_TRUE(none.found);
+    EXPECT_EQ(none.function, "A");
+    EXPECT_TRUE(none.aQueue.empty());
+}
+
+class ImportCommandTest : public test::ScratchDir {};
+
+TEST_F(ImportCommandTest, WritesTheDesignAndReports) {
+    put("screen.v1.prg", test::kExampleCode);
+    std::ostringstream messages;
+    EXPECT_EQ(importCommand(dir_, "screen.v1.prg", std::nullopt, std::nullopt, true, messages), kExitDone);
+    EXPECT_EQ(messages.str(), "velksd: screen.PRF: imported 9 entities, skipped 0 statements\n");
+    std::string expected;
+    for (const Entity& e : test::exampleDesign()) expected += encodeRecord(e);
+    EXPECT_EQ(get("screen.PRF"), expected);
+}
+
+TEST_F(ImportCommandTest, SkipsAreReportedAndStrictWritesNothing) {
+    put("A.PRG", "FUNCTION A()\nLOCAL n := 0\n@ 1, 1 GET n\n@ 2, 1 PROMPT \"\xC4 Go\"\n@ 99, 0 SAY 1\nRETURN NIL\n");
+    std::ostringstream messages;
+    auto encode = [](std::string_view s) { return "<" + std::string(s) + ">"; };
+    EXPECT_EQ(importCommand(dir_, "A.PRG", std::nullopt, std::nullopt, true, messages, encode), kExitFileError);
+    EXPECT_EQ(messages.str(),
+              "A.PRG:4: skipped: <@ 2, 1 PROMPT \"\xC4 Go\">\n"
+              "A.PRG:5: skipped: <@ 99, 0 SAY 1> (row 99 outside 0..24)\n"
+              "velksd: A.PRG: skipped 2 statements; --strict: no design written\n");
+    EXPECT_EQ(fileCount(), 1u);
+
+    messages.str("");
+    EXPECT_EQ(importCommand(dir_, "A.PRG", "NODIR/B.PRF", "a", false, messages), kExitFileError);
+    EXPECT_NE(messages.str().find("velksd: NODIR/B.PRF: An error ocurred saving the file\n"), std::string::npos);
+    messages.str("");
+    EXPECT_EQ(importCommand(dir_, "A.PRG", "B.PRF", "a", false, messages), kExitDone);
+    EXPECT_NE(messages.str().find("velksd: B.PRF: imported 1 entities, skipped 2 statements\n"), std::string::npos)
+        << messages.str();
+    EXPECT_EQ(get("B.PRF").size(), kRecordSize);
+}
+
+TEST_F(ImportCommandTest, FileErrors) {
+    std::ostringstream messages;
+    EXPECT_EQ(importCommand(dir_, "MISSING.PRG", std::nullopt, std::nullopt, false, messages), kExitFileError);
+    EXPECT_EQ(messages.str(), "velksd: MISSING.PRG: An error ocurred loading the file\n");
+    put("A.PRG", test::kExampleCode);
+    messages.str("");
+    EXPECT_EQ(importCommand(dir_, "A.PRG", std::nullopt, "Other", false, messages), kExitFileError);
+    EXPECT_EQ(messages.str(), "velksd: A.PRG: no function Other\n");
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+}  // namespace
+}  // namespace designio
