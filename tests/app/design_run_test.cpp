@@ -63,22 +63,22 @@ TEST(DesignRun, AnExpressionThatCannotBeEvaluatedNamesTheEntity) {
 }
 
 TEST(DesignRun, ValuesPrintAsClipperLiterals) {
-    const std::pair<Value, const char*> cases[] = {
-        {Value("AB12  "), "\"AB12  \""},
-        {Value("say \"hi\""), "'say \"hi\"'"},
-        {Value("it's \"x\""), "\"it's \" + Chr(34) + \"x\" + Chr(34)"},
-        {Value(std::string("a\tb")), "\"a\" + Chr(9) + \"b\""},
-        {Value(""), "\"\""},
-        {Value(42), "42"},
-        {Value(-3.5, 2), "-3.50"},
-        {Value(123456789012.0), "123456789012"},
-        {Value(true), ".T."},
-        {Value(false), ".F."},
-        {Value(platform::dateFromYmd(2026, 2, 3)), "CTOD(\"02/03/26\")"},
-        {Value(platform::Date{}), "CTOD(\"  /  /  \")"},
-        {Value(), "NIL"},
+    const std::pair<const char*, const char*> texts[] = {
+        {"AB12  ", "\"AB12  \""},
+        {"say \"hi\"", "'say \"hi\"'"},
+        {"it's \"x\"", "\"it's \" + Chr(34) + \"x\" + Chr(34)"},
+        {"a\tb", "\"a\" + Chr(9) + \"b\""},
+        {"", "\"\""},
     };
-    for (const auto& [value, literal] : cases) EXPECT_EQ(clipperLiteral(value), literal) << literal;
+    for (const auto& [text, literal] : texts) EXPECT_EQ(clipperLiteral(Value(std::string(text))), literal) << literal;
+    EXPECT_EQ(clipperLiteral(Value(42)), "42");
+    EXPECT_EQ(clipperLiteral(Value(-3.5, 2)), "-3.50");
+    EXPECT_EQ(clipperLiteral(Value(123456789012.0)), "123456789012");
+    EXPECT_EQ(clipperLiteral(Value(true)), ".T.");
+    EXPECT_EQ(clipperLiteral(Value(false)), ".F.");
+    EXPECT_EQ(clipperLiteral(Value(platform::dateFromYmd(2026, 2, 3))), "CTOD(\"02/03/26\")");
+    EXPECT_EQ(clipperLiteral(Value(platform::Date{})), "CTOD(\"  /  /  \")");
+    EXPECT_EQ(clipperLiteral(Value()), "NIL");
 }
 
 }  // namespace
