@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const long indent = designio::indentWidth(ini);
         FUZZ_CHECK(indent >= 0 && indent <= designio::kMaxIndent);
         FUZZ_CHECK(std::isfinite(designio::timeScreenSaver(ini)));
-        FUZZ_CHECK(designio::defaultFile(ini).size() <= std::max<size_t>(size, 6));  // "noname" when absent
+        // A tab reads as four blanks; "noname" when absent.
+        FUZZ_CHECK(designio::defaultFile(ini).size() <= std::max<size_t>(4 * size, 6));
         const size_t entries = ini->keys.size();
         FUZZ_CHECK(ini->values.size() == entries && ini->comments.size() == entries);
 
