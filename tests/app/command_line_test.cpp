@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include "support/param_name.h"
 
 namespace app {
 namespace {
@@ -71,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"A.PRF", "--mode", "4"}, "error: velksd: --mode does not apply"},
         Case{{"demo-terminal", "--mode", "x4"}, "error: --mode: bad number 'x4'"},
         Case{{"demo-terminal", "--mode"}, "error: --mode: missing number"},
-        Case{{"demo-terminal", "A.PRF"}, "error: demo-terminal: unexpected 'A.PRF'"}));
+        Case{{"demo-terminal", "A.PRF"}, "error: demo-terminal: unexpected 'A.PRF'"}),
+    [](const auto& p) {
+        std::string line;
+        for (const auto& a : p.param.args) line += " " + (a == "--" ? std::string("EndOfOptions") : a);
+        return testsupport::paramName(line.empty() ? "NoArguments" : line);
+    });
 
 TEST(CommandLine, ImportOptions) {
     const CommandLine line = parseCommandLine({"import", "OLD.PRG", "--function=Edit", "--strict", "-o", "NEW.PRF"});

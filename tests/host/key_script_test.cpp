@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "host/keycodes.h"
+#include "support/param_name.h"
 
 namespace host {
 namespace {
@@ -42,7 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
         NamedWord{"Ctrl+End", 0x7500}, NamedWord{"Ctrl+PgUp", 0x8400}, NamedWord{"Ctrl+PgDn", 0x7600},
         NamedWord{"Ctrl+Enter", 0x1C0A}, NamedWord{"Ctrl+Backspace", 0x0E7F}, NamedWord{"enter", 0x1C0D},
         NamedWord{"ctrl+shift+c", 0x2E03}, NamedWord{"a", 0x1E61}, NamedWord{"A", 0x1E41},
-        NamedWord{"Shift+a", 0x1E41}, NamedWord{"?", 0x353F}));
+        NamedWord{"Shift+a", 0x1E41}, NamedWord{"?", 0x353F}),
+    [](const auto& p) {
+        const std::string name = p.param.name;
+        if (name == "?") return std::string("QuestionMark");
+        std::string plain;
+        for (char c : name) plain += c == '+' ? std::string("Plus") : std::string(1, c);
+        return testsupport::paramName(plain);
+    });
 
 TEST(KeyNameTest, RefusesWhatNoKeyGives) {
     for (const char* name : {"", "Foo", "Ctrl+", "Ctrl+Ctrl+A", "Ctrl+1", "Shift+ShiftTab", "F13", "Space+A", "ab"})
@@ -128,7 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"mouse 10 -2\n", "s.txt:1: bad y '-2'"},
         BadScript{"mouse 10 20 double\n", "s.txt:1: unknown mouse button 'double' (left, right, middle or release)"},
         BadScript{"shot\n", "s.txt:1: shot: missing argument"},
-        BadScript{"dump a.txt b.txt\n", "s.txt:1: dump: unexpected 'b.txt'"}));
+        BadScript{"dump a.txt b.txt\n", "s.txt:1: dump: unexpected 'b.txt'"}),
+    [](const auto& p) {
+        // The script's text, with bytes that are not plain ASCII shown by their code.
+        std::string shown;
+        for (unsigned char c : std::string_view(p.param.text)) {
+            if (c == '\n') shown += ' ';
+            else if (c < 0x20 || c >= 0x7F) shown += " x" + std::to_string(int(c)) + " ";
+            else shown += char(c);
+        }
+        return testsupport::paramName(shown + " " + std::to_string(p.index));
+    });
 
 TEST(KeyScriptTest, LoadNamesAFileThatCannotBeRead) {
     EXPECT_THROW(

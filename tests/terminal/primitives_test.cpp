@@ -164,7 +164,11 @@ TEST_P(BankCrossing, DrawsWhatItDrawsInsideOneBank) {
 // 640 wide: offset 65536 is row 102, x 256; 800 wide: row 81, x 736;
 // 1024 wide: banks change between rows 63 and 64.
 INSTANTIATE_TEST_SUITE_P(Banked, BankCrossing,
-                         ::testing::Values(BankCase{1, 100, 150}, BankCase{2, 79, 500}, BankCase{3, 61, 600}));
+                         ::testing::Values(BankCase{1, 100, 150}, BankCase{2, 79, 500}, BankCase{3, 61, 600}),
+                         [](const auto& p) {
+                             return "Mode" + std::to_string(p.param.mode) + "_Row" + std::to_string(p.param.top) +
+                                    "_Column" + std::to_string(p.param.left);
+                         });
 
 TEST(Banked, PaletteIndexesUpTo255) {
     Rig rig;

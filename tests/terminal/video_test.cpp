@@ -35,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, GeometryTest,
                                            GeometryCase{1, 0x101, 640, 480, 29, 79, false},
                                            GeometryCase{2, 0x103, 800, 600, 36, 99, false},
                                            GeometryCase{3, 0x105, 1024, 768, 47, 127, false},
-                                           GeometryCase{4, 0x12, 640, 480, 29, 79, true}));
+                                           GeometryCase{4, 0x12, 640, 480, 29, 79, true}),
+                         [](const auto& p) {
+                             return "Mode" + std::to_string(p.param.mode) + "_" + std::to_string(p.param.width) +
+                                    "x" + std::to_string(p.param.height);
+                         });
 
 }  // namespace
 }  // namespace terminal::testing
