@@ -53,8 +53,13 @@ public:
     explicit Vga(const Memory& memory);
 
     // CPU access to window A (A0000h-AFFFFh), offset 0..FFFFh.
-    uint8_t readWindow(uint16_t offset);
-    void writeWindow(uint16_t offset, uint8_t value);
+    uint8_t readWindow(uint16_t offset) {
+        return planarWindow() ? readPlanar(offset) : readPackedWindow(offset);
+    }
+    void writeWindow(uint16_t offset, uint8_t value) {
+        if (planarWindow()) writePlanar(offset, value);
+        else writePackedWindow(offset, value);
+    }
     // The same for `bytes` consecutive bytes (offset + bytes <= 10000h).
     void readWindow(uint16_t offset, uint8_t* out, size_t bytes);
     void writeWindow(uint16_t offset, const uint8_t* in, size_t bytes);
@@ -62,6 +67,24 @@ public:
     // Ports 3C0h-3CFh and 3D4h/3D5h. Unknown ports read FFh, ignore writes.
     uint8_t in(uint16_t port);
     void out(uint16_t port, uint8_t value);
+    // `index` to `port` and `value` to port + 1, as one 16-bit write does.
+    void outPair(uint16_t port, uint8_t index, uint8_t value) {
+        switch (port) {
+            case 0x3C4:
+                seqIndex_ = index & 0x07;
+                if (seqIndex_ < seq_.size()) seq_[seqIndex_] = value;
+                return;
+            case 0x3CE:
+                gcIndex_ = index & 0x0F;
+                if (gcIndex_ < gc_.size()) gc_[gcIndex_] = value;
+                return;
+            case 0x3D4:
+                crtcIndex_ = index & 0x1F;
+                if (crtcIndex_ < crtc_.size()) crtc_[crtcIndex_] = value;
+                return;
+            default: outBoth(port, index, value); return;
+        }
+    }
     // Input status 1 (3DAh) at host time `micros`; resets the attribute
     // controller's index/data flip-flop.
     uint8_t inputStatus(uint64_t micros);
@@ -87,6 +110,12 @@ public:
     void setLinearByte(uint32_t offset, uint8_t value) {
         vram_[offset & (kVideoMemory - 1)] = value;
     }
+    // Bytes offset .. offset + count - 1 of every plane (offsets wrap at
+    // 64 KiB): FFh in the planes whose bit is set in `colour`, else 00h.
+    void fillPlanar(uint32_t offset, uint32_t count, uint8_t colour);
+    // Copies bytes from .. from + count - 1 of every plane to `to`, plane 0
+    // first and in rising offsets.
+    void copyPlanar(uint32_t from, uint32_t to, uint32_t count);
     // Colour number of pixel (x, y) of a graphics mode; -1 outside it or in text.
     int pixel(int x, int y) const;
     // Sets a pixel of a graphics mode directly; ignored outside the screen.
@@ -112,6 +141,11 @@ public:
     uint32_t paletteColour(int n) const;
 
 private:
+    // Window A goes through the planes (not chain-4, not VBE).
+    bool planarWindow() const { return mode_.kind != DisplayKind::Linear && !(seq_[4] & 0x08); }  // seq 04h bit 3: chain-4
+    void outBoth(uint16_t port, uint8_t index, uint8_t value);
+    uint8_t readPackedWindow(uint16_t offset);
+    void writePackedWindow(uint16_t offset, uint8_t value);
     uint8_t readPlanar(uint16_t offset);
     void writePlanar(uint16_t offset, uint8_t value);
     void loadLatches(uint16_t cell);
