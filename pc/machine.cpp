@@ -178,18 +178,8 @@ struct Machine::Impl final : Bus {
     bool inHandler = false;
 };
 
-namespace {
-
-// A 16-bit write to any other port: low byte to `port`, high to port + 1.
-[[gnu::noinline]] void outBytes(Machine::Impl& impl, uint16_t port, uint16_t value) {
-    impl.out8(port, uint8_t(value));
-    impl.out8(uint16_t(port + 1), uint8_t(value >> 8));
-}
-
-}  // namespace
-
 Machine::Machine(host::Host& host, MachineOptions options)
-    : impl_(std::make_unique<Impl>(host, std::move(options))) {
+    : impl_(std::make_unique<Impl>(host, std::move(options))), vga_(&impl_->vga) {
     host.attach(this, this);
 }
 
@@ -215,17 +205,13 @@ uint16_t Machine::in16(uint16_t port) {
     return uint16_t(low | (impl_->in8(uint16_t(port + 1)) << 8));
 }
 
-void Machine::out16(uint16_t port, uint16_t value) {
-    // Index and data of a VGA register file in one go.
-    if (port == 0x3C4 || port == 0x3CE || port == 0x3D4) {
-        impl_->vga.outPair(port, uint8_t(value), uint8_t(value >> 8));
-        return;
-    }
-    outBytes(*impl_, port, value);
+void Machine::outBytes(uint16_t port, uint16_t value) {
+    impl_->out8(port, uint8_t(value));
+    impl_->out8(uint16_t(port + 1), uint8_t(value >> 8));
 }
 
-uint8_t Machine::read8(uint32_t address) { return impl_->read8(address); }
-void Machine::write8(uint32_t address, uint8_t value) { impl_->write8(address, value); }
+uint8_t Machine::readMemory(uint32_t address) { return impl_->read8(address); }
+void Machine::writeMemory(uint32_t address, uint8_t value) { impl_->write8(address, value); }
 
 uint16_t Machine::read16(uint32_t address) {
     uint8_t bytes[2];

@@ -16,11 +16,8 @@ constexpr uint8_t kSeqClocking = 0x01;        // bit 5: screen off
 constexpr uint8_t kSeqMapMask = 0x02;         // planes a CPU write reaches
 constexpr uint8_t kGcSetReset = 0x00;
 constexpr uint8_t kGcEnableSetReset = 0x01;
-constexpr uint8_t kGcColourCompare = 0x02;
 constexpr uint8_t kGcRotate = 0x03;           // bits 0-2 rotate count, 3-4 function
-constexpr uint8_t kGcReadMap = 0x04;
 constexpr uint8_t kGcMode = 0x05;             // bits 0-1 write mode, bit 3 read mode
-constexpr uint8_t kGcDontCare = 0x07;
 constexpr uint8_t kGcBitMask = 0x08;
 constexpr uint8_t kCrtcCursorStart = 0x0A;    // bits 0-4 first scan line, bit 5 cursor off
 constexpr uint8_t kCrtcCursorEnd = 0x0B;      // bits 0-4 last scan line
@@ -80,17 +77,6 @@ constexpr std::array<uint64_t, 256> kSpread = [] {
     for (unsigned b = 0; b < 256; ++b)
         for (unsigned k = 0; k < 8; ++k)
             if (b & (0x80u >> k)) table[b] |= uint64_t(1) << (8 * k);
-    return table;
-}();
-
-// kPlaneWord[n] has byte p = FFh where bit p of n is set: a four-plane cell.
-constexpr std::array<uint32_t, 16> kPlaneWord = [] {
-    std::array<uint32_t, 16> table{};
-    for (unsigned n = 0; n < 16; ++n) {
-        std::array<uint8_t, 4> bytes{};
-        for (unsigned p = 0; p < 4; ++p) bytes[p] = (n & (1u << p)) ? 0xFF : 0x00;
-        table[n] = std::bit_cast<uint32_t>(bytes);
-    }
     return table;
 }();
 
@@ -160,20 +146,7 @@ void Vga::writeWindow(uint16_t offset, const uint8_t* in, size_t bytes) {
     }
 }
 
-uint8_t Vga::readPlanar(uint16_t offset) {
-    loadLatches(offset);
-    if (!(gc_[kGcMode] & 0x08)) return latch_[gc_[kGcReadMap] & 3];
-    // Read mode 1: a bit is set where every plane that counts matches the
-    // colour compare register.
-    uint32_t latch;
-    std::memcpy(&latch, latch_.data(), 4);
-    uint32_t differ = (latch ^ kPlaneWord[gc_[kGcColourCompare] & 0x0F]) & kPlaneWord[gc_[kGcDontCare] & 0x0F];
-    differ |= differ >> 16;
-    differ |= differ >> 8;
-    return uint8_t(~differ);
-}
-
-void Vga::writePlanar(uint16_t offset, uint8_t value) {
+void Vga::writePlanarGeneral(uint16_t offset, uint8_t value) {
     // All four planes at once: byte p of a word is plane p.
     uint8_t* cell = &vram_[uint32_t(offset) << 2];
     uint32_t latch, old;
@@ -182,11 +155,7 @@ void Vga::writePlanar(uint16_t offset, uint8_t value) {
     const uint32_t map = kPlaneWord[seq_[kSeqMapMask] & 0x0F];
     const unsigned writeMode = gc_[kGcMode] & 3;
     uint32_t result = latch;
-    if (writeMode == 2 && !(gc_[kGcRotate] & 0x18)) {
-        // Write mode 2, no logical function: how text is drawn.
-        const uint32_t mask = gc_[kGcBitMask] * 0x01010101u;
-        result = (kPlaneWord[value & 0x0F] & mask) | (latch & ~mask);
-    } else if (writeMode != 1) {
+    if (writeMode != 1) {
         const uint8_t rotate = gc_[kGcRotate];
         const uint8_t rotated = rotateRight(value, rotate);
         uint8_t bitMask = gc_[kGcBitMask];

@@ -13,8 +13,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "host/host.h"
@@ -146,8 +148,52 @@ private:
     void outBoth(uint16_t port, uint8_t index, uint8_t value);
     uint8_t readPackedWindow(uint16_t offset);
     void writePackedWindow(uint16_t offset, uint8_t value);
-    uint8_t readPlanar(uint16_t offset);
-    void writePlanar(uint16_t offset, uint8_t value);
+    // Byte p of kPlaneWord[n] is FFh where bit p of n is set: the four
+    // planes of a cell as one word.
+    static constexpr std::array<uint32_t, 16> kPlaneWord = [] {
+        std::array<uint32_t, 16> table{};
+        for (unsigned n = 0; n < 16; ++n) {
+            std::array<uint8_t, 4> bytes{};
+            for (unsigned p = 0; p < 4; ++p) bytes[p] = (n & (1u << p)) ? 0xFF : 0x00;
+            table[n] = std::bit_cast<uint32_t>(bytes);
+        }
+        return table;
+    }();
+
+    // Read modes 0 and 1 (GC 05h bit 3) through the latches.
+    uint8_t readPlanar(uint16_t offset) {
+        std::memcpy(latch_.data(), &vram_[uint32_t(offset) << 2], 4);
+        if (!(gc_[0x05] & 0x08)) return latch_[gc_[0x04] & 3];
+        return compareLatches();
+    }
+    // Write mode 2 without a logical function (GC 05h, 03h), the way text is
+    // drawn, here; the rest in writePlanarGeneral.
+    void writePlanar(uint16_t offset, uint8_t value) {
+        if ((gc_[0x05] & 3) != 2 || (gc_[0x03] & 0x18)) {
+            writePlanarGeneral(offset, value);
+            return;
+        }
+        uint8_t* cell = &vram_[uint32_t(offset) << 2];
+        uint32_t latch, old;
+        std::memcpy(&latch, latch_.data(), 4);
+        std::memcpy(&old, cell, 4);
+        const uint32_t map = kPlaneWord[seq_[0x02] & 0x0F];
+        const uint32_t mask = gc_[0x08] * 0x01010101u;
+        uint32_t result = (kPlaneWord[value & 0x0F] & mask) | (latch & ~mask);
+        result = (result & map) | (old & ~map);
+        std::memcpy(cell, &result, 4);
+    }
+    // Read mode 1: a bit is set where every plane that counts (GC 07h)
+    // matches the colour compare register (GC 02h).
+    uint8_t compareLatches() const {
+        uint32_t latch;
+        std::memcpy(&latch, latch_.data(), 4);
+        uint32_t differ = (latch ^ kPlaneWord[gc_[0x02] & 0x0F]) & kPlaneWord[gc_[0x07] & 0x0F];
+        differ |= differ >> 16;
+        differ |= differ >> 8;
+        return uint8_t(~differ);
+    }
+    void writePlanarGeneral(uint16_t offset, uint8_t value);
     void loadLatches(uint16_t cell);
     uint8_t attributeToDac(uint8_t colour) const;
     uint32_t dacRgb(uint8_t index) const;
