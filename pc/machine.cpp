@@ -179,7 +179,7 @@ struct Machine::Impl final : Bus {
 };
 
 Machine::Machine(host::Host& host, MachineOptions options)
-    : impl_(std::make_unique<Impl>(host, std::move(options))) {
+    : impl_(std::make_unique<Impl>(host, std::move(options))), vga_(&impl_->vga) {
     host.attach(this, this);
 }
 
@@ -205,13 +205,13 @@ uint16_t Machine::in16(uint16_t port) {
     return uint16_t(low | (impl_->in8(uint16_t(port + 1)) << 8));
 }
 
-void Machine::out16(uint16_t port, uint16_t value) {
+void Machine::outBytes(uint16_t port, uint16_t value) {
     impl_->out8(port, uint8_t(value));
     impl_->out8(uint16_t(port + 1), uint8_t(value >> 8));
 }
 
-uint8_t Machine::read8(uint32_t address) { return impl_->read8(address); }
-void Machine::write8(uint32_t address, uint8_t value) { impl_->write8(address, value); }
+uint8_t Machine::readMemory(uint32_t address) { return impl_->read8(address); }
+void Machine::writeMemory(uint32_t address, uint8_t value) { impl_->write8(address, value); }
 
 uint16_t Machine::read16(uint32_t address) {
     uint8_t bytes[2];

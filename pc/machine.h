@@ -14,6 +14,7 @@
 
 #include "host/host.h"
 #include "pc/dos.h"
+#include "pc/vga.h"
 
 namespace pc {
 
@@ -83,12 +84,23 @@ public:
     uint8_t in8(uint16_t port);
     void out8(uint16_t port, uint8_t value);
     uint16_t in16(uint16_t port);             // low byte from port, high from port + 1
-    void out16(uint16_t port, uint16_t value);  // low byte to port, high to port + 1
+    // Low byte to port, high to port + 1.
+    void out16(uint16_t port, uint16_t value) {
+        if (port == 0x3C4 || port == 0x3CE || port == 0x3D4) vga_->outPair(port, uint8_t(value), uint8_t(value >> 8));
+        else outBytes(port, value);
+    }
 
     // Memory at a linear address, wrapping at 1 MiB. A0000h-AFFFFh goes
     // through the VGA (planes, latches, write and read modes).
-    uint8_t read8(uint32_t address);
-    void write8(uint32_t address, uint8_t value);
+    uint8_t read8(uint32_t address) {
+        const uint32_t window = (address & kAddressMask) - kWindowStart;
+        return window < Vga::kBankSize ? vga_->readWindow(uint16_t(window)) : readMemory(address);
+    }
+    void write8(uint32_t address, uint8_t value) {
+        const uint32_t window = (address & kAddressMask) - kWindowStart;
+        if (window < Vga::kBankSize) vga_->writeWindow(uint16_t(window), value);
+        else writeMemory(address, value);
+    }
     uint16_t read16(uint32_t address);
     void write16(uint32_t address, uint16_t value);
     void readBlock(uint32_t address, void* out, size_t bytes);
@@ -148,7 +160,15 @@ public:
     struct Impl;
 
 private:
+    static constexpr uint32_t kAddressMask = 0xFFFFF;
+    static constexpr uint32_t kWindowStart = 0xA0000;
+
+    uint8_t readMemory(uint32_t address);
+    void writeMemory(uint32_t address, uint8_t value);
+    void outBytes(uint16_t port, uint16_t value);
+
     std::unique_ptr<Impl> impl_;
+    Vga* vga_;  // impl_'s VGA, for window A and the register files
 };
 
 }  // namespace pc

@@ -14,14 +14,10 @@ namespace {
 // Register indexes and bits.
 constexpr uint8_t kSeqClocking = 0x01;        // bit 5: screen off
 constexpr uint8_t kSeqMapMask = 0x02;         // planes a CPU write reaches
-constexpr uint8_t kSeqMemoryMode = 0x04;      // bit 3: chain-4
 constexpr uint8_t kGcSetReset = 0x00;
 constexpr uint8_t kGcEnableSetReset = 0x01;
-constexpr uint8_t kGcColourCompare = 0x02;
 constexpr uint8_t kGcRotate = 0x03;           // bits 0-2 rotate count, 3-4 function
-constexpr uint8_t kGcReadMap = 0x04;
 constexpr uint8_t kGcMode = 0x05;             // bits 0-1 write mode, bit 3 read mode
-constexpr uint8_t kGcDontCare = 0x07;
 constexpr uint8_t kGcBitMask = 0x08;
 constexpr uint8_t kCrtcCursorStart = 0x0A;    // bits 0-4 first scan line, bit 5 cursor off
 constexpr uint8_t kCrtcCursorEnd = 0x0B;      // bits 0-4 last scan line
@@ -106,22 +102,17 @@ void Vga::loadLatches(uint16_t cell) {
     std::memcpy(latch_.data(), &vram_[uint32_t(cell) << 2], 4);
 }
 
-uint8_t Vga::readWindow(uint16_t offset) {
+uint8_t Vga::readPackedWindow(uint16_t offset) {
     if (mode_.kind == DisplayKind::Linear) return vram_[(uint32_t(bank_) * kBankSize + offset) & (kVideoMemory - 1)];
-    if (seq_[kSeqMemoryMode] & 0x08) {
-        loadLatches(offset >> 2);
-        return vram_[offset];
-    }
-    return readPlanar(offset);
+    loadLatches(offset >> 2);
+    return vram_[offset];
 }
 
-void Vga::writeWindow(uint16_t offset, uint8_t value) {
+void Vga::writePackedWindow(uint16_t offset, uint8_t value) {
     if (mode_.kind == DisplayKind::Linear) {
         vram_[(uint32_t(bank_) * kBankSize + offset) & (kVideoMemory - 1)] = value;
-    } else if (seq_[kSeqMemoryMode] & 0x08) {
-        if (seq_[kSeqMapMask] & (1u << (offset & 3))) vram_[offset] = value;
-    } else {
-        writePlanar(offset, value);
+    } else if (seq_[kSeqMapMask] & (1u << (offset & 3))) {
+        vram_[offset] = value;
     }
 }
 
@@ -155,56 +146,67 @@ void Vga::writeWindow(uint16_t offset, const uint8_t* in, size_t bytes) {
     }
 }
 
-uint8_t Vga::readPlanar(uint16_t offset) {
-    loadLatches(offset);
-    if (!(gc_[kGcMode] & 0x08)) return latch_[gc_[kGcReadMap] & 3];
-    // Read mode 1: a bit is set where every plane that counts matches the
-    // colour compare register.
-    uint8_t differ = 0;
-    for (int p = 0; p < 4; ++p) {
-        if (!(gc_[kGcDontCare] & (1u << p))) continue;
-        const uint8_t want = (gc_[kGcColourCompare] & (1u << p)) ? 0xFF : 0x00;
-        differ |= latch_[p] ^ want;
-    }
-    return uint8_t(~differ);
-}
-
-void Vga::writePlanar(uint16_t offset, uint8_t value) {
+void Vga::writePlanarGeneral(uint16_t offset, uint8_t value) {
+    // All four planes at once: byte p of a word is plane p.
     uint8_t* cell = &vram_[uint32_t(offset) << 2];
-    const uint8_t mapMask = seq_[kSeqMapMask];
+    uint32_t latch, old;
+    std::memcpy(&latch, latch_.data(), 4);
+    std::memcpy(&old, cell, 4);
+    const uint32_t map = kPlaneWord[seq_[kSeqMapMask] & 0x0F];
     const unsigned writeMode = gc_[kGcMode] & 3;
-    if (writeMode == 1) {
-        for (int p = 0; p < 4; ++p)
-            if (mapMask & (1u << p)) cell[p] = latch_[p];
-        return;
-    }
-    const uint8_t rotated = rotateRight(value, gc_[kGcRotate]);
-    const unsigned function = (gc_[kGcRotate] >> 3) & 3;
-    uint8_t bitMask = gc_[kGcBitMask];
-    if (writeMode == 3) bitMask &= rotated;
-    for (int p = 0; p < 4; ++p) {
-        if (!(mapMask & (1u << p))) continue;
-        const bool setReset = gc_[kGcSetReset] & (1u << p);
-        uint8_t v;
+    uint32_t result = latch;
+    if (writeMode != 1) {
+        const uint8_t rotate = gc_[kGcRotate];
+        const uint8_t rotated = rotateRight(value, rotate);
+        uint8_t bitMask = gc_[kGcBitMask];
+        uint32_t v;
         switch (writeMode) {
-            case 0:
-                v = (gc_[kGcEnableSetReset] & (1u << p)) ? (setReset ? 0xFF : 0x00) : rotated;
+            case 0: {
+                const uint32_t enable = kPlaneWord[gc_[kGcEnableSetReset] & 0x0F];
+                v = (rotated * 0x01010101u & ~enable) | (kPlaneWord[gc_[kGcSetReset] & 0x0F] & enable);
                 break;
-            case 2:
-                v = (value & (1u << p)) ? 0xFF : 0x00;
-                break;
+            }
+            case 2: v = kPlaneWord[value & 0x0F]; break;
             default:
-                v = setReset ? 0xFF : 0x00;
+                bitMask &= rotated;
+                v = kPlaneWord[gc_[kGcSetReset] & 0x0F];
                 break;
         }
-        switch (function) {
-            case 1: v &= latch_[p]; break;
-            case 2: v |= latch_[p]; break;
-            case 3: v ^= latch_[p]; break;
+        switch ((rotate >> 3) & 3) {
+            case 1: v &= latch; break;
+            case 2: v |= latch; break;
+            case 3: v ^= latch; break;
             default: break;
         }
-        cell[p] = uint8_t((v & bitMask) | (latch_[p] & ~bitMask));
+        const uint32_t mask = bitMask * 0x01010101u;
+        result = (v & mask) | (latch & ~mask);
     }
+    result = (result & map) | (old & ~map);
+    std::memcpy(cell, &result, 4);
+}
+
+void Vga::fillPlanar(uint32_t offset, uint32_t count, uint8_t colour) {
+    const uint32_t word = kPlaneWord[colour & 0x0F];
+    offset &= 0xFFFF;
+    if (offset + count <= 0x10000) {
+        uint8_t* cell = &vram_[offset << 2];
+        for (uint32_t i = 0; i < count; ++i) std::memcpy(cell + 4 * i, &word, 4);
+        return;
+    }
+    for (int p = 0; p < 4; ++p)
+        for (uint32_t i = 0; i < count; ++i) setPlaneByte(p, offset + i, (colour & (1u << p)) ? 0xFF : 0x00);
+}
+
+void Vga::copyPlanar(uint32_t from, uint32_t to, uint32_t count) {
+    from &= 0xFFFF;
+    to &= 0xFFFF;
+    const bool apart = from + count <= to || to + count <= from;
+    if (apart && from + count <= 0x10000 && to + count <= 0x10000) {
+        std::memcpy(&vram_[to << 2], &vram_[from << 2], size_t(count) * 4);
+        return;
+    }
+    for (int p = 0; p < 4; ++p)
+        for (uint32_t i = 0; i < count; ++i) setPlaneByte(p, to + i, planeByte(p, from + i));
 }
 
 // --- ports --------------------------------------------------------------------
@@ -285,6 +287,11 @@ void Vga::out(uint16_t port, uint8_t value) {
         case 0x3DA: feature_ = value; break;
         default: break;
     }
+}
+
+void Vga::outBoth(uint16_t port, uint8_t index, uint8_t value) {
+    out(port, index);
+    out(uint16_t(port + 1), value);
 }
 
 uint8_t Vga::inputStatus(uint64_t micros) {

@@ -13,8 +13,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "host/host.h"
@@ -53,8 +55,13 @@ public:
     explicit Vga(const Memory& memory);
 
     // CPU access to window A (A0000h-AFFFFh), offset 0..FFFFh.
-    uint8_t readWindow(uint16_t offset);
-    void writeWindow(uint16_t offset, uint8_t value);
+    uint8_t readWindow(uint16_t offset) {
+        return planarWindow() ? readPlanar(offset) : readPackedWindow(offset);
+    }
+    void writeWindow(uint16_t offset, uint8_t value) {
+        if (planarWindow()) writePlanar(offset, value);
+        else writePackedWindow(offset, value);
+    }
     // The same for `bytes` consecutive bytes (offset + bytes <= 10000h).
     void readWindow(uint16_t offset, uint8_t* out, size_t bytes);
     void writeWindow(uint16_t offset, const uint8_t* in, size_t bytes);
@@ -62,6 +69,24 @@ public:
     // Ports 3C0h-3CFh and 3D4h/3D5h. Unknown ports read FFh, ignore writes.
     uint8_t in(uint16_t port);
     void out(uint16_t port, uint8_t value);
+    // `index` to `port` and `value` to port + 1, as one 16-bit write does.
+    void outPair(uint16_t port, uint8_t index, uint8_t value) {
+        switch (port) {
+            case 0x3C4:
+                seqIndex_ = index & 0x07;
+                if (seqIndex_ < seq_.size()) seq_[seqIndex_] = value;
+                return;
+            case 0x3CE:
+                gcIndex_ = index & 0x0F;
+                if (gcIndex_ < gc_.size()) gc_[gcIndex_] = value;
+                return;
+            case 0x3D4:
+                crtcIndex_ = index & 0x1F;
+                if (crtcIndex_ < crtc_.size()) crtc_[crtcIndex_] = value;
+                return;
+            default: outBoth(port, index, value); return;
+        }
+    }
     // Input status 1 (3DAh) at host time `micros`; resets the attribute
     // controller's index/data flip-flop.
     uint8_t inputStatus(uint64_t micros);
@@ -87,6 +112,12 @@ public:
     void setLinearByte(uint32_t offset, uint8_t value) {
         vram_[offset & (kVideoMemory - 1)] = value;
     }
+    // Bytes offset .. offset + count - 1 of every plane (offsets wrap at
+    // 64 KiB): FFh in the planes whose bit is set in `colour`, else 00h.
+    void fillPlanar(uint32_t offset, uint32_t count, uint8_t colour);
+    // Copies bytes from .. from + count - 1 of every plane to `to`, plane 0
+    // first and in rising offsets.
+    void copyPlanar(uint32_t from, uint32_t to, uint32_t count);
     // Colour number of pixel (x, y) of a graphics mode; -1 outside it or in text.
     int pixel(int x, int y) const;
     // Sets a pixel of a graphics mode directly; ignored outside the screen.
@@ -112,8 +143,57 @@ public:
     uint32_t paletteColour(int n) const;
 
 private:
-    uint8_t readPlanar(uint16_t offset);
-    void writePlanar(uint16_t offset, uint8_t value);
+    // Window A goes through the planes (not chain-4, not VBE).
+    bool planarWindow() const { return mode_.kind != DisplayKind::Linear && !(seq_[4] & 0x08); }  // seq 04h bit 3: chain-4
+    void outBoth(uint16_t port, uint8_t index, uint8_t value);
+    uint8_t readPackedWindow(uint16_t offset);
+    void writePackedWindow(uint16_t offset, uint8_t value);
+    // Byte p of kPlaneWord[n] is FFh where bit p of n is set: the four
+    // planes of a cell as one word.
+    static constexpr std::array<uint32_t, 16> kPlaneWord = [] {
+        std::array<uint32_t, 16> table{};
+        for (unsigned n = 0; n < 16; ++n) {
+            std::array<uint8_t, 4> bytes{};
+            for (unsigned p = 0; p < 4; ++p) bytes[p] = (n & (1u << p)) ? 0xFF : 0x00;
+            table[n] = std::bit_cast<uint32_t>(bytes);
+        }
+        return table;
+    }();
+
+    // Read modes 0 and 1 (GC 05h bit 3) through the latches.
+    uint8_t readPlanar(uint16_t offset) {
+        std::memcpy(latch_.data(), &vram_[uint32_t(offset) << 2], 4);
+        if (!(gc_[0x05] & 0x08)) return latch_[gc_[0x04] & 3];
+        return compareLatches();
+    }
+    // Write mode 2 without a logical function (GC 05h, 03h), the way text is
+    // drawn, here; the rest in writePlanarGeneral.
+    void writePlanar(uint16_t offset, uint8_t value) {
+        if ((gc_[0x05] & 3) != 2 || (gc_[0x03] & 0x18)) {
+            writePlanarGeneral(offset, value);
+            return;
+        }
+        uint8_t* cell = &vram_[uint32_t(offset) << 2];
+        uint32_t latch, old;
+        std::memcpy(&latch, latch_.data(), 4);
+        std::memcpy(&old, cell, 4);
+        const uint32_t map = kPlaneWord[seq_[0x02] & 0x0F];
+        const uint32_t mask = gc_[0x08] * 0x01010101u;
+        uint32_t result = (kPlaneWord[value & 0x0F] & mask) | (latch & ~mask);
+        result = (result & map) | (old & ~map);
+        std::memcpy(cell, &result, 4);
+    }
+    // Read mode 1: a bit is set where every plane that counts (GC 07h)
+    // matches the colour compare register (GC 02h).
+    uint8_t compareLatches() const {
+        uint32_t latch;
+        std::memcpy(&latch, latch_.data(), 4);
+        uint32_t differ = (latch ^ kPlaneWord[gc_[0x02] & 0x0F]) & kPlaneWord[gc_[0x07] & 0x0F];
+        differ |= differ >> 16;
+        differ |= differ >> 8;
+        return uint8_t(~differ);
+    }
+    void writePlanarGeneral(uint16_t offset, uint8_t value);
     void loadLatches(uint16_t cell);
     uint8_t attributeToDac(uint8_t colour) const;
     uint32_t dacRgb(uint8_t index) const;

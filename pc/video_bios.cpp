@@ -283,8 +283,7 @@ void VideoBios::copyCells(int from, int to, int left, int right, const Geometry&
             for (int i = 0; i < g.cellHeight; ++i) {
                 const uint32_t src = uint32_t(from * g.cellHeight + i) * pitch + uint32_t(left);
                 const uint32_t dst = uint32_t(to * g.cellHeight + i) * pitch + uint32_t(left);
-                for (int p = 0; p < 4; ++p)
-                    for (int c = 0; c <= right - left; ++c) vga_.setPlaneByte(p, dst + uint32_t(c), vga_.planeByte(p, src + uint32_t(c)));
+                vga_.copyPlanar(src, dst, uint32_t(right - left + 1));
             }
             return;
         }
@@ -312,9 +311,7 @@ void VideoBios::fillCells(int row, int left, int right, uint8_t fill, const Geom
             const uint32_t pitch = uint32_t(m.width / 8);
             for (int i = 0; i < g.cellHeight; ++i) {
                 const uint32_t dst = uint32_t(row * g.cellHeight + i) * pitch + uint32_t(left);
-                for (int p = 0; p < 4; ++p)
-                    for (int c = 0; c <= right - left; ++c)
-                        vga_.setPlaneByte(p, dst + uint32_t(c), (fill & (1u << p)) ? 0xFF : 0x00);
+                vga_.fillPlanar(dst, uint32_t(right - left + 1), fill);
             }
             return;
         }

@@ -108,6 +108,65 @@ TEST_F(VgaTest, ReadMode0ByPlaneAndReadMode1WithColourDontCare) {
     EXPECT_EQ(m.read8(kWindow), 0xFF);
 }
 
+// The planes are written four at a time; this checks every write mode,
+// function, rotation, set/reset, enable, map mask and a spread of bit masks,
+// data and latches against the plane-by-plane rule.
+TEST_F(VgaTest, PlanarWritesMatchThePlaneByPlaneRule) {
+    auto expected = [](unsigned mode, unsigned function, unsigned rotate, uint8_t setReset, uint8_t enable,
+                       uint8_t map, uint8_t bitMask, uint8_t data, std::array<uint8_t, 4> latch,
+                       std::array<uint8_t, 4> old) {
+        const uint8_t rotated = uint8_t((data >> rotate) | (data << ((8 - rotate) & 7)));
+        if (mode == 3) bitMask &= rotated;
+        for (unsigned p = 0; p < 4; ++p) {
+            if (!(map & (1u << p))) continue;
+            if (mode == 1) {
+                old[p] = latch[p];
+                continue;
+            }
+            const uint8_t sr = (setReset & (1u << p)) ? 0xFF : 0x00;
+            uint8_t v = mode == 0 ? ((enable & (1u << p)) ? sr : rotated) : mode == 2 ? ((data & (1u << p)) ? 0xFF : 0) : sr;
+            if (function == 1) v &= latch[p];
+            if (function == 2) v |= latch[p];
+            if (function == 3) v ^= latch[p];
+            old[p] = uint8_t((v & bitMask) | (latch[p] & ~bitMask));
+        }
+        return old;
+    };
+    const std::array<uint8_t, 4> latch{0xF0, 0x3C, 0xA5, 0x0F}, old{0x5A, 0xFF, 0x00, 0x81};
+    int failures = 0;
+    for (unsigned mode = 0; mode < 4; ++mode)
+        for (unsigned function = 0; function < 4; ++function)
+            for (unsigned rotate : {0u, 3u})
+                for (uint8_t setReset : {0x00, 0x05, 0x0F})
+                    for (uint8_t enable : {0x00, 0x06, 0x0F})
+                        for (uint8_t map : {0x0F, 0x09, 0x00})
+                            for (uint8_t bitMask : {0xFF, 0x3C, 0x00})
+                                for (uint8_t data : {0x00, 0x0A, 0x96, 0xFF}) {
+                                    putPlanes(1, latch[0], latch[1], latch[2], latch[3]);
+                                    putPlanes(2, old[0], old[1], old[2], old[3]);
+                                    gc(0x00, setReset);
+                                    gc(0x01, enable);
+                                    gc(0x03, uint8_t(rotate | (function << 3)));
+                                    gc(0x05, uint8_t(mode));
+                                    gc(0x08, bitMask);
+                                    mapMask(map);
+                                    m.read8(kWindow + 1);
+                                    m.write8(kWindow + 2, data);
+                                    mapMask(0x0F);
+                                    gc(0x05, 0x00);
+                                    gc(0x03, 0x00);
+                                    gc(0x01, 0x00);
+                                    gc(0x08, 0xFF);
+                                    const auto want = expected(mode, function, rotate, setReset, enable, map, bitMask,
+                                                               data, latch, old);
+                                    if (planes(2) != want && ++failures <= 5)
+                                        ADD_FAILURE() << "mode " << mode << " function " << function << " rotate "
+                                                      << rotate << " set/reset " << int(setReset) << " enable "
+                                                      << int(enable) << " map " << int(map) << " bit mask "
+                                                      << int(bitMask) << " data " << int(data);
+                                }
+}
+
 TEST_F(VgaTest, DacPortsTakeSixBitComponentsAndAutoIncrement) {
     m.out8(0x3C8, 0xFF);
     for (uint8_t v : {63, 0, 0, 0xFF, 1, 2}) m.out8(0x3C9, v);  // entries 255, then 0
