@@ -78,6 +78,24 @@ public:
     virtual int regionSaveSize(int top, int left, int bottom, int right) const = 0;
     virtual std::string saveRegion(int top, int left, int bottom, int right) = 0;
     virtual void restoreRegion(int top, int left, int bottom, int right, std::string_view saved) = 0;
+
+protected:
+    // The edges and corners of a box already clipped to the screen, drawn
+    // over its fill: `frame` holds the nine bytes of a frame string.
+    void drawFrameEdges(int top, int left, int bottom, int right, std::string_view frame) {
+        const auto at = [&](size_t i) { return frame.substr(i, 1); };
+        const int width = right - left;
+        repeatChar(top, left + 1, uint8_t(frame[1]), width);
+        writeAt(top, left, at(0));
+        writeAt(top, right, at(2));
+        for (int r = top + 1; r < bottom; ++r) {
+            writeAt(r, left, at(3));
+            writeAt(r, right, at(7));
+        }
+        repeatChar(bottom, left + 1, uint8_t(frame[5]), width);
+        writeAt(bottom, right, at(4));
+        writeAt(bottom, left, at(6));
+    }
 };
 
 }  // namespace platform

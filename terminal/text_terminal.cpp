@@ -172,17 +172,7 @@ void TextTerminal::drawBox(int top, int left, int bottom, int right, std::string
     // The fill first, then the edges over it.
     const uint8_t attr = attribute();
     for (int r = top; r <= bottom; ++r) fillCells(r, left, right, uint8_t(f[8]), attr);
-    const int width = right - left;
-    repeatChar(top, left + 1, uint8_t(f[1]), width);
-    writeAt(top, left, f.substr(0, 1));
-    writeAt(top, right, f.substr(2, 1));
-    for (int r = top + 1; r < bottom; ++r) {
-        writeAt(r, left, f.substr(3, 1));
-        writeAt(r, right, f.substr(7, 1));
-    }
-    repeatChar(bottom, left + 1, uint8_t(f[5]), width);
-    writeAt(bottom, right, f.substr(4, 1));
-    writeAt(bottom, left, f.substr(6, 1));
+    drawFrameEdges(top, left, bottom, right, f);
 }
 
 bool TextTerminal::clip(int& top, int& left, int& bottom, int& right) {
