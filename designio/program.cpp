@@ -2,17 +2,12 @@
 
 #include <map>
 
+#include "designio/codegen.h"
 #include "platform/strings.h"
 
 namespace designio {
 
 namespace {
-
-constexpr std::string_view kDoubleFrame = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA ";
-constexpr std::string_view kSingleFrame = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ";
-constexpr std::string_view kScrollFrame = "         ";
-constexpr std::string_view kHorizontalChar = "\xC4";
-constexpr std::string_view kVerticalChar = "\xB3";
 
 bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 

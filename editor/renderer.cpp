@@ -3,15 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "designio/codegen.h"
 #include "editor/editor.h"
 #include "platform/runtime.h"
-#include "platform/terminal.h"
 
 namespace editor {
 
 namespace {
 
-constexpr std::string_view kScrollFrame = "         ";
 // Longer runs than this reach past any screen; they are cut before drawing.
 constexpr long kLongestRun = 256;
 
@@ -44,22 +43,22 @@ void Editor::DRAWENTITY() {
         if (!blank(e.cColor())) colour = std::string(e.cColor());
         switch (e.nKind) {
             case designio::kScroll:
-                s.dispbox(top, left, bottom, right, kScrollFrame, colour);
+                s.dispbox(top, left, bottom, right, designio::kScrollFrame, colour);
                 break;
             case designio::kDoubleBox:
-                s.dispbox(top, left, bottom, right, platform::kDoubleFrame, colour);
+                s.dispbox(top, left, bottom, right, designio::kDoubleFrame, colour);
                 break;
             case designio::kSingleBox:
-                s.dispbox(top, left, bottom, right, platform::kSingleFrame, colour);
+                s.dispbox(top, left, bottom, right, designio::kSingleFrame, colour);
                 break;
             case designio::kHorizontalLine: {
                 const long count = long(right) - left + 1;
-                if (count >= 1) s.say(top, left, std::string(size_t(std::min(count, kLongestRun)), '\xC4'), colour);
+                if (count >= 1) s.say(top, left, std::string(size_t(std::min(count, kLongestRun)), designio::kHorizontalChar[0]), colour);
                 break;
             }
             case designio::kVerticalLine:
                 // Rows past the screen show nothing; only the visible ones are written.
-                for (int row = std::max(top, 0); row <= std::min(bottom, lastRow); ++row) s.say(row, left, "\xB3", colour);
+                for (int row = std::max(top, 0); row <= std::min(bottom, lastRow); ++row) s.say(row, left, designio::kVerticalChar, colour);
                 break;
             case designio::kSay:
                 s.say(top, left, e.cParsed(), colour);
