@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/commands.h"
-#include "designio/batch.h"
+#include "app/batch_commands.h"
 #include "host/cp437.h"
 
 namespace app {
@@ -12,9 +12,9 @@ namespace app {
 int runGenerate(const Options& options) {
     if (options.args.size() != 1) {
         std::cerr << "usage: velksd generate DESIGN [-o OUT]\n";
-        return designio::kExitUsage;
+        return kExitUsage;
     }
-    return designio::generateCommand(std::filesystem::current_path(), options.args[0], options.output, std::cerr);
+    return generateCommand(std::filesystem::current_path(), options.args[0], options.output, std::cerr);
 }
 
 namespace {
@@ -31,20 +31,20 @@ std::string utf8(std::string_view text) {
 int runImport(const Options& options) {
     if (options.args.size() != 1) {
         std::cerr << "usage: velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]\n";
-        return designio::kExitUsage;
+        return kExitUsage;
     }
-    return designio::importCommand(std::filesystem::current_path(), options.args[0], options.output,
+    return importCommand(std::filesystem::current_path(), options.args[0], options.output,
                                    options.function, options.strict, std::cerr, utf8);
 }
 
 int runList(const Options& options) {
     if (options.args.size() != 1 || options.output) {
         std::cerr << "usage: velksd list DESIGN\n";
-        return designio::kExitUsage;
+        return kExitUsage;
     }
     // The lines are code page 437; the terminal reads UTF-8. Every byte of a
     // line is a glyph, control bytes included.
-    int status = designio::listCommand(std::filesystem::current_path(), options.args[0], std::cout, std::cerr,
+    int status = listCommand(std::filesystem::current_path(), options.args[0], std::cout, std::cerr,
                                        [](std::string_view line) {
                                            std::string text;
                                            for (char c : line) host::appendUtf8(text, host::cp437ToUnicode(uint8_t(c)));
@@ -53,7 +53,7 @@ int runList(const Options& options) {
     std::cout << std::flush;
     if (!std::cout) {
         std::cerr << "velksd: standard output: write error\n";
-        return designio::kExitFileError;
+        return kExitFileError;
     }
     return status;
 }

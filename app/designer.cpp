@@ -7,7 +7,7 @@
 
 #include "app/commands.h"
 #include "app/installed_fonts.h"
-#include "designio/batch.h"
+#include "app/batch_commands.h"
 #include "designio/designfile.h"
 #include "editor/editor.h"
 #include "editor/file_menu.h"
@@ -60,9 +60,7 @@ int runRender(const Options& options) {
     host::HeadlessHost host{host::KeyScript{}};
     System system(host, options);
     editor::Editor& ed = system.ed;
-    // The loader's messages are printed only when it fails.
-    designio::RecordingUi messages;
-    bool loaded = false;
+    platform::FileResult loaded;
     host::Frame frame;
     const int status = system.rt.run([&] {
         system.lib.startUp();
@@ -70,7 +68,7 @@ int runRender(const Options& options) {
         ed.loadConfiguration();
         ed.paintScreen();
         system.rt.screen().setcursor(0);
-        loaded = designio::readfile(ed.state.aQueue, ed.files(), messages, design);
+        loaded = designio::readDesign(ed.files(), design, ed.state.aQueue);
         if (!loaded) return;
         ed.state.cFileName = editor::designName(platform::padr(design, 80));
         ed.showFileName();
@@ -81,17 +79,14 @@ int runRender(const Options& options) {
     });
     if (status != 0) return status;
     if (!loaded) {
-        for (const auto& event : messages.events) {
-            if (event.kind == designio::RecordingUi::Event::Show)
-                std::cerr << "velksd: " << design << ": " << event.message << '\n';
-        }
-        return designio::kExitFileError;
+        std::cerr << "velksd: " << design << ": An error ocurred loading the file\n";
+        return kExitFileError;
     }
 
     std::string error;
     if (!host::writePng(*options.output, frame, error)) {
         std::cerr << "velksd: cannot write " << *options.output << ": " << error << '\n';
-        return designio::kExitFileError;
+        return kExitFileError;
     }
     if (options.dump) {
         host::ScreenReader& reader = host.reader();
@@ -106,10 +101,10 @@ int runRender(const Options& options) {
             error);
         if (!written) {
             std::cerr << "velksd: cannot write " << *options.dump << ": " << error << '\n';
-            return designio::kExitFileError;
+            return kExitFileError;
         }
     }
-    return designio::kExitDone;
+    return kExitDone;
 }
 
 }  // namespace app

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "app/commands.h"
-#include "app/design_run.h"
-#include "designio/batch.h"
+#include "designio/design_run.h"
+#include "app/batch_commands.h"
 #include "designio/designfile.h"
 #include "designio/program.h"
 #include "host/cp437.h"
@@ -34,23 +34,22 @@ std::string utf8(std::string_view cp437) {
 int runDesign(const Options& options) {
     if (options.args.size() != 1) {
         std::cerr << "usage: velksd run DESIGN [--headless --script FILE]\n";
-        return designio::kExitUsage;
+        return kExitUsage;
     }
     const std::string& design = options.args[0];
     designio::EntityQueue queue;
     {
         pc::Dos dos(std::filesystem::current_path());
         platform::Files files(dos);
-        designio::RecordingUi ui;
-        if (!designio::readfile(queue, files, ui, design)) {
+        if (!designio::readDesign(files, design, queue)) {
             std::cerr << "velksd: " << design << ": An error ocurred loading the file\n";
-            return designio::kExitFileError;
+            return kExitFileError;
         }
     }
     const designio::Program program = designio::buildProgram(queue);
 
     std::unique_ptr<host::Host> host = makeHost(options);
-    if (!host) return designio::kExitFileError;
+    if (!host) return kExitFileError;
     pc::MachineOptions machineOptions;
     machineOptions.vesa = !options.noVesa;
     pc::Machine machine(*host, machineOptions);
@@ -59,7 +58,7 @@ int runDesign(const Options& options) {
         if (t) rt.screen().install(*t);
         else rt.screen().uninstall();
     });
-    DesignRun run(rt, program);
+    designio::DesignRun run(rt, program);
     int lastKey = 0;
     int status = 0;
     try {
@@ -83,17 +82,17 @@ int runDesign(const Options& options) {
                 if (stop.status != 0) throw;
             }
         });
-    } catch (const RunError& e) {
+    } catch (const designio::RunError& e) {
         std::cerr << "velksd: " << design << ": " << e.what() << '\n';
-        return designio::kExitFileError;
+        return kExitFileError;
     }
     if (status != 0) return status;
     std::cout << utf8(run.report()) << "LASTKEY = " << lastKey << '\n' << std::flush;
     if (!std::cout) {
         std::cerr << "velksd: standard output: write error\n";
-        return designio::kExitFileError;
+        return kExitFileError;
     }
-    return designio::kExitDone;
+    return kExitDone;
 }
 
 }  // namespace app

@@ -40,7 +40,7 @@ std::string initialValue(const Entity& e) {
     return {};
 }
 
-void statement(const Entity& e, const std::string& in, CodeSink& out) {
+void statement(const Entity& e, const std::string& in, std::string& out) {
     std::string c = colour(e);
     bool coloured = !c.empty();
     switch (e.nKind) {
@@ -49,8 +49,8 @@ void statement(const Entity& e, const std::string& in, CodeSink& out) {
     case kSingleBox: {
         std::string_view frame = e.nKind == kScroll ? kScrollFrame : e.nKind == kDoubleBox ? kDoubleFrame : kSingleFrame;
         std::string line = in + "@ %1, %2, %3, %4 BOX \"" + std::string(frame) + "\"" + (coloured ? " COLOR %5" : "");
-        out.writef(fill(std::move(line), {two(e.nY1), two(e.nX1), two(e.nY2), two(e.nX2), c}));
-        out.writef(kCrLf);
+        out.append(fill(std::move(line), {two(e.nY1), two(e.nX1), two(e.nY2), two(e.nX2), c}));
+        out.append(kCrLf);
         break;
     }
     case kHorizontalLine:
@@ -63,15 +63,15 @@ void statement(const Entity& e, const std::string& in, CodeSink& out) {
             what = "Replicate( \"" + std::string(kHorizontalChar) + "\", " + two(n) + " )";
         }
         std::string line = in + "@ %1, %2 SAY %3" + (coloured ? " COLOR %4" : "");
-        out.writef(fill(std::move(line), {two(e.nY1), two(e.nX1), what, c}));
-        out.writef(kCrLf);
+        out.append(fill(std::move(line), {two(e.nY1), two(e.nX1), what, c}));
+        out.append(kCrLf);
         break;
     }
     case kVerticalLine:
-        out.writef(in + "FOR nIndSD := " + two(e.nY1) + " TO " + two(e.nY2) + "\r\n");
-        out.writef(in + "  @ nIndSD, " + two(e.nX1) + " SAY \"" + std::string(kVerticalChar) + "\"" +
+        out.append(in + "FOR nIndSD := " + two(e.nY1) + " TO " + two(e.nY2) + "\r\n");
+        out.append(in + "  @ nIndSD, " + two(e.nX1) + " SAY \"" + std::string(kVerticalChar) + "\"" +
                    (coloured ? " COLOR " + c : std::string()) + "\r\n");
-        out.writef(in + "NEXT nIndSD\r\n");
+        out.append(in + "NEXT nIndSD\r\n");
         break;
     case kSayGet: {
         const std::string more = " ;\r\n" + in + "         ";
@@ -81,16 +81,16 @@ void statement(const Entity& e, const std::string& in, CodeSink& out) {
         if (!blank(e.cPicture())) text += more + "PICTURE \"" + platform::alltrim(e.cPicture()) + "\"";
         if (!blank(e.cWhen())) text += more + "WHEN    " + platform::alltrim(e.cWhen());
         if (!blank(e.cValid())) text += more + "VALID   " + platform::alltrim(e.cValid());
-        out.writef(text);
-        out.writef(kCrLf);
+        out.append(text);
+        out.append(kCrLf);
         break;
     }
     case kRead:
-        out.writef(in + "READ\r\n");
+        out.append(in + "READ\r\n");
         break;
     case kDefaultColor:
-        out.writef(fill(in + "SetColor ( %1 )", {c}));
-        out.writef(kCrLf);
+        out.append(fill(in + "SetColor ( %1 )", {c}));
+        out.append(kCrLf);
         break;
     default:
         break;  // not a kind: no statement
@@ -99,11 +99,17 @@ void statement(const Entity& e, const std::string& in, CodeSink& out) {
 
 }  // namespace
 
-std::string indent(const library::Ini& hIni) { return platform::space(indentWidth(hIni)); }
+std::string indent(const platform::Ini& hIni) { return platform::space(indentWidth(hIni)); }
 
-void generate(const EntityQueue& aQueue, const library::Ini& hIni, std::string_view header, CodeSink& out) {
-    out.writef(header);
-    out.writef("FUNCTION VELKSD()\r\n\r\n");
+CodeSettings codeSettings(const platform::Ini& hIni, platform::Files& files) {
+    return CodeSettings{indent(hIni), localGetList(hIni), files.memoread(cabFile(hIni))};
+}
+
+std::string generateCode(const EntityQueue& aQueue, const CodeSettings& settings) {
+    std::string out;
+    out.reserve(settings.header.size() + 64 + aQueue.size() * (settings.indent.size() + 64));
+    out.append(settings.header);
+    out.append("FUNCTION VELKSD()\r\n\r\n");
 
     size_t width = 7;  // "GetList"
     bool sayGet = false;
@@ -117,47 +123,20 @@ void generate(const EntityQueue& aQueue, const library::Ini& hIni, std::string_v
         // The name as the GET clause writes it: a name typed with leading
         // blanks is never cut into another variable's name.
         if (e.nKind == kSayGet)
-            out.writef("LOCAL " + platform::padr(platform::alltrim(e.cVar()), long(width)) + " := " + initialValue(e) + "\r\n");
+            out.append("LOCAL " + platform::padr(platform::alltrim(e.cVar()), long(width)) + " := " + initialValue(e) + "\r\n");
         else if (e.nKind == kVerticalLine)
             verticalLine = true;
     }
     if (sayGet) {
-        if (localGetList(hIni)) out.writef("LOCAL " + platform::padr("GetList", long(width)) + " := {}\r\n");
-        else out.writef("MEMVAR GetList\r\n");
+        if (settings.localGetList) out.append("LOCAL " + platform::padr("GetList", long(width)) + " := {}\r\n");
+        else out.append("MEMVAR GetList\r\n");
     }
-    if (verticalLine) out.writef("LOCAL " + platform::padr("nIndSD", long(width)) + " := 0\r\n\r\n");
+    if (verticalLine) out.append("LOCAL " + platform::padr("nIndSD", long(width)) + " := 0\r\n\r\n");
 
-    // The store does not change during a generation, so every line gets
-    // the same indentation.
-    const std::string in = indent(hIni);
-    for (const Entity& e : aQueue) statement(e, in, out);
+    for (const Entity& e : aQueue) statement(e, settings.indent, out);
 
-    out.writef("\r\nRETURN NIL\r\n");
-}
-
-bool gencode(DesignState& state, platform::Files& files, Ui& ui, std::string_view cFile, bool lToFile) {
-    static constexpr std::string_view kTitle = "Code Generate";
-    static constexpr std::string_view kFailed = "An error ocurred saving the file";
-    bool ok = true;
-    if (lToFile) {
-        ReplacingFile file(files, platform::rtrim(cFile));
-        if (!file.open()) {
-            ui.showMsg(kFailed, kTitle);
-            return false;
-        }
-        ui.pushMsg("Saving...");
-        CodeSink sink(file);
-        generate(state.aQueue, state.hIni, files.memoread(cabFile(state.hIni)), sink);
-        ok = file.commit();
-    } else {
-        state.cPseudoCode.emplace();
-        ui.pushMsg("Saving...");
-        CodeSink sink(*state.cPseudoCode);
-        generate(state.aQueue, state.hIni, files.memoread(cabFile(state.hIni)), sink);
-    }
-    ui.popMsg();
-    ui.showMsg(ok ? "The code has been generated" : kFailed, kTitle);
-    return ok;
+    out.append("\r\nRETURN NIL\r\n");
+    return out;
 }
 
 }  // namespace designio

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/ini.h"
+#include "platform/ini.h"
 
 namespace designio {
 
@@ -23,23 +23,23 @@ inline constexpr std::string_view kKeyLocalGetList = "LOCALGETLIST";
 inline constexpr long kMaxIndent = 65535;
 
 // DEFAULTFILE, blanks removed at both ends; "noname" when absent.
-std::string defaultFile(const library::Ini& ini);
+std::string defaultFile(const platform::Ini& ini);
 // TIMESCREENSAVER in seconds; 0 or less (also a value that is not a number)
 // means the screen saver is off.
-double timeScreenSaver(const library::Ini& ini);
+double timeScreenSaver(const platform::Ini& ini);
 // ALLOWSOUND: true only for YES in any case.
-bool allowSound(const library::Ini& ini);
+bool allowSound(const platform::Ini& ini);
 // INDENT as a count of blanks (0 for 0, negative values and non-numbers).
-long indentWidth(const library::Ini& ini);
+long indentWidth(const platform::Ini& ini);
 // CABFILE: the header file's name, "cab.txt" when absent.
-std::string cabFile(const library::Ini& ini);
+std::string cabFile(const platform::Ini& ini);
 // LOCALGETLIST: true only for YES in any case.
-bool localGetList(const library::Ini& ini);
+bool localGetList(const platform::Ini& ini);
 
 // The start-up load: INILOAD("velksd.ini", "VELKSD").
-library::Ini loadConfig(platform::Files& files);
+platform::Ini loadConfig(platform::Files& files);
 // The exit save: DEFAULTFILE set to `fileName` (when the file has that key)
 // and the file rewritten. False when the file could not be written.
-bool saveConfig(platform::Files& files, library::Ini& ini, std::string_view fileName);
+bool saveConfig(platform::Files& files, platform::Ini& ini, std::string_view fileName);
 
 }  // namespace designio

@@ -1,7 +1,7 @@
 #include "designio/designfile.h"
 
-#include "designio/safe_file.h"
 #include "designio/sayparse.h"
+#include "platform/replacing_file.h"
 #include "platform/strings.h"
 
 namespace designio {
@@ -57,14 +57,9 @@ Entity decodeRecord(std::string_view record) {
                   number(record, kSizeField));
 }
 
-bool writefile(const EntityQueue& aQueue, platform::Files& files, Ui& ui, std::string_view cFile) {
-    static constexpr std::string_view kTitle = "File Save";
-    ReplacingFile out(files, platform::rtrim(cFile));
-    if (!out.open()) {
-        ui.showMsg("An error ocurred saving the file", kTitle);
-        return false;
-    }
-    ui.pushMsg("Saving...");
+platform::FileResult writeDesign(platform::Files& files, std::string_view cFile, const EntityQueue& aQueue) {
+    platform::ReplacingFile out(files, platform::rtrim(cFile));
+    if (platform::FileResult opened = out.open(); !opened) return opened;
     std::string block;
     block.reserve(kRecordSize * kRecordsPerWrite);
     for (const Entity& e : aQueue) {
@@ -75,44 +70,37 @@ bool writefile(const EntityQueue& aQueue, platform::Files& files, Ui& ui, std::s
         }
     }
     out.write(block);
-    bool ok = out.commit();
-    ui.popMsg();
-    ui.showMsg(ok ? "The file has been saved" : "An error ocurred saving the file", kTitle);
-    return ok;
+    return out.commit();
 }
 
-bool readfile(EntityQueue& aQueue, platform::Files& files, Ui& ui, std::string_view cFile,
-              const platform::ExprContext& context) {
-    static constexpr std::string_view kTitle = "File Load";
+platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
+                                const platform::ExprContext& context) {
     int handle = files.fopen(platform::rtrim(cFile), platform::kFoRead | platform::kFoDenyNone);
-    if (handle < 0) {
-        ui.showMsg("An error ocurred loading the file", kTitle);
-        return false;
-    }
-    ui.pushMsg("Loading...");
-    aQueue = EntityQueue();
-    long size = files.fseek(handle, 0, platform::kFsEnd);
-    files.fseek(handle, 0, platform::kFsSet);
-    if (size > 0) aQueue.reserve(size_t(size) / kRecordSize);
+    if (handle < 0) return platform::FileResult::fromDos(files.ferror());
 
+    EntityQueue loaded;
     std::string chunk;
     std::string parsed;
     for (;;) {
         long got = files.fread(handle, chunk, long(kRecordSize * kRecordsPerRead));
+        if (got < 0) {
+            platform::FileResult failed = platform::FileResult::fromDos(files.ferror());
+            files.fclose(handle);
+            return failed ? platform::FileResult::failure(platform::FileError::ReadFault) : failed;
+        }
         size_t whole = size_t(got) / kRecordSize;
         for (size_t r = 0; r < whole; ++r) {
             Entity e = decodeRecord(std::string_view(chunk).substr(r * kRecordSize, kRecordSize));
             lparse(e.cText(), parsed, context);
             e.setField(Entity::kParsed, parsed);
-            aQueue.append(std::move(e));
+            loaded.append(std::move(e));
         }
         // A short read ends the file; a trailing partial record is dropped.
         if (size_t(got) < kRecordSize * kRecordsPerRead) break;
     }
     files.fclose(handle);
-    ui.popMsg();
-    ui.showMsg("The file has been loaded", kTitle);
-    return true;
+    aQueue = std::move(loaded);
+    return {};
 }
 
 }  // namespace designio

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "designio/entity.h"
-#include "designio/ui.h"
 #include "platform/expr.h"
+#include "platform/file_result.h"
 #include "platform/files.h"
 
 namespace designio {
@@ -22,17 +22,15 @@ std::string encodeRecord(const Entity& e);
 // to their widths, cParsed empty. A kind byte that is not a digit gives 0.
 Entity decodeRecord(std::string_view record);
 
-// WRITEFILE: saves the queue as `cFile` (trailing blanks are not part of the
-// name), replacing the file only once every record is written. Shows "The
-// file has been saved" or "An error ocurred saving the file". Returns
-// whether the file was saved.
-bool writefile(const EntityQueue& aQueue, platform::Files& files, Ui& ui, std::string_view cFile);
+// Saves the queue as `cFile` (trailing blanks are not part of the name).
+// The file is replaced only once every record is written; on failure the old
+// file stays as it was and the result says why.
+platform::FileResult writeDesign(platform::Files& files, std::string_view cFile, const EntityQueue& aQueue);
 
-// READFILE: replaces the queue with the records of `cFile`, each with its
-// cParsed computed by LPARSE; a trailing piece shorter than a record is
-// ignored. When the file cannot be opened the queue stays as it was and
-// "An error ocurred loading the file" is shown; returns whether it loaded.
-bool readfile(EntityQueue& aQueue, platform::Files& files, Ui& ui, std::string_view cFile,
-              const platform::ExprContext& context = {});
+// Reads the design `cFile` into `aQueue`, each record with its cParsed
+// computed by LPARSE; a trailing piece shorter than a record is ignored. On
+// failure `aQueue` is left as it was.
+platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
+                                const platform::ExprContext& context = {});
 
 }  // namespace designio

@@ -1,6 +1,6 @@
 #include "designio/sayparse.h"
 
-#include "library/ini.h"
+#include "platform/ini.h"
 #include "platform/strings.h"
 
 namespace designio {
@@ -8,7 +8,7 @@ namespace designio {
 bool lparse(std::string_view cExpr, std::string& cResult, const platform::ExprContext& context) {
     cResult.clear();
     bool ok = true;
-    for (const std::string& part : library::acar2arr(cExpr, "+")) {
+    for (const std::string& part : platform::acar2arr(cExpr, "+")) {
         platform::Expression expression(part);
         if (expression.check(context) != platform::ExprCheck::Valid) {
             ok = false;

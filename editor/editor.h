@@ -14,8 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "designio/design_state.h"
-#include "designio/ui.h"
+#include "editor/design_state.h"
 
 namespace platform {
 class Runtime;
@@ -76,14 +75,14 @@ struct Pencil {
 // it leave it where it is.
 Pencil movePencil(Pencil pencil, int key);
 
-class Editor final : public designio::Ui {
+class Editor final {
 public:
     explicit Editor(Context context);
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
     // The module-level state: aQueue, aMsgStack, hIni, cFileName, ...
-    designio::DesignState state;
+    DesignState state;
 
     platform::Runtime& rt() { return ctx_.rt; }
     platform::Screen& screen();
@@ -135,11 +134,6 @@ public:
     void OWNTONE(double nFreq, double nDur);
     // The welcome box, up to 30 seconds.
     void MSGINIT();
-
-    // designio::Ui: the design files' and the generator's messages.
-    void pushMsg(std::string_view message) override { PUSHMSG(message); }
-    void popMsg() override { POPMSG(); }
-    void showMsg(std::string_view message, std::string_view title) override { SHOWMSG(message, title); }
 
     // The failure MYEXIT reports, if any.
     const std::optional<std::string>& exitFailure() const { return exitFailure_; }

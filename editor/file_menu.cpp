@@ -12,6 +12,7 @@
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/memoedit.h"
+#include "platform/replacing_file.h"
 #include "platform/runtime.h"
 #include "platform/strings.h"
 
@@ -21,6 +22,7 @@ namespace {
 constexpr std::string_view kMenuColour = "N/BG";
 constexpr long kNameWidth = 80;
 constexpr int kShowCursor = 1;
+constexpr std::string_view kSaveFailed = "An error ocurred saving the file";
 
 const std::vector<std::string>& menuItems() {
     static const std::vector<std::string> items = {"File Save", "File Load", "Generate Code", "PseudoGenerate"};
@@ -75,19 +77,48 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
     const int item = chooseItem(ed, nOption, given, cFile);
     if (ed.rt().keyboard().lastkey() == platform::kEsc) return;
 
-    designio::DesignState& state = ed.state;
+    DesignState& state = ed.state;
     switch (item) {
-    case kFileSave: designio::writefile(state.aQueue, ed.files(), ed, cFile); break;
-    case kFileLoad: designio::readfile(state.aQueue, ed.files(), ed, cFile); break;
-    case kGenerateCode: designio::gencode(state, ed.files(), ed, cFile, true); break;
+    case kFileSave: WRITEFILE(ed, cFile); break;
+    case kFileLoad: READFILE(ed, cFile); break;
+    case kGenerateCode: GENCODE(ed, cFile, true); break;
     case kPseudoGenerate:
-        if (designio::gencode(state, ed.files(), ed, cFile, false))
+        if (GENCODE(ed, cFile, false))
             VELKGTMEMO(ed, 4, 4, 26, 74, state.cPseudoCode.value_or(""), "Code Generation", "GR+/B", false);
         break;
     default: return;
     }
     state.cFileName = designName(cFile);
     ed.showFileName();
+}
+
+void WRITEFILE(Editor& ed, std::string_view cFile) {
+    static constexpr std::string_view kTitle = "File Save";
+    ed.PUSHMSG("Saving...");
+    const platform::FileResult saved = designio::writeDesign(ed.files(), cFile, ed.state.aQueue);
+    ed.POPMSG();
+    ed.SHOWMSG(saved ? "The file has been saved" : kSaveFailed, kTitle);
+}
+
+void READFILE(Editor& ed, std::string_view cFile) {
+    static constexpr std::string_view kTitle = "File Load";
+    ed.PUSHMSG("Loading...");
+    const platform::FileResult loaded = designio::readDesign(ed.files(), cFile, ed.state.aQueue);
+    ed.POPMSG();
+    ed.SHOWMSG(loaded ? "The file has been loaded" : "An error ocurred loading the file", kTitle);
+}
+
+bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile) {
+    static constexpr std::string_view kTitle = "Code Generate";
+    DesignState& state = ed.state;
+    ed.PUSHMSG("Saving...");
+    std::string code = designio::generateCode(state.aQueue, designio::codeSettings(state.hIni, ed.files()));
+    platform::FileResult written;
+    if (lToFile) written = platform::replaceFile(ed.files(), platform::rtrim(cFile), code);
+    else state.cPseudoCode = std::move(code);
+    ed.POPMSG();
+    ed.SHOWMSG(written ? "The code has been generated" : kSaveFailed, kTitle);
+    return written.ok();
 }
 
 std::string VELKGTMEMO(Editor& ed, int nTop, int nLeft, int nBottom, int nRight, std::string_view cText,

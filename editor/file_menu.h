@@ -23,6 +23,15 @@ inline constexpr int kPseudoGenerate = 4;
 // to its first dot and the "File: " line is rewritten.
 void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> cFile = std::nullopt);
 
+// The File menu's actions: each does its work through designio and shows
+// how it went in a message box ("Saving..." or "Loading..." on the status
+// line meanwhile). READFILE replaces the queue only when the file was read.
+void WRITEFILE(Editor& ed, std::string_view cFile);
+void READFILE(Editor& ed, std::string_view cFile);
+// lToFile: the code into the file cFile; otherwise into state.cPseudoCode.
+// True when the code was generated.
+bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile);
+
 // A window over the rectangle with cTitle, showing cText in the memo viewer
 // (courier font) over rows nTop+2..nBottom-1 and columns nLeft+2..nRight-2;
 // editable when lEdit. Puts back the screen, colour, cursor shape and

@@ -15,12 +15,13 @@ namespace {
 struct Fixture {
     Fixture() : dir("design"), dos(dir.path()), files(dos) {
         dir.put("cab.txt", "* header\r\n");
-        state.hIni = library::iniparse("[VELKSD]\r\nINDENT=3\r\nLOCALGETLIST=YES\r\nCABFILE=cab.txt\r\n", "VELKSD");
+        ini = platform::iniparse("[VELKSD]\r\nINDENT=3\r\nLOCALGETLIST=YES\r\nCABFILE=cab.txt\r\n", "VELKSD");
     }
     fuzz::RamDir dir;
     pc::Dos dos;
     platform::Files files;
-    designio::DesignState state;
+    platform::Ini ini;
+    designio::EntityQueue queue;
 };
 
 bool sameQueue(const designio::EntityQueue& a, const designio::EntityQueue& b) {
@@ -37,10 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::guard([&] {
         std::string_view bytes(reinterpret_cast<const char*>(data), size);
         f.dir.put("in.prf", bytes);
-        designio::RecordingUi ui;
-
-        designio::EntityQueue& queue = f.state.aQueue;
-        FUZZ_CHECK(designio::readfile(queue, f.files, ui, "in.prf"));
+        designio::EntityQueue& queue = f.queue;
+        FUZZ_CHECK(designio::readDesign(f.files, "in.prf", queue));
         FUZZ_CHECK(queue.size() == size / designio::kRecordSize);
         for (size_t i = 1; i <= queue.size(); ++i) {
             const designio::Entity& e = queue.at(i);
@@ -52,19 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(stored == e);
         }
 
-        FUZZ_CHECK(designio::gencode(f.state, f.files, ui, "", false));
-        FUZZ_CHECK(designio::gencode(f.state, f.files, ui, "out.prg", true));
-        FUZZ_CHECK(f.dir.get("out.prg") == *f.state.cPseudoCode);
+        const std::string code = designio::generateCode(queue, designio::codeSettings(f.ini, f.files));
+        FUZZ_CHECK(code.starts_with("* header\r\nFUNCTION VELKSD()\r\n") && code.ends_with("RETURN NIL\r\n"));
+        FUZZ_CHECK(platform::replaceFile(f.files, "out.prg", code));
+        FUZZ_CHECK(f.dir.get("out.prg") == code);
 
-        FUZZ_CHECK(designio::writefile(queue, f.files, ui, "out.prf"));
+        FUZZ_CHECK(designio::writeDesign(f.files, "out.prf", queue));
         std::string saved = f.dir.get("out.prf");
         FUZZ_CHECK(saved.size() == queue.size() * designio::kRecordSize);
         designio::EntityQueue again;
-        FUZZ_CHECK(designio::readfile(again, f.files, ui, "out.prf"));
+        FUZZ_CHECK(designio::readDesign(f.files, "out.prf", again));
         FUZZ_CHECK(sameQueue(queue, again));
-        FUZZ_CHECK(designio::writefile(again, f.files, ui, "out.prf"));
+        FUZZ_CHECK(designio::writeDesign(f.files, "out.prf", again));
         FUZZ_CHECK(f.dir.get("out.prf") == saved);
-        FUZZ_CHECK(ui.depth == 0);
     });
     return 0;
 }

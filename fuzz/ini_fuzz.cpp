@@ -10,7 +10,7 @@
 
 #include "designio/config.h"
 #include "fuzz/support.h"
-#include "library/ini.h"
+#include "platform/ini.h"
 #include "platform/strings.h"
 
 namespace {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::guard([&] {
         std::string_view text(reinterpret_cast<const char*>(data), size);
         f.dir.put("velksd.ini", text);
-        library::Ini ini = library::iniload(f.files, "velksd.ini", "VELKSD");
+        platform::Ini ini = platform::iniload(f.files, "velksd.ini", "VELKSD");
         FUZZ_CHECK(ini);
         FUZZ_CHECK(designio::loadConfig(f.files) == ini);
         const long indent = designio::indentWidth(ini);
@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(ini->values.size() == entries && ini->comments.size() == entries);
 
         for (const std::string& key : ini->keys) {
-            platform::Value found = library::inisearch(ini, key, platform::Value(-1));
+            platform::Value found = platform::inisearch(ini, key, platform::Value(-1));
             FUZZ_CHECK(found.isString());
-            FUZZ_CHECK(library::inisearch(ini, platform::lower(key)) == found);
-            FUZZ_CHECK(library::inisearch(ini, " " + platform::upper(key) + " ") == found);
+            FUZZ_CHECK(platform::inisearch(ini, platform::lower(key)) == found);
+            FUZZ_CHECK(platform::inisearch(ini, " " + platform::upper(key) + " ") == found);
         }
 
         if (entries > 0) {
@@ -63,19 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             size_t first = 0;
             while (platform::upper(platform::alltrim(ini->keys[first])) != key) ++first;
             const size_t old = ini->values[first].size();
-            library::inisave(ini, key, value);
+            platform::inisave(ini, key, value);
             FUZZ_CHECK(ini->keys.size() == entries);
             FUZZ_CHECK(ini->values[first].size() >= old);
-            FUZZ_CHECK(library::inisearch(ini, key) == platform::Value(platform::alltrim(value)));
+            FUZZ_CHECK(platform::inisearch(ini, key) == platform::Value(platform::alltrim(value)));
         }
 
-        FUZZ_CHECK(library::iniwrite(f.files, ini, "velksd.ini", "VELKSD"));
+        FUZZ_CHECK(platform::iniwrite(f.files, ini, "velksd.ini", "VELKSD"));
         const std::string written = f.dir.get("velksd.ini");
-        FUZZ_CHECK(written == library::initext(*ini, "VELKSD"));
+        FUZZ_CHECK(written == platform::initext(*ini, "VELKSD"));
         if (written.size() - 1 > size_t(platform::kMemoReadLimit)) return;  // a reload would see only a part
-        library::Ini back = library::iniload(f.files, "velksd.ini", "VELKSD");
+        platform::Ini back = platform::iniload(f.files, "velksd.ini", "VELKSD");
         FUZZ_CHECK(back == ini);
-        FUZZ_CHECK(library::iniwrite(f.files, back, "velksd.ini", "VELKSD"));
+        FUZZ_CHECK(platform::iniwrite(f.files, back, "velksd.ini", "VELKSD"));
         FUZZ_CHECK(f.dir.get("velksd.ini") == written);
     });
     return 0;

@@ -157,7 +157,8 @@ int Dos::create(std::string_view name, uint8_t attributes) {
     mode_t mode = (attributes & 0x01) ? 0444 : 0666;  // read-only attribute
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
-        lastError_ = errorFromErrno(errno, kDosAccessDenied);
+        // A name that cannot be created is missing a directory, not a file.
+        lastError_ = errno == ENOENT ? uint16_t(kDosPathNotFound) : errorFromErrno(errno, kDosAccessDenied);
         return -1;
     }
     struct stat st {};
@@ -189,7 +190,7 @@ int Dos::createUnique(std::string_view dir, std::string& path) {
         int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            lastError_ = errorFromErrno(errno, kDosPathNotFound);
+            lastError_ = errno == ENOENT ? uint16_t(kDosPathNotFound) : errorFromErrno(errno, kDosPathNotFound);
             return -1;
         }
         struct stat st {};

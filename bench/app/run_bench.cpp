@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/design_run.h"
+#include "designio/design_run.h"
 #include "designio/designfile.h"
 #include "designio/program.h"
 #include "host/host.h"
@@ -91,9 +91,8 @@ void BM_RunDesign(benchmark::State& state) {
     for (auto _ : state) {
         pc::Dos dos(dir);
         platform::Files files(dos);
-        RecordingUi ui;
         EntityQueue queue;
-        if (!readfile(queue, files, ui, "BIG.PRF")) state.SkipWithError("cannot read the design");
+        if (!readDesign(files, "BIG.PRF", queue)) state.SkipWithError("cannot read the design");
         const Program program = buildProgram(queue);
         BenchHost host(int(state.range(0)));
         pc::Machine machine(host);
@@ -102,7 +101,7 @@ void BM_RunDesign(benchmark::State& state) {
             if (t) rt.screen().install(*t);
             else rt.screen().uninstall();
         });
-        app::DesignRun run(rt, program);
+        DesignRun run(rt, program);
         try {
             rt.run([&] {
                 text.open();

@@ -11,12 +11,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "designio/batch.h"
+#include "app/batch_commands.h"
 #include "designio/codegen.h"
 #include "designio/designfile.h"
 #include "designio/importer.h"
 #include "pc/dos.h"
 #include "platform/files.h"
+#include "platform/replacing_file.h"
 #include "platform/strings.h"
 
 namespace {
@@ -67,43 +68,48 @@ double maxRssMb() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-class SilentUi : public designio::Ui {
-public:
-    void pushMsg(std::string_view) override {}
-    void popMsg() override {}
-    void showMsg(std::string_view, std::string_view) override {}
-};
-
 void BM_ReadFile(benchmark::State& state) {
     pc::Dos dos(design().dir);
     platform::Files files(dos);
-    SilentUi ui;
     designio::EntityQueue queue;
     for (auto _ : state) {
-        designio::readfile(queue, files, ui, "BIG.PRF");
+        designio::readDesign(files, "BIG.PRF", queue);
         benchmark::DoNotOptimize(queue.size());
     }
     state.counters["entities"] = double(queue.size());
     state.counters["max_rss_mb"] = maxRssMb();
 }
 
-void BM_GenerateCommand(benchmark::State& state) {
-    std::ostringstream messages;
-    for (auto _ : state) benchmark::DoNotOptimize(designio::generateCommand(design().dir, "BIG.PRF", "BIG.PRG", messages));
+// What `velksd generate` does with a design: read it, generate, write the
+// code through the replacing writer. Compare with BM_CopyDesign in the same
+// run: the generator should cost no more than a few copies of the file.
+void BM_Generate(benchmark::State& state) {
+    pc::Dos dos(design().dir);
+    platform::Files files(dos);
+    for (auto _ : state) {
+        designio::EntityQueue queue;
+        designio::readDesign(files, "BIG.PRF", queue);
+        const std::string code = designio::generateCode(queue, designio::codeSettings(std::nullopt, files));
+        benchmark::DoNotOptimize(platform::replaceFile(files, "BIG.PRG", code).ok());
+    }
     state.counters["output_mb"] = double(fs::file_size(design().dir / "BIG.PRG")) / 1e6;
     state.counters["max_rss_mb"] = maxRssMb();
+}
+
+// The yardstick: the design file copied, as cp copies it.
+void BM_CopyDesign(benchmark::State& state) {
+    for (auto _ : state)
+        fs::copy_file(design().dir / "BIG.PRF", design().dir / "COPY.PRF", fs::copy_options::overwrite_existing);
+    state.counters["input_mb"] = double(fs::file_size(design().dir / "BIG.PRF")) / 1e6;
 }
 
 void BM_GenerateInMemory(benchmark::State& state) {
     pc::Dos dos(design().dir);
     platform::Files files(dos);
-    SilentUi ui;
-    designio::DesignState s;
-    designio::readfile(s.aQueue, files, ui, "BIG.PRF");
-    for (auto _ : state) {
-        designio::gencode(s, files, ui, "", false);
-        benchmark::DoNotOptimize(s.cPseudoCode->size());
-    }
+    designio::EntityQueue queue;
+    designio::readDesign(files, "BIG.PRF", queue);
+    const designio::CodeSettings settings = designio::codeSettings(std::nullopt, files);
+    for (auto _ : state) benchmark::DoNotOptimize(designio::generateCode(queue, settings).size());
 }
 
 // Entities with every text field full, three in four of them Say/Gets, so that
@@ -141,7 +147,7 @@ struct Source {
             for (int i = 0; i < kEntities; ++i) out << designio::encodeRecord(fullEntityOf(i));
         }
         std::ostringstream messages;
-        designio::generateCommand(dir, "FULL.PRF", "FULL.PRG", messages);
+        app::generateCommand(dir, "FULL.PRF", "FULL.PRG", messages);
     }
     ~Source() { fs::remove_all(dir); }
 };
@@ -170,7 +176,7 @@ void BM_ImportCommand(benchmark::State& state) {
     for (auto _ : state) {
         messages.str("");
         benchmark::DoNotOptimize(
-            designio::importCommand(source().dir, "FULL.PRG", "BACK.PRF", std::nullopt, true, messages));
+            app::importCommand(source().dir, "FULL.PRG", "BACK.PRF", std::nullopt, true, messages));
     }
     state.counters["source_mb"] = double(fs::file_size(source().dir / "FULL.PRG")) / 1e6;
     state.counters["entities"] = double(fs::file_size(source().dir / "BACK.PRF")) / double(designio::kRecordSize);
@@ -180,7 +186,8 @@ void BM_ImportCommand(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GenerateCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportSource)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCommand)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "designio/config.h"
 #include "designio/designfile.h"
 #include "fixtures.h"
 
@@ -10,19 +11,15 @@ namespace {
 
 using test::kExampleCode;
 using test::pad;
-using Event = RecordingUi::Event;
 
-library::Ini config(const std::string& lines) { return library::iniparse("[VELKSD]\r\n" + lines, "VELKSD"); }
+platform::Ini config(const std::string& lines) { return platform::iniparse("[VELKSD]\r\n" + lines, "VELKSD"); }
 
-std::string generated(const EntityQueue& q, const library::Ini& ini = std::nullopt, std::string_view header = {}) {
-    std::string text;
-    CodeSink sink(text);
-    generate(q, ini, header, sink);
-    return text;
+std::string generated(const EntityQueue& q, const platform::Ini& ini = std::nullopt, std::string_view header = {}) {
+    return generateCode(q, CodeSettings{indent(ini), localGetList(ini), std::string(header)});
 }
 
 // The declarations and statements between the function head and the trailer.
-std::string body(const EntityQueue& q, const library::Ini& ini = std::nullopt) {
+std::string body(const EntityQueue& q, const platform::Ini& ini = std::nullopt) {
     std::string text = generated(q, ini);
     const std::string head = "FUNCTION VELKSD()\r\n\r\n", tail = "\r\nRETURN NIL\r\n";
     EXPECT_TRUE(text.starts_with(head) && text.ends_with(tail)) << text;
@@ -36,7 +33,7 @@ std::string declarations(const EntityQueue& q) {
 }
 
 // The statements alone: the body without its declaration lines.
-std::string statements(const EntityQueue& q, const library::Ini& ini) {
+std::string statements(const EntityQueue& q, const platform::Ini& ini) {
     std::string text = body(q, ini);
     while (text.starts_with("LOCAL ") || text.starts_with("MEMVAR ")) text.erase(0, text.find("\r\n") + 2);
     if (text.starts_with("\r\n")) text.erase(0, 2);
@@ -152,58 +149,18 @@ TEST(Codegen, HeaderFileComesFirst) {
     EXPECT_EQ(generated(empty, std::nullopt, "* no line end").substr(0, 30), "* no line endFUNCTION VELKSD()");
 }
 
-class GencodeTest : public test::ScratchDir {};
+class CodeSettingsTest : public test::ScratchDir {};
 
-TEST_F(GencodeTest, FileAndMemoryGiveTheSameBytes) {
+TEST_F(CodeSettingsTest, TheHeaderIsTheFileNamedByCabfile) {
     put("cab.txt", "* made by VELK.SD\r\n\x1A");
-    DesignState state;
-    state.aQueue = test::exampleDesign();
-    put("SCREEN.PRG", "old contents that are longer than nothing");
-    RecordingUi ui;
-    ASSERT_TRUE(gencode(state, files(), ui, pad("SCREEN.PRG", 80), true));
-    EXPECT_EQ(get("SCREEN.PRG"), "* made by VELK.SD\r\n" + kExampleCode);
-    EXPECT_FALSE(state.cPseudoCode);
-    EXPECT_EQ(ui.events, (std::vector<Event>{{Event::Push, "Saving...", ""},
-                                             {Event::Pop, "", ""},
-                                             {Event::Show, "The code has been generated", "Code Generate"}}));
-    EXPECT_EQ(fileCount(), 2u);  // no temporary left behind
+    const EntityQueue design = test::exampleDesign();
+    EXPECT_EQ(generateCode(design, codeSettings(std::nullopt, files())), "* made by VELK.SD\r\n" + kExampleCode);
 
-    ASSERT_TRUE(gencode(state, files(), ui, "ignored", false));
-    EXPECT_EQ(state.cPseudoCode, get("SCREEN.PRG"));
-    EXPECT_EQ(ui.events.back(), (Event{Event::Show, "The code has been generated", "Code Generate"}));
-    EXPECT_EQ(ui.depth, 0);
-
-    // The header file named by CABFILE, relative to the current directory.
+    // Relative to the current directory; a missing file gives no header.
     put("head.inc", "* other\r\n");
-    state.hIni = library::iniparse("[VELKSD]\r\nCABFILE = head.inc \r\n", "VELKSD");
-    ASSERT_TRUE(gencode(state, files(), ui, "", false));
-    EXPECT_EQ(*state.cPseudoCode, "* other\r\n" + kExampleCode);
-    state.hIni = library::iniparse("[VELKSD]\r\nCABFILE=missing.txt\r\n", "VELKSD");
-    ASSERT_TRUE(gencode(state, files(), ui, "", false));
-    EXPECT_EQ(*state.cPseudoCode, kExampleCode);
-}
-
-TEST_F(GencodeTest, FailuresLeaveEverythingAsItWas) {
-    DesignState state;
-    state.aQueue = test::exampleDesign();
-    state.cPseudoCode = "previous";
-    RecordingUi ui;
-    EXPECT_FALSE(gencode(state, files(), ui, "NODIR\\X.PRG", true));
-    EXPECT_EQ(ui.events, (std::vector<Event>{{Event::Show, "An error ocurred saving the file", "Code Generate"}}));
-    EXPECT_EQ(state.cPseudoCode, "previous");
-
-    // A write that fails part way keeps the old file and says so.
-    put("X.PRG", "old");
-    ui.events.clear();
-    {
-        test::FullDisk full(100);
-        EXPECT_FALSE(gencode(state, files(), ui, "X.PRG", true));
-    }
-    EXPECT_EQ(get("X.PRG"), "old");
-    EXPECT_EQ(fileCount(), 1u);
-    EXPECT_EQ(ui.events, (std::vector<Event>{{Event::Push, "Saving...", ""},
-                                             {Event::Pop, "", ""},
-                                             {Event::Show, "An error ocurred saving the file", "Code Generate"}}));
+    EXPECT_EQ(generateCode(design, codeSettings(config("CABFILE = head.inc \r\n"), files())),
+              "* other\r\n" + kExampleCode);
+    EXPECT_EQ(generateCode(design, codeSettings(config("CABFILE=missing.txt\r\n"), files())), kExampleCode);
 }
 
 }  // namespace

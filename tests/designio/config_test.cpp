@@ -7,10 +7,10 @@
 namespace designio {
 namespace {
 
-library::Ini config(const std::string& lines) { return library::iniparse("[VELKSD]\r\n" + lines, "VELKSD"); }
+platform::Ini config(const std::string& lines) { return platform::iniparse("[VELKSD]\r\n" + lines, "VELKSD"); }
 
 TEST(Config, DefaultsWhenKeysOrFileAreMissing) {
-    for (const library::Ini& ini : {library::Ini{}, config("DEFAULTFILE=DEMO\r\n")}) {
+    for (const platform::Ini& ini : {platform::Ini{}, config("DEFAULTFILE=DEMO\r\n")}) {
         EXPECT_EQ(timeScreenSaver(ini), 60);
         EXPECT_TRUE(allowSound(ini));
         EXPECT_EQ(indentWidth(ini), 3);
@@ -38,7 +38,7 @@ class ConfigFileTest : public test::ScratchDir {};
 
 TEST_F(ConfigFileTest, DefaultFileIsRememberedOnlyWhenTheFileHasTheKey) {
     put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname\r\nINDENT=2\r\n");
-    library::Ini ini = loadConfig(files());
+    platform::Ini ini = loadConfig(files());
     ASSERT_TRUE(saveConfig(files(), ini, "SCREEN"));
     EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE= SCREEN#\r\nINDENT=2#\r\n\x1A");
     EXPECT_EQ(defaultFile(loadConfig(files())), "SCREEN");

@@ -8,7 +8,6 @@ namespace designio {
 namespace {
 
 using test::pad;
-using Event = RecordingUi::Event;
 
 class DesignFileTest : public test::ScratchDir {};
 
@@ -55,21 +54,13 @@ TEST_F(DesignFileTest, SaveAndLoadRoundTrip) {
     EntityQueue design = test::exampleDesign();
     design.append(makeSay(3, 3, "Upper('x') + \"y\"", "Xy", ""));
     design.append(makeSay(3, 3, "\"a\" + 5", "ignored", ""));
-    RecordingUi ui;
-    ASSERT_TRUE(writefile(design, files(), ui, "SCREEN.PRF   "));
-    EXPECT_EQ(ui.events, (std::vector<Event>{{Event::Push, "Saving...", ""},
-                                             {Event::Pop, "", ""},
-                                             {Event::Show, "The file has been saved", "File Save"}}));
+    ASSERT_TRUE(writeDesign(files(), "SCREEN.PRF   ", design));
     EXPECT_EQ(get("SCREEN.PRF").size(), 11 * kRecordSize);
     EXPECT_EQ(fileCount(), 1u);
 
     EntityQueue loaded;
     loaded.append(makeRead());  // replaced, not kept
-    ui.events.clear();
-    ASSERT_TRUE(readfile(loaded, files(), ui, "screen.prf"));
-    EXPECT_EQ(ui.events, (std::vector<Event>{{Event::Push, "Loading...", ""},
-                                             {Event::Pop, "", ""},
-                                             {Event::Show, "The file has been loaded", "File Load"}}));
+    ASSERT_TRUE(readDesign(files(), "screen.prf", loaded));
     ASSERT_EQ(loaded.size(), design.size());
     for (size_t p = 1; p <= design.size(); ++p) {
         const Entity &was = design.at(p), &is = loaded.at(p);
@@ -90,36 +81,34 @@ TEST_F(DesignFileTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(loaded.at(11).cParsed(), "a");
     // Saving the loaded design again gives the same bytes.
     std::string first = get("SCREEN.PRF");
-    ASSERT_TRUE(writefile(loaded, files(), ui, "SCREEN.PRF"));
+    ASSERT_TRUE(writeDesign(files(), "SCREEN.PRF", loaded));
     EXPECT_EQ(get("SCREEN.PRF"), first);
 }
 
 TEST_F(DesignFileTest, EmptyShortAndTrailingPieces) {
-    RecordingUi ui;
-    ASSERT_TRUE(writefile(EntityQueue{}, files(), ui, "EMPTY.PRF"));
+    ASSERT_TRUE(writeDesign(files(), "EMPTY.PRF", EntityQueue{}));
     EXPECT_EQ(get("EMPTY.PRF"), "");
 
     EntityQueue q;
     q.append(makeRead());
-    ASSERT_TRUE(readfile(q, files(), ui, "EMPTY.PRF"));
+    ASSERT_TRUE(readDesign(files(), "EMPTY.PRF", q));
     EXPECT_TRUE(q.empty());
-    EXPECT_EQ(ui.events.back(), (Event{Event::Show, "The file has been loaded", "File Load"}));
 
     const std::string one = encodeRecord(makeRectangle(kScroll, 1, 2, 3, 4, "W/B"));
     put("500.PRF", one + std::string(21, 'z'));
-    ASSERT_TRUE(readfile(q, files(), ui, "500.PRF"));
+    ASSERT_TRUE(readDesign(files(), "500.PRF", q));
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q.at(1).nX2, 4);
 
     put("SHORT.PRF", one.substr(0, 478));
-    ASSERT_TRUE(readfile(q, files(), ui, "SHORT.PRF"));
+    ASSERT_TRUE(readDesign(files(), "SHORT.PRF", q));
     EXPECT_TRUE(q.empty());
 
     // Many records: more than one block of reads and writes.
     EntityQueue big;
     for (int i = 0; i < 1000; ++i) big.append(makeSay(i % 25, i % 80, "\"" + std::to_string(i) + "\"", "", ""));
-    ASSERT_TRUE(writefile(big, files(), ui, "BIG.PRF"));
-    ASSERT_TRUE(readfile(q, files(), ui, "BIG.PRF"));
+    ASSERT_TRUE(writeDesign(files(), "BIG.PRF", big));
+    ASSERT_TRUE(readDesign(files(), "BIG.PRF", q));
     ASSERT_EQ(q.size(), 1000u);
     EXPECT_EQ(q.at(1000).cParsed(), "999");
 }
@@ -129,8 +118,7 @@ TEST_F(DesignFileTest, KindsOutsideTheRangeLoadAsTheyStand) {
     records[kRecordSize] = '#';
     put("ODD.PRF", records);
     EntityQueue q;
-    RecordingUi ui;
-    ASSERT_TRUE(readfile(q, files(), ui, "ODD.PRF"));
+    ASSERT_TRUE(readDesign(files(), "ODD.PRF", q));
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q.at(1).nKind, 0);
     EXPECT_EQ(q.at(2).nKind, 0);
@@ -140,28 +128,19 @@ TEST_F(DesignFileTest, KindsOutsideTheRangeLoadAsTheyStand) {
 
 TEST_F(DesignFileTest, FailuresKeepTheDesignAndTheOldFile) {
     EntityQueue q = test::exampleDesign();
-    RecordingUi ui;
-    EXPECT_FALSE(readfile(q, files(), ui, "MISSING.PRF"));
+    EXPECT_EQ(readDesign(files(), "MISSING.PRF", q).error, platform::FileError::NotFound);
     EXPECT_EQ(q.size(), 9u);
-    EXPECT_EQ(ui.events, (std::vector<Event>{{Event::Show, "An error ocurred loading the file", "File Load"}}));
-
-    ui.events.clear();
-    EXPECT_FALSE(writefile(q, files(), ui, "NODIR\\A.PRF"));
-    EXPECT_EQ(ui.events, (std::vector<Event>{{Event::Show, "An error ocurred saving the file", "File Save"}}));
+    EXPECT_EQ(writeDesign(files(), "NODIR\\A.PRF", q).error, platform::FileError::PathNotFound);
     std::filesystem::create_directory(dir_ / "DIR.PRF");
-    EXPECT_FALSE(writefile(q, files(), ui, "DIR.PRF"));
+    EXPECT_FALSE(writeDesign(files(), "DIR.PRF", q));
 
     put("OLD.PRF", "previous design");
-    ui.events.clear();
     {
         test::FullDisk full(2 * kRecordSize);
-        EXPECT_FALSE(writefile(q, files(), ui, "OLD.PRF"));
+        EXPECT_EQ(writeDesign(files(), "OLD.PRF", q).error, platform::FileError::WriteFault);
     }
     EXPECT_EQ(get("OLD.PRF"), "previous design");
     EXPECT_EQ(fileCount(), 2u);  // OLD.PRF and the directory: no temporary left
-    EXPECT_EQ(ui.events, (std::vector<Event>{{Event::Push, "Saving...", ""},
-                                             {Event::Pop, "", ""},
-                                             {Event::Show, "An error ocurred saving the file", "File Save"}}));
 }
 
 }  // namespace

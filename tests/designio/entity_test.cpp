@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "designio/design_state.h"
 
 namespace designio {
 namespace {
@@ -80,15 +79,6 @@ TEST(Entity, QueueBrowserLines) {
               "Double Box       2   5  10  60  W+/B      ");
     EXPECT_EQ(queueLine(Entity(10, 1, 2, 3, 4, "", "", "", "", " ")).substr(0, 14), std::string(14, ' '));
     EXPECT_EQ(queueLine(Entity(10, 1, 2, 3, 4, "", "", "", "", " ")).size(), 74u);
-}
-
-TEST(DesignState, StartsEmpty) {
-    DesignState s;
-    EXPECT_TRUE(s.aQueue.empty());
-    EXPECT_EQ(s.aNames, (std::vector<std::string>{"Scroll", "Double Box", "Single Box", "Horizontal Line",
-                                                  "Vertical Line", "Say", "Say/Get", "Read", "Default Color"}));
-    EXPECT_FALSE(s.lShowQueue || s.hIni || s.cPseudoCode || s.cFileName || s.nGtHandle || s.cPencilSave);
-    EXPECT_TRUE(s.aMsgStack.empty() && s.aQueueList.empty());
 }
 
 }  // namespace

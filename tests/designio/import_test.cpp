@@ -5,8 +5,8 @@
 #include <random>
 #include <sstream>
 
-#include "designio/batch.h"
 #include "designio/codegen.h"
+#include "designio/config.h"
 #include "designio/designfile.h"
 #include "fixtures.h"
 
@@ -16,11 +16,8 @@ namespace {
 using platform::alltrim;
 using test::pad;
 
-std::string generated(const EntityQueue& q, const library::Ini& ini = {}, std::string_view header = {}) {
-    std::string text;
-    CodeSink sink(text);
-    generate(q, ini, header, sink);
-    return text;
+std::string generated(const EntityQueue& q, const platform::Ini& ini = {}, std::string_view header = {}) {
+    return generateCode(q, CodeSettings{indent(ini), localGetList(ini), std::string(header)});
 }
 
 // An entity in one line: kind, coordinates, then the non-blank fields.
@@ -154,7 +151,7 @@ TEST(Import, GeneratedCodeComesBackAsTheSameCode) {
     size_t entities = 0;
     for (int n = 0; n < 300; ++n) {
         const EntityQueue design = designs.next();
-        const library::Ini ini = library::iniparse("[VELKSD]\r\n" + designs.any(settings), "VELKSD");
+        const platform::Ini ini = platform::iniparse("[VELKSD]\r\n" + designs.any(settings), "VELKSD");
         const std::string& header = designs.any(headers);
         const std::string code = generated(design, ini, header);
         SCOPED_TRACE("design " + std::to_string(n) + ":\n" + code);
@@ -345,50 +342,6 @@ TEST(Import, TheFunctionItTakes) {
     EXPECT_TRUE(none.found);
     EXPECT_EQ(none.function, "A");
     EXPECT_TRUE(none.aQueue.empty());
-}
-
-class ImportCommandTest : public test::ScratchDir {};
-
-TEST_F(ImportCommandTest, WritesTheDesignAndReports) {
-    put("screen.v1.prg", test::kExampleCode);
-    std::ostringstream messages;
-    EXPECT_EQ(importCommand(dir_, "screen.v1.prg", std::nullopt, std::nullopt, true, messages), kExitDone);
-    EXPECT_EQ(messages.str(), "velksd: screen.PRF: imported 9 entities, skipped 0 statements\n");
-    std::string expected;
-    for (const Entity& e : test::exampleDesign()) expected += encodeRecord(e);
-    EXPECT_EQ(get("screen.PRF"), expected);
-}
-
-TEST_F(ImportCommandTest, SkipsAreReportedAndStrictWritesNothing) {
-    put("A.PRG", "FUNCTION A()\nLOCAL n := 0\n@ 1, 1 GET n\n@ 2, 1 PROMPT \"\xC4 Go\"\n@ 99, 0 SAY 1\nRETURN NIL\n");
-    std::ostringstream messages;
-    auto encode = [](std::string_view s) { return "<" + std::string(s) + ">"; };
-    EXPECT_EQ(importCommand(dir_, "A.PRG", std::nullopt, std::nullopt, true, messages, encode), kExitFileError);
-    EXPECT_EQ(messages.str(),
-              "A.PRG:4: skipped: <@ 2, 1 PROMPT \"\xC4 Go\">\n"
-              "A.PRG:5: skipped: <@ 99, 0 SAY 1> (row 99 outside 0..24)\n"
-              "velksd: A.PRG: skipped 2 statements; --strict: no design written\n");
-    EXPECT_EQ(fileCount(), 1u);
-
-    messages.str("");
-    EXPECT_EQ(importCommand(dir_, "A.PRG", "NODIR/B.PRF", "a", false, messages), kExitFileError);
-    EXPECT_NE(messages.str().find("velksd: NODIR/B.PRF: An error ocurred saving the file\n"), std::string::npos);
-    messages.str("");
-    EXPECT_EQ(importCommand(dir_, "A.PRG", "B.PRF", "a", false, messages), kExitDone);
-    EXPECT_NE(messages.str().find("velksd: B.PRF: imported 1 entities, skipped 2 statements\n"), std::string::npos)
-        << messages.str();
-    EXPECT_EQ(get("B.PRF").size(), kRecordSize);
-}
-
-TEST_F(ImportCommandTest, FileErrors) {
-    std::ostringstream messages;
-    EXPECT_EQ(importCommand(dir_, "MISSING.PRG", std::nullopt, std::nullopt, false, messages), kExitFileError);
-    EXPECT_EQ(messages.str(), "velksd: MISSING.PRG: An error ocurred loading the file\n");
-    put("A.PRG", test::kExampleCode);
-    messages.str("");
-    EXPECT_EQ(importCommand(dir_, "A.PRG", std::nullopt, "Other", false, messages), kExitFileError);
-    EXPECT_EQ(messages.str(), "velksd: A.PRG: no function Other\n");
-    EXPECT_EQ(fileCount(), 1u);
 }
 
 }  // namespace

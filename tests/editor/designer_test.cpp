@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "editor/design_state.h"
 #include "editor_rig.h"
 #include "support/scratch_dir.h"
 
@@ -130,5 +131,15 @@ TEST_F(Designer, AFailedConfigurationWriteIsReportedAfterTheTerminalCloses) {
     EXPECT_EQ(get("velksd.ini"), old);
     EXPECT_EQ(rig.machine.videoMode(), 3);
 }
+
+TEST(DesignState, StartsEmpty) {
+    editor::DesignState s;
+    EXPECT_TRUE(s.aQueue.empty());
+    EXPECT_EQ(s.aNames, (std::vector<std::string>{"Scroll", "Double Box", "Single Box", "Horizontal Line",
+                                                  "Vertical Line", "Say", "Say/Get", "Read", "Default Color"}));
+    EXPECT_FALSE(s.lShowQueue || s.hIni || s.cPseudoCode || s.cFileName || s.nGtHandle || s.cPencilSave);
+    EXPECT_TRUE(s.aMsgStack.empty() && s.aQueueList.empty());
+}
+
 
 }  // namespace

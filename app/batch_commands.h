@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace designio {
+namespace app {
 
 // Exit statuses.
 inline constexpr int kExitDone = 0;
@@ -46,4 +46,4 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
                   const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,
                   std::ostream& messages, const std::function<std::string(std::string_view)>& encode = {});
 
-}  // namespace designio
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "library/ini.h"
+#include "platform/ini.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-namespace library {
+namespace platform {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -79,7 +79,7 @@ TEST(IniSave, PadsToTheOldWidthAndNeverAdds) {
 
 TEST_F(IniTest, RoundTripThroughTheFile) {
     pc::Dos dos(dir_);
-    platform::Files files(dos);
+    Files files(dos);
     put("velksd.ini",
         "[VELKSD]\r\nDEFAULTFILE=noname\r\nTIMESCREENSAVER=60\r\nALLOWSOUND=YES\r\nINDENT=3\r\n"
         "CABFILE=cab.txt\r\nLOCALGETLIST=YES\r\n");
@@ -107,7 +107,7 @@ TEST_F(IniTest, RoundTripThroughTheFile) {
 
 TEST_F(IniTest, CommentLinesHoldingEqualsDoNotGrow) {
     pc::Dos dos(dir_);
-    platform::Files files(dos);
+    Files files(dos);
     put("velksd.ini", "[VELKSD]\r\n# INDENT=3 is the default\r\nINDENT=3 # spaces=blanks\r\nx#a=b=c\r\n");
     const std::string settled =
         "[VELKSD]\r\n=# INDENT=3 is the default\r\nINDENT=3 # spaces=blanks\r\n=x#a=b=c\r\n\x1A";
@@ -126,7 +126,7 @@ TEST_F(IniTest, CommentLinesHoldingEqualsDoNotGrow) {
 
 TEST_F(IniTest, FileNamesMissingFilesAndSections) {
     pc::Dos dos(dir_);
-    platform::Files files(dos);
+    Files files(dos);
     EXPECT_EQ(iniFileName("CONFIG"), "CONFIG.Ini");
     EXPECT_EQ(iniFileName("..\\CONFIG"), "..\\CONFIG");
     EXPECT_EQ(iniFileName("a.b\\CONFIG"), "a.b\\CONFIG");
@@ -153,7 +153,7 @@ TEST_F(IniTest, FileNamesMissingFilesAndSections) {
 
 TEST_F(IniTest, AFailedWriteKeepsTheOldFile) {
     pc::Dos dos(dir_);
-    platform::Files files(dos);
+    Files files(dos);
     const std::string old = "[VELKSD]\r\nDEFAULTFILE=old\r\n";
     put("velksd.ini", old);
     Ini ini = iniload(files, "velksd.ini", "VELKSD");
@@ -171,4 +171,4 @@ TEST_F(IniTest, AFailedWriteKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace library
+}  // namespace platform

@@ -1,5 +1,5 @@
 // The generated function run in process, over a character grid.
-#include "app/design_run.h"
+#include "designio/design_run.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,9 @@
 #include "platform/strings.h"
 #include "tests/platform/rig.h"
 
-namespace app {
+namespace designio {
 namespace {
 
-using namespace designio;
 using platform::Value;
 
 Entity sayGet(int y, int x, std::string_view var, std::string_view type, long size, std::string_view valid = {}) {
@@ -82,4 +81,4 @@ TEST(DesignRun, ValuesPrintAsClipperLiterals) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace designio

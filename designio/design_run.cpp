@@ -1,4 +1,4 @@
-#include "app/design_run.h"
+#include "designio/design_run.h"
 
 #include <memory>
 
@@ -6,15 +6,14 @@
 #include "platform/picture.h"
 #include "platform/strings.h"
 
-namespace app {
+namespace designio {
 
 namespace {
 
-using designio::Statement;
 using platform::Value;
 
 // Where an error happened: "entity 3 (cCode)".
-std::string where(const Statement& s, const designio::Program& program) {
+std::string where(const Statement& s, const Program& program) {
     std::string text = "entity " + std::to_string(s.entity);
     if (s.kind == Statement::Kind::SayGet && !program.variables[s.variable].name.empty())
         text += " (" + program.variables[s.variable].name + ")";
@@ -41,7 +40,7 @@ std::optional<std::string_view> colourClause(const Statement& s) {
 
 }  // namespace
 
-DesignRun::DesignRun(platform::Runtime& rt, const designio::Program& program) : rt_(rt), program_(program) {
+DesignRun::DesignRun(platform::Runtime& rt, const Program& program) : rt_(rt), program_(program) {
     // LOCAL name := value, in order: a later declaration of a name replaces
     // the value, as the line runs later.
     for (const designio::Variable& v : program_.variables) {
@@ -171,4 +170,4 @@ std::string clipperLiteral(const Value& value) {
     return out;
 }
 
-}  // namespace app
+}  // namespace designio

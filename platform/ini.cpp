@@ -1,8 +1,9 @@
-#include "library/ini.h"
+#include "platform/ini.h"
 
+#include "platform/replacing_file.h"
 #include "platform/strings.h"
 
-namespace library {
+namespace platform {
 
 namespace {
 
@@ -15,25 +16,6 @@ std::string part(std::string_view line, size_t from, size_t to) {
     if (from < 1 || to < from || from > line.size()) return {};
     to = std::min(to, line.size());
     return std::string(line.substr(from - 1, to - from + 1));
-}
-
-// Writes `text` to a new file beside `name`, then renames it over `name`.
-bool replaceFile(platform::Files& files, std::string_view name, std::string_view text) {
-    if (files.file(name)) {
-        // A file that may not be written stays as it is, as it would when
-        // written in place.
-        int probe = files.fopen(name, platform::kFoWrite);
-        if (probe < 0) return false;
-        files.fclose(probe);
-    }
-    std::string temporary;
-    int handle = files.fcreateBeside(name, temporary);
-    if (handle < 0) return false;
-    bool ok = files.fwrite(handle, text) == long(text.size());
-    ok = files.fclose(handle) && ok;
-    if (ok) ok = files.frename(temporary, name) == 0;
-    if (!ok) files.ferase(temporary);
-    return ok;
 }
 
 }  // namespace
@@ -97,22 +79,22 @@ IniStore iniparse(std::string_view text, std::string_view section) {
     return store;
 }
 
-Ini iniload(platform::Files& files, std::string_view file, std::string_view section) {
+Ini iniload(Files& files, std::string_view file, std::string_view section) {
     std::string name = iniFileName(file);
     if (!files.file(name)) return std::nullopt;
     return iniparse(files.memoread(name), section);
 }
 
-platform::Value inisearch(const Ini& ini, std::string_view key, platform::Value fallback) {
+Value inisearch(const Ini& ini, std::string_view key, Value fallback) {
     if (!ini) return fallback;
     std::string wanted = upperTrimmed(key);
     for (size_t i = 0; i < ini->keys.size(); ++i)
-        if (upperTrimmed(ini->keys[i]) == wanted) return platform::Value(platform::alltrim(ini->values[i]));
+        if (upperTrimmed(ini->keys[i]) == wanted) return Value(platform::alltrim(ini->values[i]));
     return fallback;
 }
 
 std::string inisearchText(const Ini& ini, std::string_view key, std::string_view fallback) {
-    platform::Value v = inisearch(ini, key, platform::Value(std::string(fallback)));
+    Value v = inisearch(ini, key, Value(std::string(fallback)));
     return v.string();
 }
 
@@ -143,9 +125,9 @@ std::string initext(const IniStore& store, std::string_view section) {
     return text;
 }
 
-bool iniwrite(platform::Files& files, const Ini& ini, std::string_view file, std::string_view section) {
+bool iniwrite(Files& files, const Ini& ini, std::string_view file, std::string_view section) {
     if (!ini) return true;
-    return replaceFile(files, iniFileName(file), initext(*ini, section));
+    return replaceFile(files, iniFileName(file), initext(*ini, section)).ok();
 }
 
-}  // namespace library
+}  // namespace platform

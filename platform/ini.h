@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/value.h"
 
-namespace library {
+namespace platform {
 
 // Entry i is keys[i], values[i], comments[i], in file order.
 struct IniStore {
@@ -35,7 +35,7 @@ std::string iniFileName(std::string_view name);
 // INILOAD: the section `section` (upper-cased) of the file; none when the
 // file does not exist, an empty store when it cannot be read or has no such
 // section.
-Ini iniload(platform::Files& files, std::string_view file, std::string_view section);
+Ini iniload(Files& files, std::string_view file, std::string_view section);
 // The store of a file's text as INILOAD reads it (at most 65,516 bytes, a
 // final byte 26 already dropped).
 IniStore iniparse(std::string_view text, std::string_view section);
@@ -43,7 +43,7 @@ IniStore iniparse(std::string_view text, std::string_view section);
 // INISEARCH: the value of the first entry whose key matches regardless of
 // case and surrounding blanks, blanks removed at both ends; otherwise
 // `fallback` unchanged. No store gives the fallback.
-platform::Value inisearch(const Ini& ini, std::string_view key, platform::Value fallback = {});
+Value inisearch(const Ini& ini, std::string_view key, Value fallback = {});
 // The same for a text setting.
 std::string inisearchText(const Ini& ini, std::string_view key, std::string_view fallback);
 
@@ -58,6 +58,6 @@ std::string initext(const IniStore& store, std::string_view section);
 // file beside the target, which is then renamed over it, so a failed write
 // leaves the old file as it was. Returns false when the file could not be
 // written. Without a store nothing is written (and true is returned).
-bool iniwrite(platform::Files& files, const Ini& ini, std::string_view file, std::string_view section);
+bool iniwrite(Files& files, const Ini& ini, std::string_view file, std::string_view section);
 
-}  // namespace library
+}  // namespace platform

@@ -13,7 +13,7 @@
 #include "platform/form.h"
 #include "platform/runtime.h"
 
-namespace app {
+namespace designio {
 
 // An expression the run cannot evaluate: the compiled program would stop
 // with a run-time error there. The message names the entity and the
@@ -25,7 +25,7 @@ public:
 
 class DesignRun {
 public:
-    DesignRun(platform::Runtime& rt, const designio::Program& program);
+    DesignRun(platform::Runtime& rt, const Program& program);
     DesignRun(const DesignRun&) = delete;
     DesignRun& operator=(const DesignRun&) = delete;
 
@@ -39,13 +39,13 @@ public:
     std::string report() const;
 
 private:
-    void execute(const designio::Statement& s);
-    platform::Value evaluate(const designio::Statement& s, const std::string& clause, const std::string& text);
-    bool condition(const designio::Statement& s, const char* clause, const platform::Expression& expression,
+    void execute(const Statement& s);
+    platform::Value evaluate(const Statement& s, const std::string& clause, const std::string& text);
+    bool condition(const Statement& s, const char* clause, const platform::Expression& expression,
                    const std::string& text, platform::Get& get);
 
     platform::Runtime& rt_;
-    const designio::Program& program_;
+    const Program& program_;
     // The variables live in the evaluator's context, so an expression sees
     // their current values; slots_ points at them in declaration order.
     platform::ExprContext context_;
@@ -58,4 +58,4 @@ private:
 // Chr()), 42, 3.50, .T., CTOD("02/03/26"), NIL.
 std::string clipperLiteral(const platform::Value& value);
 
-}  // namespace app
+}  // namespace designio

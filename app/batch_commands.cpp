@@ -1,4 +1,4 @@
-#include "designio/batch.h"
+#include "app/batch_commands.h"
 
 #include <ostream>
 
@@ -6,11 +6,14 @@
 #include "designio/config.h"
 #include "designio/designfile.h"
 #include "designio/importer.h"
+#include "platform/replacing_file.h"
 #include "platform/strings.h"
 #include "pc/dos.h"
 #include "platform/files.h"
 
-namespace designio {
+namespace app {
+
+using namespace designio;
 
 namespace {
 
@@ -28,26 +31,47 @@ std::string defaultCodeName(std::string_view design) { return withExtension(desi
 
 std::string defaultDesignName(std::string_view source) { return withExtension(source, ".PRF"); }
 
+namespace {
+
+constexpr std::string_view kLoadFailed = "An error ocurred loading the file";
+constexpr std::string_view kSaveFailed = "An error ocurred saving the file";
+
+void say(std::ostream& messages, std::string_view file, std::string_view text) {
+    messages << "velksd: " << file << ": " << text << '\n';
+}
+
+}  // namespace
+
 int generateCommand(const std::filesystem::path& directory, std::string_view design,
                     const std::optional<std::string>& output, std::ostream& messages) {
     pc::Dos dos(directory);
     platform::Files files(dos);
-    PrintingUi ui(messages, "velksd: " + std::string(design));
-    DesignState state;
-    state.hIni = loadConfig(files);
-    if (!readfile(state.aQueue, files, ui, design)) return kExitFileError;
-    std::string target = output ? *output : defaultCodeName(design);
-    ui.setPrefix("velksd: " + target);
-    return gencode(state, files, ui, target, true) ? kExitDone : kExitFileError;
+    const platform::Ini ini = loadConfig(files);
+    EntityQueue queue;
+    if (!readDesign(files, design, queue)) {
+        say(messages, design, kLoadFailed);
+        return kExitFileError;
+    }
+    say(messages, design, "The file has been loaded");
+    const std::string target = output ? *output : defaultCodeName(design);
+    const std::string code = generateCode(queue, codeSettings(ini, files));
+    if (!platform::replaceFile(files, platform::rtrim(target), code)) {
+        say(messages, target, kSaveFailed);
+        return kExitFileError;
+    }
+    say(messages, target, "The code has been generated");
+    return kExitDone;
 }
 
 int listCommand(const std::filesystem::path& directory, std::string_view design, std::ostream& out,
                 std::ostream& messages, const std::function<std::string(std::string_view)>& encode) {
     pc::Dos dos(directory);
     platform::Files files(dos);
-    PrintingUi ui(messages, "velksd: " + std::string(design));
     EntityQueue queue;
-    if (!readfile(queue, files, ui, design)) return kExitFileError;
+    if (!readDesign(files, design, queue)) {
+        say(messages, design, kLoadFailed);
+        return kExitFileError;
+    }
     for (const Entity& e : queue) {
         const std::string line = queueLine(e);
         out << (encode ? encode(line) : line) << '\n';
@@ -98,8 +122,7 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     }
 
     const std::string target = output ? *output : defaultDesignName(sourceName);
-    RecordingUi ui;
-    if (!writefile(result.aQueue, files, ui, target)) {
+    if (!writeDesign(files, target, result.aQueue)) {
         messages << "velksd: " << target << ": An error ocurred saving the file\n";
         return kExitFileError;
     }
@@ -108,4 +131,4 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     return kExitDone;
 }
 
-}  // namespace designio
+}  // namespace app

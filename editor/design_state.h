@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "designio/entity.h"
-#include "library/ini.h"
+#include "platform/ini.h"
 
-namespace designio {
+namespace editor {
 
 struct DesignState {
-    EntityQueue aQueue;                         // the design
+    designio::EntityQueue aQueue;                         // the design
     std::vector<std::string> aQueueList;        // the queue browser's lines
-    std::vector<std::string> aNames{kKindNames.begin(), kKindNames.end()};  // kind names
+    std::vector<std::string> aNames{designio::kKindNames.begin(), designio::kKindNames.end()};  // kind names
     std::vector<std::string> aMsgStack;         // saved status-line images
     std::optional<bool> lShowQueue;             // keeps the queue browser open
-    library::Ini hIni;                          // the loaded configuration
+    platform::Ini hIni;                          // the loaded configuration
     std::optional<std::string> cPseudoCode;     // the code generated in memory
     std::optional<std::string> cFileName;       // the current design's name, no extension
     std::optional<int> nGtHandle;               // what GTINIT returned
     std::optional<std::string> cPencilSave;     // the screen cell under the pencil
 };
 
-}  // namespace designio
+}  // namespace editor
