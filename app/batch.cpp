@@ -17,24 +17,14 @@ int runGenerate(const Options& options) {
     return generateCommand(std::filesystem::current_path(), options.args[0], options.output, std::cerr);
 }
 
-namespace {
-
-// Code page 437 text for the terminal, which reads UTF-8: every byte a glyph.
-std::string utf8(std::string_view text) {
-    std::string out;
-    for (char c : text) host::appendUtf8(out, host::cp437ToUnicode(uint8_t(c)));
-    return out;
-}
-
-}  // namespace
-
 int runImport(const Options& options) {
     if (options.args.size() != 1) {
         std::cerr << "usage: velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]\n";
         return kExitUsage;
     }
     return importCommand(std::filesystem::current_path(), options.args[0], options.output,
-                                   options.function, options.strict, std::cerr, utf8);
+                                   options.function, options.strict, std::cerr,
+                         [](std::string_view text) { return host::cp437ToUtf8(text); });
 }
 
 int runList(const Options& options) {
@@ -45,11 +35,7 @@ int runList(const Options& options) {
     // The lines are code page 437; the terminal reads UTF-8. Every byte of a
     // line is a glyph, control bytes included.
     int status = listCommand(std::filesystem::current_path(), options.args[0], std::cout, std::cerr,
-                                       [](std::string_view line) {
-                                           std::string text;
-                                           for (char c : line) host::appendUtf8(text, host::cp437ToUnicode(uint8_t(c)));
-                                           return text;
-                                       });
+                             [](std::string_view line) { return host::cp437ToUtf8(line); });
     std::cout << std::flush;
     if (!std::cout) {
         std::cerr << "velksd: standard output: write error\n";

@@ -17,20 +17,6 @@
 
 namespace app {
 
-namespace {
-
-// Lines of code page 437 text as UTF-8, their line ends kept.
-std::string utf8(std::string_view cp437) {
-    std::string text;
-    for (char c : cp437) {
-        if (c == '\n') text += c;
-        else host::appendUtf8(text, host::cp437ToUnicode(uint8_t(c)));
-    }
-    return text;
-}
-
-}  // namespace
-
 int runDesign(const Options& options) {
     if (options.args.size() != 1) {
         std::cerr << "usage: velksd run DESIGN [--headless --script FILE]\n";
@@ -87,7 +73,7 @@ int runDesign(const Options& options) {
         return kExitFileError;
     }
     if (status != 0) return status;
-    std::cout << utf8(run.report()) << "LASTKEY = " << lastKey << '\n' << std::flush;
+    std::cout << host::cp437ToUtf8(run.report(), host::LineFeeds::AsLineEnds) << "LASTKEY = " << lastKey << '\n' << std::flush;
     if (!std::cout) {
         std::cerr << "velksd: standard output: write error\n";
         return kExitFileError;

@@ -98,4 +98,14 @@ std::optional<std::u32string> decodeUtf8(std::string_view text) {
     return out;
 }
 
+std::string cp437ToUtf8(std::string_view text, LineFeeds lineFeeds) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (char c : text) {
+        if (c == '\n' && lineFeeds == LineFeeds::AsLineEnds) out += c;
+        else appendUtf8(out, cp437ToUnicode(uint8_t(c)));
+    }
+    return out;
+}
+
 }  // namespace host

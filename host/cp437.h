@@ -19,6 +19,11 @@ std::optional<uint8_t> unicodeToCp437(char32_t c);
 
 void appendUtf8(std::string& out, char32_t c);
 
+// Code page 437 text as UTF-8, every byte a glyph (control bytes as their
+// pictures), or with LF kept as the line end.
+enum class LineFeeds { AsGlyphs, AsLineEnds };
+std::string cp437ToUtf8(std::string_view text, LineFeeds lineFeeds = LineFeeds::AsGlyphs);
+
 // Decodes UTF-8; empty when `text` is not well-formed UTF-8.
 std::optional<std::u32string> decodeUtf8(std::string_view text);
 

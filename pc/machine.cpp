@@ -115,11 +115,12 @@ struct Machine::Impl final : Bus {
             case 0x42:
             case 0x43: return timer.in(port);
             case 0x61: return speaker.in();
-            case 0x3DA:
+            case vga::kInputStatus1:
                 host.pump(host::Poll::Retrace);
                 return vga.inputStatus(host.microsSinceMidnight());
             default:
-                if ((port >= 0x3C0 && port <= 0x3CF) || port == 0x3D4 || port == 0x3D5) return vga.in(port);
+                if ((port >= vga::kAttributePort && port <= vga::kGraphicsData) || port == vga::kCrtcIndex || port == vga::kCrtcData)
+                    return vga.in(port);
                 return 0xFF;
         }
     }
@@ -135,7 +136,8 @@ struct Machine::Impl final : Bus {
                 return;
             case 0x61: speaker.out(value); return;
             default:
-                if ((port >= 0x3C0 && port <= 0x3CF) || port == 0x3D4 || port == 0x3D5 || port == 0x3DA)
+                if ((port >= vga::kAttributePort && port <= vga::kGraphicsData) || port == vga::kCrtcIndex ||
+                    port == vga::kCrtcData || port == vga::kInputStatus1)
                     vga.out(port, value);
                 return;
         }

@@ -86,7 +86,8 @@ public:
     uint16_t in16(uint16_t port);             // low byte from port, high from port + 1
     // Low byte to port, high to port + 1.
     void out16(uint16_t port, uint16_t value) {
-        if (port == 0x3C4 || port == 0x3CE || port == 0x3D4) vga_->outPair(port, uint8_t(value), uint8_t(value >> 8));
+        if (port == vga::kSequencerIndex || port == vga::kGraphicsIndex || port == vga::kCrtcIndex)
+            vga_->outPair(port, uint8_t(value), uint8_t(value >> 8));
         else outBytes(port, value);
     }
 

@@ -11,34 +11,15 @@ namespace pc {
 
 namespace {
 
-// Register indexes and bits.
-constexpr uint8_t kSeqClocking = 0x01;        // bit 5: screen off
-constexpr uint8_t kSeqMapMask = 0x02;         // planes a CPU write reaches
-constexpr uint8_t kGcSetReset = 0x00;
-constexpr uint8_t kGcEnableSetReset = 0x01;
-constexpr uint8_t kGcRotate = 0x03;           // bits 0-2 rotate count, 3-4 function
-constexpr uint8_t kGcMode = 0x05;             // bits 0-1 write mode, bit 3 read mode
-constexpr uint8_t kGcBitMask = 0x08;
-constexpr uint8_t kCrtcCursorStart = 0x0A;    // bits 0-4 first scan line, bit 5 cursor off
-constexpr uint8_t kCrtcCursorEnd = 0x0B;      // bits 0-4 last scan line
-constexpr uint8_t kCrtcStartHigh = 0x0C;
-constexpr uint8_t kCrtcStartLow = 0x0D;
-constexpr uint8_t kCrtcCursorHigh = 0x0E;     // cursor location, in characters
-constexpr uint8_t kCrtcCursorLow = 0x0F;
-constexpr uint8_t kCrtcOffset = 0x13;         // words (planar) per scan line / 2
-constexpr uint8_t kAttrModeControl = 0x10;    // bit 3 blink, bit 7 P5-P4 select
-constexpr uint8_t kAttrOverscan = 0x11;
-constexpr uint8_t kAttrPlaneEnable = 0x12;
-constexpr uint8_t kAttrPanning = 0x13;
-constexpr uint8_t kAttrColourSelect = 0x14;
+using namespace vga;
 
 // Standard register values of the BIOS modes.
 struct RegisterSet {
     uint8_t misc;
-    std::array<uint8_t, 5> seq;
-    std::array<uint8_t, 9> gc;
-    std::array<uint8_t, 0x19> crtc;
-    std::array<uint8_t, 0x15> attr;
+    std::array<uint8_t, kSequencerRegisters> seq;
+    std::array<uint8_t, kGraphicsRegisters> gc;
+    std::array<uint8_t, kCrtcRegisters> crtc;
+    std::array<uint8_t, kAttributeRegisters> attr;
 };
 
 constexpr RegisterSet kText80x25 = {
@@ -111,7 +92,7 @@ uint8_t Vga::readPackedWindow(uint16_t offset) {
 void Vga::writePackedWindow(uint16_t offset, uint8_t value) {
     if (mode_.kind == DisplayKind::Linear) {
         vram_[(uint32_t(bank_) * kBankSize + offset) & (kVideoMemory - 1)] = value;
-    } else if (seq_[kSeqMapMask] & (1u << (offset & 3))) {
+    } else if (seq_[SeqMapMask::index] & (1u << (offset & 3))) {
         vram_[offset] = value;
     }
 }
@@ -152,27 +133,27 @@ void Vga::writePlanarGeneral(uint16_t offset, uint8_t value) {
     uint32_t latch, old;
     std::memcpy(&latch, latch_.data(), 4);
     std::memcpy(&old, cell, 4);
-    const uint32_t map = kPlaneWord[seq_[kSeqMapMask] & 0x0F];
-    const unsigned writeMode = gc_[kGcMode] & 3;
+    const uint32_t map = kPlaneWord[seq_[SeqMapMask::index] & 0x0F];
+    const unsigned writeMode = gc_[GcMode::index] & GcMode::kWriteMode;
     uint32_t result = latch;
     if (writeMode != 1) {
-        const uint8_t rotate = gc_[kGcRotate];
-        const uint8_t rotated = rotateRight(value, rotate);
-        uint8_t bitMask = gc_[kGcBitMask];
+        const uint8_t rotate = gc_[GcFunction::index];
+        const uint8_t rotated = rotateRight(value, rotate & GcFunction::kRotate);
+        uint8_t bitMask = gc_[GcBitMask::index];
         uint32_t v;
         switch (writeMode) {
             case 0: {
-                const uint32_t enable = kPlaneWord[gc_[kGcEnableSetReset] & 0x0F];
-                v = (rotated * 0x01010101u & ~enable) | (kPlaneWord[gc_[kGcSetReset] & 0x0F] & enable);
+                const uint32_t enable = kPlaneWord[gc_[GcEnableSetReset::index] & 0x0F];
+                v = (rotated * 0x01010101u & ~enable) | (kPlaneWord[gc_[GcSetReset::index] & 0x0F] & enable);
                 break;
             }
             case 2: v = kPlaneWord[value & 0x0F]; break;
             default:
                 bitMask &= rotated;
-                v = kPlaneWord[gc_[kGcSetReset] & 0x0F];
+                v = kPlaneWord[gc_[GcSetReset::index] & 0x0F];
                 break;
         }
-        switch ((rotate >> 3) & 3) {
+        switch ((rotate & GcFunction::kLogic) >> 3) {
             case 1: v &= latch; break;
             case 2: v |= latch; break;
             case 3: v ^= latch; break;
@@ -213,15 +194,15 @@ void Vga::copyPlanar(uint32_t from, uint32_t to, uint32_t count) {
 
 uint8_t Vga::in(uint16_t port) {
     switch (port) {
-        case 0x3C0: return uint8_t(attrIndex_ | (paletteSource_ ? 0x20 : 0));
-        case 0x3C1: return attribute(attrIndex_);
-        case 0x3C2: return 0x10;  // input status 0: switch sense
-        case 0x3C4: return seqIndex_;
-        case 0x3C5: return seqIndex_ < seq_.size() ? seq_[seqIndex_] : 0xFF;
-        case 0x3C6: return pelMask_;
-        case 0x3C7: return dacReading_ ? 0x03 : 0x00;
-        case 0x3C8: return dacWrite_;
-        case 0x3C9: {
+        case kAttributePort: return uint8_t(attrIndex_ | (paletteSource_ ? kAttrPaletteSource : 0));
+        case kAttributeRead: return attribute(attrIndex_);
+        case kMiscOutput: return 0x10;  // input status 0: switch sense
+        case kSequencerIndex: return seqIndex_;
+        case kSequencerData: return seqIndex_ < seq_.size() ? seq_[seqIndex_] : 0xFF;
+        case kPelMask: return pelMask_;
+        case kDacReadIndex: return dacReading_ ? 0x03 : 0x00;
+        case kDacWriteIndex: return dacWrite_;
+        case kDacData: {
             const uint8_t v = dac_[dacRead_ * 3 + dacComponent_];
             if (++dacComponent_ == 3) {
                 dacComponent_ = 0;
@@ -229,19 +210,19 @@ uint8_t Vga::in(uint16_t port) {
             }
             return v;
         }
-        case 0x3CA: return feature_;
-        case 0x3CC: return misc_;
-        case 0x3CE: return gcIndex_;
-        case 0x3CF: return gcIndex_ < gc_.size() ? gc_[gcIndex_] : 0xFF;
-        case 0x3D4: return crtcIndex_;
-        case 0x3D5: return crtcIndex_ < crtc_.size() ? crtc_[crtcIndex_] : 0xFF;
+        case kFeatureRead: return feature_;
+        case kMiscRead: return misc_;
+        case kGraphicsIndex: return gcIndex_;
+        case kGraphicsData: return gcIndex_ < gc_.size() ? gc_[gcIndex_] : 0xFF;
+        case kCrtcIndex: return crtcIndex_;
+        case kCrtcData: return crtcIndex_ < crtc_.size() ? crtc_[crtcIndex_] : 0xFF;
         default: return 0xFF;
     }
 }
 
 void Vga::out(uint16_t port, uint8_t value) {
     switch (port) {
-        case 0x3C0:
+        case kAttributePort:
             if (!attrData_) {
                 attrIndex_ = value & 0x1F;
                 paletteSource_ = value & 0x20;
@@ -253,38 +234,38 @@ void Vga::out(uint16_t port, uint8_t value) {
             }
             attrData_ = !attrData_;
             break;
-        case 0x3C2: misc_ = value; break;
-        case 0x3C4: seqIndex_ = value & 0x07; break;
-        case 0x3C5:
+        case kMiscOutput: misc_ = value; break;
+        case kSequencerIndex: seqIndex_ = value & 0x07; break;
+        case kSequencerData:
             if (seqIndex_ < seq_.size()) seq_[seqIndex_] = value;
             break;
-        case 0x3C6: pelMask_ = value; break;
-        case 0x3C7:
+        case kPelMask: pelMask_ = value; break;
+        case kDacReadIndex:
             dacRead_ = value;
             dacComponent_ = 0;
             dacReading_ = true;
             break;
-        case 0x3C8:
+        case kDacWriteIndex:
             dacWrite_ = value;
             dacComponent_ = 0;
             dacReading_ = false;
             break;
-        case 0x3C9:
+        case kDacData:
             dac_[dacWrite_ * 3 + dacComponent_] = value & 0x3F;
             if (++dacComponent_ == 3) {
                 dacComponent_ = 0;
                 ++dacWrite_;
             }
             break;
-        case 0x3CE: gcIndex_ = value & 0x0F; break;
-        case 0x3CF:
+        case kGraphicsIndex: gcIndex_ = value & 0x0F; break;
+        case kGraphicsData:
             if (gcIndex_ < gc_.size()) gc_[gcIndex_] = value;
             break;
-        case 0x3D4: crtcIndex_ = value & 0x1F; break;
-        case 0x3D5:
+        case kCrtcIndex: crtcIndex_ = value & 0x1F; break;
+        case kCrtcData:
             if (crtcIndex_ < crtc_.size()) crtc_[crtcIndex_] = value;
             break;
-        case 0x3DA: feature_ = value; break;
+        case kInputStatus1: feature_ = value; break;
         default: break;
     }
 }
@@ -379,7 +360,7 @@ void Vga::setMode(const DisplayMode& mode, bool clear) {
     gc_ = set->gc;
     crtc_ = set->crtc;
     attr_ = set->attr;
-    if (mode.kind == DisplayKind::Linear) crtc_[kCrtcOffset] = uint8_t(mode.width / 8);
+    if (mode.kind == DisplayKind::Linear) crtc_[CrtcOffset::index] = uint8_t(mode.width / 8);
     seqIndex_ = gcIndex_ = crtcIndex_ = attrIndex_ = 0;
     attrData_ = false;
     paletteSource_ = true;
@@ -399,25 +380,25 @@ void Vga::setDisplayStart(uint32_t pixel, uint32_t line) {
             linearStart_ = (line * uint32_t(mode_.width) + pixel) & (kVideoMemory - 1);
             return;
         case DisplayKind::Chain4: {
-            const uint32_t byte = line * crtc_[kCrtcOffset] * 8u + pixel;
+            const uint32_t byte = line * crtc_[CrtcOffset::index] * 8u + pixel;
             const uint32_t start = byte >> 2;
-            crtc_[kCrtcStartHigh] = uint8_t(start >> 8);
-            crtc_[kCrtcStartLow] = uint8_t(start);
-            attr_[kAttrPanning] = uint8_t((byte & 3) * 2);
+            crtc_[CrtcStartHigh::index] = uint8_t(start >> 8);
+            crtc_[CrtcStartLow::index] = uint8_t(start);
+            attr_[AttrPanning::index] = uint8_t((byte & 3) * 2);
             return;
         }
         default: {
-            const uint32_t start = line * crtc_[kCrtcOffset] * 2u + pixel / 8;
-            crtc_[kCrtcStartHigh] = uint8_t(start >> 8);
-            crtc_[kCrtcStartLow] = uint8_t(start);
-            attr_[kAttrPanning] = uint8_t(pixel & 7);
+            const uint32_t start = line * crtc_[CrtcOffset::index] * 2u + pixel / 8;
+            crtc_[CrtcStartHigh::index] = uint8_t(start >> 8);
+            crtc_[CrtcStartLow::index] = uint8_t(start);
+            attr_[AttrPanning::index] = uint8_t(pixel & 7);
             return;
         }
     }
 }
 
 void Vga::displayStart(uint32_t& pixel, uint32_t& line) const {
-    const uint32_t start = (uint32_t(crtc_[kCrtcStartHigh]) << 8) | crtc_[kCrtcStartLow];
+    const uint32_t start = (uint32_t(crtc_[CrtcStartHigh::index]) << 8) | crtc_[CrtcStartLow::index];
     uint32_t byte = 0, pitch = 1, perByte = 1;
     switch (mode_.kind) {
         case DisplayKind::Linear:
@@ -425,18 +406,18 @@ void Vga::displayStart(uint32_t& pixel, uint32_t& line) const {
             pitch = uint32_t(mode_.width);
             break;
         case DisplayKind::Chain4:
-            byte = start * 4 + (attr_[kAttrPanning] & 7) / 2;
-            pitch = crtc_[kCrtcOffset] * 8u;
+            byte = start * 4 + (attr_[AttrPanning::index] & AttrPanning::kPixels) / 2;
+            pitch = crtc_[CrtcOffset::index] * 8u;
             break;
         default:
             byte = start;
-            pitch = crtc_[kCrtcOffset] * 2u;
+            pitch = crtc_[CrtcOffset::index] * 2u;
             perByte = 8;
             break;
     }
     if (pitch == 0) pitch = 1;
     line = byte / pitch;
-    pixel = (byte % pitch) * perByte + (perByte == 8 ? (attr_[kAttrPanning] & 7) : 0);
+    pixel = (byte % pitch) * perByte + (perByte == 8 ? (attr_[AttrPanning::index] & AttrPanning::kPixels) : 0);
 }
 
 int Vga::pixel(int x, int y) const {
@@ -481,8 +462,8 @@ void Vga::setPixel(int x, int y, uint8_t colour) {
 
 uint8_t Vga::attributeToDac(uint8_t colour) const {
     const uint8_t palette = attr_[colour & 0x0F];
-    const uint8_t select = attr_[kAttrColourSelect];
-    uint8_t index = (attr_[kAttrModeControl] & 0x80) ? uint8_t((palette & 0x0F) | ((select & 0x03) << 4))
+    const uint8_t select = attr_[AttrColourSelect::index];
+    uint8_t index = (attr_[AttrModeControl::index] & AttrModeControl::kP54Select) ? uint8_t((palette & 0x0F) | ((select & 0x03) << 4))
                                                       : uint8_t(palette & 0x3F);
     index |= uint8_t((select & 0x0C) << 4);
     return index;
@@ -504,13 +485,13 @@ void Vga::render(host::Frame& out, uint64_t micros, bool live) const {
     out.width = mode_.width;
     out.height = mode_.height;
     out.pixels.resize(size_t(out.width) * size_t(out.height));
-    if (seq_[kSeqClocking] & 0x20) {
+    if (seq_[SeqClocking::index] & SeqClocking::kScreenOff) {
         std::fill(out.pixels.begin(), out.pixels.end(), 0u);
         return;
     }
     if (!paletteSource_) {
         // The CPU owns the palette: the display shows only the border colour.
-        std::fill(out.pixels.begin(), out.pixels.end(), dacRgb(attr_[kAttrOverscan]));
+        std::fill(out.pixels.begin(), out.pixels.end(), dacRgb(attr_[AttrOverscan::index]));
         return;
     }
     switch (mode_.kind) {
@@ -524,11 +505,11 @@ void Vga::render(host::Frame& out, uint64_t micros, bool live) const {
 void Vga::renderText(host::Frame& out, uint64_t micros, bool live) const {
     std::array<uint32_t, 16> colours;
     for (int c = 0; c < 16; ++c) colours[c] = dacRgb(attributeToDac(uint8_t(c)));
-    const bool blink = attr_[kAttrModeControl] & 0x08;
+    const bool blink = attr_[AttrModeControl::index] & AttrModeControl::kBlink;
     const uint64_t frame = micros / kFrameMicros;
     const bool blinkedOff = live && blink && frame % (2 * kCursorBlinkFrames) >= kCursorBlinkFrames;
-    const uint32_t start = ((uint32_t(crtc_[kCrtcStartHigh]) << 8) | crtc_[kCrtcStartLow]) * 2;
-    const uint32_t pitch = crtc_[kCrtcOffset] * 4u;
+    const uint32_t start = ((uint32_t(crtc_[CrtcStartHigh::index]) << 8) | crtc_[CrtcStartLow::index]) * 2;
+    const uint32_t pitch = crtc_[CrtcOffset::index] * 4u;
     const int columns = out.width / 8, rows = out.height / 16;
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < columns; ++col) {
@@ -550,10 +531,10 @@ void Vga::renderText(host::Frame& out, uint64_t micros, bool live) const {
     // The hardware cursor: scan lines first..last of its cell in the cell's
     // foreground colour; none when switched off, when first > last or when
     // the location lies outside the screen.
-    const uint8_t first = crtc_[kCrtcCursorStart], last = crtc_[kCrtcCursorEnd] & 0x1F;
+    const uint8_t first = crtc_[CrtcCursorStart::index], last = crtc_[CrtcCursorEnd::index] & 0x1F;
     if (!live || (first & 0x20) || (first & 0x1F) > last) return;
     if (frame % kCursorBlinkFrames >= kCursorBlinkFrames / 2) return;
-    const uint32_t location = (uint32_t(crtc_[kCrtcCursorHigh]) << 8) | crtc_[kCrtcCursorLow];
+    const uint32_t location = (uint32_t(crtc_[CrtcCursorHigh::index]) << 8) | crtc_[CrtcCursorLow::index];
     const uint32_t startCells = start / 2, pitchCells = pitch / 2;
     if (location < startCells || pitchCells == 0) return;
     const uint32_t row = (location - startCells) / pitchCells, col = (location - startCells) % pitchCells;
@@ -569,12 +550,12 @@ void Vga::renderText(host::Frame& out, uint64_t micros, bool live) const {
 void Vga::renderPlanar(host::Frame& out) const {
     std::array<uint32_t, 16> colours;
     for (int c = 0; c < 16; ++c) colours[c] = dacRgb(attributeToDac(uint8_t(c)));
-    const uint8_t enable = attr_[kAttrPlaneEnable];
+    const uint8_t enable = attr_[AttrPlaneEnable::index];
     const uint8_t planeMask[4] = {uint8_t(enable & 1 ? 0xFF : 0), uint8_t(enable & 2 ? 0xFF : 0),
                                   uint8_t(enable & 4 ? 0xFF : 0), uint8_t(enable & 8 ? 0xFF : 0)};
-    const uint32_t start = (uint32_t(crtc_[kCrtcStartHigh]) << 8) | crtc_[kCrtcStartLow];
-    const uint32_t pitch = crtc_[kCrtcOffset] * 2u;
-    const int pan = attr_[kAttrPanning] & 7;
+    const uint32_t start = (uint32_t(crtc_[CrtcStartHigh::index]) << 8) | crtc_[CrtcStartLow::index];
+    const uint32_t pitch = crtc_[CrtcOffset::index] * 2u;
+    const int pan = attr_[AttrPanning::index] & AttrPanning::kPixels;
     const int width = out.width;
     const int bytes = width / 8 + (pan ? 1 : 0);
     std::vector<uint8_t> line(size_t(bytes) * 8);
@@ -600,9 +581,9 @@ void Vga::renderPlanar(host::Frame& out) const {
 void Vga::renderChain4(host::Frame& out) const {
     std::array<uint32_t, 256> colours;
     for (int c = 0; c < 256; ++c) colours[c] = dacRgb(uint8_t(c));
-    const uint32_t start = ((uint32_t(crtc_[kCrtcStartHigh]) << 8) | crtc_[kCrtcStartLow]) * 4 +
-                           (attr_[kAttrPanning] & 7) / 2;
-    const uint32_t pitch = crtc_[kCrtcOffset] * 8u;
+    const uint32_t start = ((uint32_t(crtc_[CrtcStartHigh::index]) << 8) | crtc_[CrtcStartLow::index]) * 4 +
+                           (attr_[AttrPanning::index] & AttrPanning::kPixels) / 2;
+    const uint32_t pitch = crtc_[CrtcOffset::index] * 8u;
     for (int y = 0; y < out.height; ++y) {
         const uint32_t address = start + uint32_t(y) * pitch;
         uint32_t* dst = &out.pixels[size_t(y) * size_t(out.width)];

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "pc/vga_registers.h"
 
 namespace pc {
 
@@ -72,15 +73,15 @@ public:
     // `index` to `port` and `value` to port + 1, as one 16-bit write does.
     void outPair(uint16_t port, uint8_t index, uint8_t value) {
         switch (port) {
-            case 0x3C4:
+            case vga::kSequencerIndex:
                 seqIndex_ = index & 0x07;
                 if (seqIndex_ < seq_.size()) seq_[seqIndex_] = value;
                 return;
-            case 0x3CE:
+            case vga::kGraphicsIndex:
                 gcIndex_ = index & 0x0F;
                 if (gcIndex_ < gc_.size()) gc_[gcIndex_] = value;
                 return;
-            case 0x3D4:
+            case vga::kCrtcIndex:
                 crtcIndex_ = index & 0x1F;
                 if (crtcIndex_ < crtc_.size()) crtc_[crtcIndex_] = value;
                 return;
@@ -144,7 +145,9 @@ public:
 
 private:
     // Window A goes through the planes (not chain-4, not VBE).
-    bool planarWindow() const { return mode_.kind != DisplayKind::Linear && !(seq_[4] & 0x08); }  // seq 04h bit 3: chain-4
+    bool planarWindow() const {
+        return mode_.kind != DisplayKind::Linear && !(seq_[vga::SeqMemoryMode::index] & vga::SeqMemoryMode::kChain4);
+    }
     void outBoth(uint16_t port, uint8_t index, uint8_t value);
     uint8_t readPackedWindow(uint16_t offset);
     void writePackedWindow(uint16_t offset, uint8_t value);
@@ -163,13 +166,13 @@ private:
     // Read modes 0 and 1 (GC 05h bit 3) through the latches.
     uint8_t readPlanar(uint16_t offset) {
         std::memcpy(latch_.data(), &vram_[uint32_t(offset) << 2], 4);
-        if (!(gc_[0x05] & 0x08)) return latch_[gc_[0x04] & 3];
+        if (!(gc_[vga::GcMode::index] & vga::GcMode::kReadMode1)) return latch_[gc_[vga::GcReadMap::index] & vga::GcReadMap::kPlane];
         return compareLatches();
     }
     // Write mode 2 without a logical function (GC 05h, 03h), the way text is
     // drawn, here; the rest in writePlanarGeneral.
     void writePlanar(uint16_t offset, uint8_t value) {
-        if ((gc_[0x05] & 3) != 2 || (gc_[0x03] & 0x18)) {
+        if ((gc_[vga::GcMode::index] & vga::GcMode::kWriteMode) != 2 || (gc_[vga::GcFunction::index] & vga::GcFunction::kLogic)) {
             writePlanarGeneral(offset, value);
             return;
         }
@@ -177,8 +180,8 @@ private:
         uint32_t latch, old;
         std::memcpy(&latch, latch_.data(), 4);
         std::memcpy(&old, cell, 4);
-        const uint32_t map = kPlaneWord[seq_[0x02] & 0x0F];
-        const uint32_t mask = gc_[0x08] * 0x01010101u;
+        const uint32_t map = kPlaneWord[seq_[vga::SeqMapMask::index] & vga::SeqMapMask::kPlanes];
+        const uint32_t mask = gc_[vga::GcBitMask::index] * 0x01010101u;
         uint32_t result = (kPlaneWord[value & 0x0F] & mask) | (latch & ~mask);
         result = (result & map) | (old & ~map);
         std::memcpy(cell, &result, 4);
@@ -188,7 +191,8 @@ private:
     uint8_t compareLatches() const {
         uint32_t latch;
         std::memcpy(&latch, latch_.data(), 4);
-        uint32_t differ = (latch ^ kPlaneWord[gc_[0x02] & 0x0F]) & kPlaneWord[gc_[0x07] & 0x0F];
+        uint32_t differ = (latch ^ kPlaneWord[gc_[vga::GcColourCompare::index] & 0x0F]) &
+                         kPlaneWord[gc_[vga::GcColourDontCare::index] & 0x0F];
         differ |= differ >> 16;
         differ |= differ >> 8;
         return uint8_t(~differ);
@@ -207,13 +211,13 @@ private:
     std::vector<uint8_t> vram_;
     std::array<uint8_t, 4> latch_{};
 
-    std::array<uint8_t, 5> seq_{};
+    std::array<uint8_t, vga::kSequencerRegisters> seq_{};
     uint8_t seqIndex_ = 0;
-    std::array<uint8_t, 9> gc_{};
+    std::array<uint8_t, vga::kGraphicsRegisters> gc_{};
     uint8_t gcIndex_ = 0;
-    std::array<uint8_t, 0x19> crtc_{};
+    std::array<uint8_t, vga::kCrtcRegisters> crtc_{};
     uint8_t crtcIndex_ = 0;
-    std::array<uint8_t, 0x15> attr_{};
+    std::array<uint8_t, vga::kAttributeRegisters> attr_{};
     uint8_t attrIndex_ = 0;
     bool attrData_ = false;       // flip-flop: the next 3C0h write is data
     bool paletteSource_ = true;   // index bit 20h: the display owns the palette

@@ -129,7 +129,7 @@ void VideoBios::applyMode(const ModeSpec& spec, bool keep) {
     for (int page = 0; page < 8; ++page) memory_.write16(kCursorPos + uint32_t(page) * 2, 0);
     memory_.write16(kCursorShape, text ? 0x0607 : 0x0000);
     memory_.write8(kActivePage, 0);
-    memory_.write16(kCrtcPort, 0x3D4);
+    memory_.write16(kBdaCrtcPort, vga::kCrtcIndex);
     memory_.write8(kModeControl, text ? 0x29 : 0x1E);
     memory_.write8(kPaletteCopy, text ? 0x30 : 0x3F);
     memory_.write8(kRows, uint8_t(rows - 1));

@@ -171,13 +171,13 @@ void GraphicsTerminal::SMOOTHSCRL(uint16_t nX, uint16_t nY) {
     uint8_t panning = uint8_t((nX % 4) * 2);
     uint16_t status = uint16_t(rm_.realModePointer(0, 0x0040, 0x100).read16(0x63) + 6);
     timing_.waitStatus(status, 0x01, 0x01);
-    timing_.outWord(kCrtcPort, uint16_t(0x0D | (start & 0xFF) << 8));
-    timing_.outWord(kCrtcPort, uint16_t(0x0C | (start & 0xFF00)));
+    timing_.outWord(pc::vga::kCrtcIndex, uint16_t(pc::vga::CrtcStartLow::index | (start & 0xFF) << 8));
+    timing_.outWord(pc::vga::kCrtcIndex, uint16_t(pc::vga::CrtcStartHigh::index | (start & 0xFF00)));
     {
         InterruptsOff off(machine_);
         (void)timing_.inByte(status);  // resets the attribute controller's flip-flop
-        timing_.outByte(kAttributePort, 0x33);
-        timing_.outByte(kAttributePort, panning);
+        timing_.outByte(pc::vga::kAttributePort, pc::vga::kAttrPaletteSource | pc::vga::AttrPanning::index);
+        timing_.outByte(pc::vga::kAttributePort, panning);
     }
     timing_.waitStatus(status, 0x08, 0x08);
 }

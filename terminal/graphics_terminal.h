@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "pc/machine.h"
+#include "pc/vga_registers.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "terminal/cells.h"
@@ -149,7 +150,7 @@ public:
     void SETDAC(std::string_view cData);
     static std::string DACSCALE(std::string_view cData);
     uint8_t READDOT(uint16_t nY, uint16_t nX);
-    void ALLPLANES() { timing_.outByte(0x3C5, 0x0F); }
+    void ALLPLANES() { timing_.outByte(pc::vga::kSequencerData, pc::vga::SeqMapMask::kPlanes); }
     void SMOOTHSCRL(uint16_t nX, uint16_t nY);
     uint8_t VMODE03() { return VIDEOMODE(0x03); }
     uint8_t VMODE10() { return VIDEOMODE(0x10); }

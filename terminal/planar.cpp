@@ -9,15 +9,17 @@
 
 namespace terminal {
 
+using namespace pc::vga;
+
 void PlanarDriver::putPixel(uint16_t y, uint16_t x, uint8_t colour) {
     if (x >= d_.screenWidth || y >= d_.screenHeight) return;
-    gc(kGcBitMask, uint8_t(0x80 >> (x % 8)));
-    gc(kGcMode, 0x02);
+    gc(GcBitMask::index, uint8_t(0x80 >> (x % 8)));
+    gc(GcMode::index, 0x02);
     latchWrite(offsetOf(y, x), colour);
-    gc(kGcBitMask, 0xFF);
-    gc(kGcMode, 0x00);
-    gc(kGcFunction, 0x00);
-    gc(kGcEnableSetReset, 0x00);
+    gc(GcBitMask::index, 0xFF);
+    gc(GcMode::index, 0x00);
+    gc(GcFunction::index, 0x00);
+    gc(GcEnableSetReset::index, 0x00);
 }
 
 uint8_t PlanarDriver::getPixel(uint16_t y, uint16_t x) {
@@ -26,7 +28,7 @@ uint8_t PlanarDriver::getPixel(uint16_t y, uint16_t x) {
     uint8_t bit = uint8_t(0x80 >> (x % 8));
     uint8_t colour = 0;
     for (int plane = 3; plane >= 0; --plane) {
-        gc(kGcReadMap, uint8_t(plane));
+        gc(GcReadMap::index, uint8_t(plane));
         if (m_.read8(a) & bit) colour |= uint8_t(1 << plane);
     }
     return colour;
@@ -36,18 +38,18 @@ void PlanarDriver::writePixelBlock(uint16_t top, uint16_t left, uint16_t bottom,
                                    std::span<const uint8_t> buffer) {
     if (bottom < top || right < left) return;
     InterruptsOff off(m_);
-    gc(kGcMode, 0x02);
+    gc(GcMode::index, 0x02);
     size_t k = 0;
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right && k < buffer.size(); ++x) {
-            gc(kGcBitMask, uint8_t(0x80 >> (x % 8)));
+            gc(GcBitMask::index, uint8_t(0x80 >> (x % 8)));
             latchWrite(offsetOf(uint16_t(y), uint16_t(x)), buffer[k++]);
         }
     }
-    gc(kGcBitMask, 0xFF);
-    gc(kGcMode, 0x00);
-    gc(kGcFunction, 0x00);
-    gc(kGcEnableSetReset, 0x00);
+    gc(GcBitMask::index, 0xFF);
+    gc(GcMode::index, 0x00);
+    gc(GcFunction::index, 0x00);
+    gc(GcEnableSetReset::index, 0x00);
 }
 
 void PlanarDriver::readPixelBlock(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right,
@@ -61,7 +63,7 @@ void PlanarDriver::readPixelBlock(uint16_t top, uint16_t left, uint16_t bottom, 
             uint8_t bit = uint8_t(0x80 >> (x % 8));
             uint8_t colour = 0;
             for (int plane = 3; plane >= 0; --plane) {
-                gc(kGcReadMap, uint8_t(plane));
+                gc(GcReadMap::index, uint8_t(plane));
                 if (m_.read8(a) & bit) colour |= uint8_t(1 << plane);
             }
             buffer[k++] = colour;
@@ -80,7 +82,7 @@ void PlanarDriver::getBlock(uint16_t top, uint16_t left, uint16_t bottom, uint16
     InterruptsOff off(m_);
     size_t k = 0;
     for (int plane = 3; plane >= 0; --plane) {
-        gc(kGcReadMap, uint8_t(plane));
+        gc(GcReadMap::index, uint8_t(plane));
         for (int y = top; y <= bottom; ++y) {
             if (k + size_t(bytes) > buffer.size()) goto done;
             uint16_t base = offsetOf(uint16_t(y), left);
@@ -96,7 +98,7 @@ void PlanarDriver::getBlock(uint16_t top, uint16_t left, uint16_t bottom, uint16
         }
     }
 done:
-    gc(kGcReadMap, 0x00);
+    gc(GcReadMap::index, 0x00);
 }
 
 void PlanarDriver::putBlock(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right,
@@ -110,8 +112,8 @@ void PlanarDriver::putBlock(uint16_t top, uint16_t left, uint16_t bottom, uint16
     const int firstByte = left / 8, lastByte = right / 8;
     InterruptsOff off(m_);
     for (int plane = 3; plane >= 0; --plane) {
-        seq(kSeqMapMask, uint8_t(1 << plane));
-        if (wholeBytes) gc(kGcBitMask, 0xFF);
+        seq(SeqMapMask::index, uint8_t(1 << plane));
+        if (wholeBytes) gc(GcBitMask::index, 0xFF);
         for (int r = 0; r < rows; ++r) {
             size_t at = (size_t(3 - plane) * size_t(rows) + size_t(r)) * size_t(bytes);
             if (at + size_t(bytes) > buffer.size()) goto done;
@@ -135,27 +137,27 @@ void PlanarDriver::putBlock(uint16_t top, uint16_t left, uint16_t bottom, uint16
                 int lo = std::max<int>(left, db * 8) - db * 8;
                 int hi = std::min<int>(right, db * 8 + 7) - db * 8;
                 uint8_t mask = uint8_t((0xFF >> lo) & (0xFF << (7 - hi)));
-                gc(kGcBitMask, mask);
+                gc(GcBitMask::index, mask);
                 latchWrite(uint32_t(base + db), value);
             }
         }
     }
 done:
-    seq(kSeqMapMask, 0x0F);
-    gc(kGcFunction, 0x00);
-    gc(kGcMode, 0x00);
-    gc(kGcColourDontCare, 0x0F);
-    gc(kGcBitMask, 0xFF);
+    seq(SeqMapMask::index, 0x0F);
+    gc(GcFunction::index, 0x00);
+    gc(GcMode::index, 0x00);
+    gc(GcColourDontCare::index, 0x0F);
+    gc(GcBitMask::index, 0xFF);
 }
 
 void PlanarDriver::line(uint16_t y1, uint16_t x1, uint16_t y2, uint16_t x2, uint8_t colour) {
-    gc(kGcSetReset, colour);
-    gc(kGcEnableSetReset, 0x0F);
-    gc(kGcFunction, 0x00);
+    gc(GcSetReset::index, colour);
+    gc(GcEnableSetReset::index, 0x0F);
+    gc(GcFunction::index, 0x00);
     if (x1 == x2) {
         // Vertical run: one bit mask for the whole run.
         int y = std::min(y1, y2), n = std::abs(int(y2) - int(y1)) + 1;
-        gc(kGcBitMask, uint8_t(0x80 >> (x1 % 8)));
+        gc(GcBitMask::index, uint8_t(0x80 >> (x1 % 8)));
         uint32_t offset = offsetOf(uint16_t(y), x1);
         for (int i = 0; i < n; ++i, offset += kPlanarBytesPerRow) latchWrite(offset, 0xFF);
     } else {
@@ -170,29 +172,29 @@ void PlanarDriver::line(uint16_t y1, uint16_t x1, uint16_t y2, uint16_t x2, uint
             uint8_t firstMask = uint8_t(0xFF >> (x1 % 8));
             uint8_t lastMask = uint8_t(0xFF << (7 - x2 % 8));
             if (first == last) {
-                gc(kGcBitMask, uint8_t(firstMask & lastMask));
+                gc(GcBitMask::index, uint8_t(firstMask & lastMask));
                 latchWrite(uint32_t(rowBase + first), 0xFF);
             } else {
-                gc(kGcBitMask, firstMask);
+                gc(GcBitMask::index, firstMask);
                 latchWrite(uint32_t(rowBase + first), 0xFF);
-                gc(kGcBitMask, 0xFF);
+                gc(GcBitMask::index, 0xFF);
                 for (int b = first + 1; b < last; ++b) m_.write8(address(uint32_t(rowBase + b)), 0xFF);
-                gc(kGcBitMask, lastMask);
+                gc(GcBitMask::index, lastMask);
                 latchWrite(uint32_t(rowBase + last), 0xFF);
             }
         } else {
             uint8_t lastMask = 0;
             bresenham(y1, x1, y2, x2, [&](int y, int x) {
                 uint8_t mask = uint8_t(0x80 >> (x % 8));
-                if (mask != lastMask) gc(kGcBitMask, lastMask = mask);
+                if (mask != lastMask) gc(GcBitMask::index, lastMask = mask);
                 latchWrite(offsetOf(uint16_t(y), uint16_t(x)), 0xFF);
             });
         }
     }
-    gc(kGcSetReset, 0x00);
-    gc(kGcEnableSetReset, 0x00);
-    gc(kGcFunction, 0x00);
-    gc(kGcBitMask, 0xFF);
+    gc(GcSetReset::index, 0x00);
+    gc(GcEnableSetReset::index, 0x00);
+    gc(GcFunction::index, 0x00);
+    gc(GcBitMask::index, 0xFF);
 }
 
 void PlanarDriver::drawGlyph(uint16_t x, uint16_t y, uint8_t ch, uint8_t fg, uint8_t bg, uint8_t height,
@@ -200,37 +202,37 @@ void PlanarDriver::drawGlyph(uint16_t x, uint16_t y, uint8_t ch, uint8_t fg, uin
     const int shift = x % 8;
     const bool spill = shift != 0 && x / 8 + 1 < kPlanarBytesPerRow;
     const size_t first = size_t(ch) * height;
-    gc(kGcMode, 0x0A);
-    gc(kGcFunction, 0x00);
-    gc(kGcColourDontCare, 0x00);
+    gc(GcMode::index, 0x0A);
+    gc(GcFunction::index, 0x00);
+    gc(GcColourDontCare::index, 0x00);
     uint32_t offset = offsetOf(y, x);
     for (int row = 0; row < height; ++row, offset += kPlanarBytesPerRow) {
         uint8_t b = first + size_t(row) < glyphs.size() ? glyphs[first + size_t(row)] : 0;
         uint8_t on = uint8_t(b >> shift), clear = uint8_t(uint8_t(~b) >> shift);
         if (on) {
-            gc(kGcBitMask, on);
+            gc(GcBitMask::index, on);
             latchWrite(offset, fg);
         }
         if (clear) {
-            gc(kGcBitMask, clear);
+            gc(GcBitMask::index, clear);
             latchWrite(offset, bg);
         }
         if (spill) {
             uint8_t on2 = uint8_t(b << (8 - shift)), clear2 = uint8_t(uint8_t(~b) << (8 - shift));
             if (on2) {
-                gc(kGcBitMask, on2);
+                gc(GcBitMask::index, on2);
                 latchWrite(offset + 1, fg);
             }
             if (clear2) {
-                gc(kGcBitMask, clear2);
+                gc(GcBitMask::index, clear2);
                 latchWrite(offset + 1, bg);
             }
         }
     }
-    gc(kGcBitMask, 0xFF);
-    gc(kGcMode, 0x00);
-    gc(kGcFunction, 0x00);
-    gc(kGcColourDontCare, 0x0F);
+    gc(GcBitMask::index, 0xFF);
+    gc(GcMode::index, 0x00);
+    gc(GcFunction::index, 0x00);
+    gc(GcColourDontCare::index, 0x0F);
 }
 
 }  // namespace terminal

@@ -9,28 +9,11 @@
 #include <span>
 
 #include "pc/machine.h"
+#include "pc/vga_registers.h"
 #include "terminal/display.h"
 
 namespace terminal {
 
-// VGA ports and register indexes.
-enum : uint16_t {
-    kSequencerPort = 0x3C4,
-    kGraphicsPort = 0x3CE,
-    kAttributePort = 0x3C0,
-    kCrtcPort = 0x3D4,
-    kStatusPort = 0x3DA,
-};
-enum : uint8_t {
-    kGcSetReset = 0x00,        // colour written by set/reset
-    kGcEnableSetReset = 0x01,  // planes that take the set/reset colour
-    kGcFunction = 0x03,        // data rotate and logical function
-    kGcReadMap = 0x04,         // plane read in read mode 0
-    kGcMode = 0x05,            // bits 0-1 write mode, bit 3 read mode
-    kGcColourDontCare = 0x07,  // planes that take part in colour compare
-    kGcBitMask = 0x08,         // pixels a write may change
-    kSeqMapMask = 0x02,        // planes a write goes to
-};
 inline constexpr int kPlanarBytesPerRow = 80;
 
 class PlanarDriver {
@@ -59,8 +42,8 @@ public:
     }
 
 private:
-    void gc(uint8_t index, uint8_t value) { m_.out16(kGraphicsPort, uint16_t(index | (value << 8))); }
-    void seq(uint8_t index, uint8_t value) { m_.out16(kSequencerPort, uint16_t(index | (value << 8))); }
+    void gc(uint8_t index, uint8_t value) { m_.out16(pc::vga::kGraphicsIndex, uint16_t(index | (value << 8))); }
+    void seq(uint8_t index, uint8_t value) { m_.out16(pc::vga::kSequencerIndex, uint16_t(index | (value << 8))); }
     static uint32_t address(uint32_t offset) { return kVideoBase + (offset & 0xFFFF); }
     static uint16_t offsetOf(uint16_t y, uint16_t x) { return uint16_t(y * kPlanarBytesPerRow + x / 8); }
     // Loads the latches from the byte, then writes it.

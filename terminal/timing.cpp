@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pc/vga_registers.h"
+
 namespace terminal {
 
 namespace {
 constexpr uint64_t kDayMicros = 86400ull * 1000000;
 // Longest a status-bit wait may take: several frames of a 60 Hz display.
 constexpr uint64_t kStatusWaitMicros = 100000;
-constexpr uint16_t kInputStatusPort = 0x3DA;
 }  // namespace
 
 bool Timing::ISSOUND(std::optional<bool> lOn) {
@@ -76,7 +77,7 @@ void Timing::waitStatus(uint16_t port, uint8_t mask, uint8_t want) {
     uint64_t last = host.microsSinceMidnight();
     uint64_t elapsed = 0;
     while ((inByte(port) & mask) != want && elapsed < kStatusWaitMicros) {
-        if (port != kInputStatusPort) host.pump(host::Poll::Retrace);  // 3DAh pumps by itself
+        if (port != pc::vga::kInputStatus1) host.pump(host::Poll::Retrace);  // 3DAh pumps by itself
         uint64_t now = host.microsSinceMidnight();
         elapsed += (now + kDayMicros - last) % kDayMicros;
         last = now;
@@ -84,8 +85,9 @@ void Timing::waitStatus(uint16_t port, uint8_t mask, uint8_t want) {
 }
 
 void Timing::waitRetraceEnd() {
-    waitStatus(kInputStatusPort, 0x08, 0x08);
-    waitStatus(kInputStatusPort, 0x08, 0x00);
+    using pc::vga::InputStatus1;
+    waitStatus(pc::vga::kInputStatus1, InputStatus1::kVerticalRetrace, InputStatus1::kVerticalRetrace);
+    waitStatus(pc::vga::kInputStatus1, InputStatus1::kVerticalRetrace, 0x00);
 }
 
 uint16_t maxUnsigned(uint16_t a, uint16_t b) { return a > b ? a : b; }
