@@ -17,11 +17,9 @@ std::string two(long n) { return platform::str(double(n), 2); }
 // A size: two columns at least, never cut.
 std::string size(long n) { return n >= -9 && n <= 99 ? two(n) : std::to_string(n); }
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
 // The colour clause value, or "" for a blank colour.
 std::string colour(const Entity& e) {
-    return blank(e.cColor()) ? std::string() : "\"" + platform::alltrim(e.cColor()) + "\"";
+    return platform::blank(e.cColor()) ? std::string() : "\"" + platform::alltrim(e.cColor()) + "\"";
 }
 
 // Replaces %1, %2, ... in ascending order, each across the whole line.
@@ -78,9 +76,9 @@ void statement(const Entity& e, const std::string& in, std::string& out) {
         std::string text = in + "@ " + two(e.nY1) + ", " + two(e.nX1) + " SAY " + platform::alltrim(e.cText());
         if (coloured) text += " COLOR " + c;
         text += more + "GET " + platform::alltrim(e.cVar());
-        if (!blank(e.cPicture())) text += more + "PICTURE \"" + platform::alltrim(e.cPicture()) + "\"";
-        if (!blank(e.cWhen())) text += more + "WHEN    " + platform::alltrim(e.cWhen());
-        if (!blank(e.cValid())) text += more + "VALID   " + platform::alltrim(e.cValid());
+        if (!platform::blank(e.cPicture())) text += more + "PICTURE \"" + platform::alltrim(e.cPicture()) + "\"";
+        if (!platform::blank(e.cWhen())) text += more + "WHEN    " + platform::alltrim(e.cWhen());
+        if (!platform::blank(e.cValid())) text += more + "VALID   " + platform::alltrim(e.cValid());
         out.append(text);
         out.append(kCrLf);
         break;

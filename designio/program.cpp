@@ -9,10 +9,8 @@ namespace designio {
 
 namespace {
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
 std::optional<std::string> colourOf(const Entity& e) {
-    if (blank(e.cColor())) return std::nullopt;
+    if (platform::blank(e.cColor())) return std::nullopt;
     return platform::alltrim(e.cColor());
 }
 

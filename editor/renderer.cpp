@@ -6,6 +6,7 @@
 #include "designio/codegen.h"
 #include "editor/editor.h"
 #include "platform/runtime.h"
+#include "platform/strings.h"
 
 namespace editor {
 
@@ -13,8 +14,6 @@ namespace {
 
 // Longer runs than this reach past any screen; they are cut before drawing.
 constexpr long kLongestRun = 256;
-
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // The placeholder of an input field: its type letter nSize times, a date
 // mask, one L, or nothing.
@@ -40,7 +39,7 @@ void Editor::DRAWENTITY() {
     for (const designio::Entity& e : state.aQueue) {
         const int top = e.nY1 + kDesignTop, left = e.nX1, bottom = e.nY2 + kDesignTop, right = e.nX2;
         std::optional<std::string> colour = defaultColour;
-        if (!blank(e.cColor())) colour = std::string(e.cColor());
+        if (!platform::blank(e.cColor())) colour = std::string(e.cColor());
         switch (e.nKind) {
             case designio::kScroll:
                 s.dispbox(top, left, bottom, right, designio::kScrollFrame, colour);

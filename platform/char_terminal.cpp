@@ -49,19 +49,9 @@ void CharTerminal::repeatChar(int row, int col, uint8_t ch, int count) {
     cursorCol_ = col + std::max(count, 0);
 }
 
-void CharTerminal::drawBox(int top, int left, int bottom, int right, std::string_view frame) {
-    // Corners are clamped to the screen; a negative one counts as past it.
-    auto clamp = [](int v, int max) { return v < 0 || v > max ? max : v; };
-    top = clamp(top, maxRow());
-    bottom = clamp(bottom, maxRow());
-    left = clamp(left, maxCol());
-    right = clamp(right, maxCol());
-    if (top > bottom || left > right) return;
-    std::string f(frame.substr(0, 9));
-    f.resize(9, ' ');
-
+void CharTerminal::paintBox(int top, int left, int bottom, int right, std::string_view frame) {
     scrollRegion(top, left, bottom, right, 0);
-    drawFrameEdges(top, left, bottom, right, f);
+    drawFrameEdges(top, left, bottom, right, frame);
 }
 
 bool CharTerminal::clip(int& top, int& left, int& bottom, int& right) const {

@@ -30,7 +30,6 @@ public:
     void writeAtCursor(std::string_view text) override;
     void writeConsole(std::string_view text) override;
     void repeatChar(int row, int col, uint8_t ch, int count) override;
-    void drawBox(int top, int left, int bottom, int right, std::string_view frame) override;
     void scrollRegion(int top, int left, int bottom, int right, int lines) override;
 
     // A saved region holds three bytes a cell: character, fg + 16 * bg, blink.
@@ -42,6 +41,9 @@ public:
     const Cell& cell(int row, int col) const;
     // `length` characters of a row from `col` (to the end of the row by default).
     std::string text(int row, int col = 0, std::optional<int> length = std::nullopt) const;
+
+protected:
+    void paintBox(int top, int left, int bottom, int right, std::string_view frame) override;
 
 private:
     bool inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }

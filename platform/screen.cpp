@@ -93,13 +93,7 @@ void Screen::write(int row, int col, std::string_view text, CellColours colours)
 
 void Screen::dispbox(int top, int left, int bottom, int right, std::optional<std::string_view> frame,
                      std::optional<std::string_view> colour) {
-    // Corners past the screen are clamped to it, a negative one counting as past it.
-    auto clamp = [](int v, int max) { return v < 0 || v > max ? max : v; };
-    top = clamp(top, maxrow());
-    bottom = clamp(bottom, maxrow());
-    left = clamp(left, maxcol());
-    right = clamp(right, maxcol());
-    if (top > bottom || left > right) return;
+    if (!clampBox(top, left, bottom, right, maxrow(), maxcol())) return;
     withColours(firstPair(colour), [&] { terminal_->drawBox(top, left, bottom, right, frame ? *frame : kSingleFrame); });
     devpos(top + 1, left + 1);
 }

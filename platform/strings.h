@@ -76,4 +76,8 @@ Date today();                 // DATE(): the host's local date
 // TIME: seconds since midnight as HH:MM:SS; without an argument the host's local time.
 std::string timeString(std::optional<double> secondsSinceMidnight = std::nullopt);
 
+// A field that holds nothing but spaces (or nothing at all), as the design's
+// text fields are blank-filled.
+inline bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
 }  // namespace platform

@@ -49,6 +49,11 @@ public:
 inline constexpr std::string_view kSingleFrame = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3\x20";
 inline constexpr std::string_view kDoubleFrame = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA\x20";
 
+// Clamps a box's corners to a screen of rows 0..maxRow and columns
+// 0..maxCol, a negative corner counting as past the screen. False when the
+// box is upside down afterwards.
+bool clampBox(int& top, int& left, int& bottom, int& right, int maxRow, int maxCol);
+
 class Terminal {
 public:
     virtual ~Terminal() = default;
@@ -65,7 +70,10 @@ public:
     virtual void writeConsole(std::string_view text) = 0;  // "\r\n" moves to the next line
     virtual void repeatChar(int row, int col, uint8_t ch, int count) = 0;
 
-    virtual void drawBox(int top, int left, int bottom, int right, std::string_view frame) = 0;
+    // A box: corners past the screen are clamped to it (a negative one
+    // counts as past it), nothing is drawn when it is upside down, and the
+    // frame is taken as nine bytes, blank-filled; then the back-end paints it.
+    void drawBox(int top, int left, int bottom, int right, std::string_view frame);
     void drawSingleBox(int top, int left, int bottom, int right) { drawBox(top, left, bottom, right, kSingleFrame); }
     void drawDoubleBox(int top, int left, int bottom, int right) { drawBox(top, left, bottom, right, kDoubleFrame); }
 
@@ -80,6 +88,10 @@ public:
     virtual void restoreRegion(int top, int left, int bottom, int right, std::string_view saved) = 0;
 
 protected:
+    // Paints a box that lies on the screen with a frame of exactly nine
+    // bytes: its fill, then the edges and corners over it.
+    virtual void paintBox(int top, int left, int bottom, int right, std::string_view frame) = 0;
+
     // The edges and corners of a box already clipped to the screen, drawn
     // over its fill: `frame` holds the nine bytes of a frame string.
     void drawFrameEdges(int top, int left, int bottom, int right, std::string_view frame) {

@@ -154,16 +154,7 @@ void GraphicsTerminal::repeatChar(int row, int col, uint8_t ch, int count) {
     setCursorPos(row, int((unsigned(col) + unsigned(count)) & 0xFF));
 }
 
-void GraphicsTerminal::drawBox(int top, int left, int bottom, int right, std::string_view frame) {
-    auto clamp = [](int v, unsigned limit) { return int(std::min(unsigned(v), limit)); };
-    top = clamp(top, display_.maxRow);
-    left = clamp(left, display_.maxCol);
-    bottom = clamp(bottom, display_.maxRow);
-    right = clamp(right, display_.maxCol);
-    if (top > bottom || left > right) return;
-    std::string f(frame.substr(0, 9));
-    f.resize(9, ' ');
-
+void GraphicsTerminal::paintBox(int top, int left, int bottom, int right, std::string_view f) {
     MouseHidden hidden(mouse_);
     scrollRegion(top, left, bottom, right, 0);
     writeCells(top, left + 1, std::string(size_t(right - left), f[1]));

@@ -69,7 +69,6 @@ public:
     void writeAtCursor(std::string_view text) override;
     void writeConsole(std::string_view text) override;
     void repeatChar(int row, int col, uint8_t ch, int count) override;
-    void drawBox(int top, int left, int bottom, int right, std::string_view frame) override;
     void scrollRegion(int top, int left, int bottom, int right, int lines) override;
     int regionSaveSize(int top, int left, int bottom, int right) const override;
     std::string saveRegion(int top, int left, int bottom, int right) override;
@@ -193,6 +192,9 @@ public:
     Mouse& mouse() { return mouse_; }
     Regions& regions() { return regions_; }
     TextRenderer& text() { return text_; }
+
+protected:
+    void paintBox(int top, int left, int bottom, int right, std::string_view frame) override;
 
 private:
     // Text at a cell in the run time's colours; the cursor follows it.

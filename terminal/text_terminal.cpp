@@ -158,21 +158,10 @@ void TextTerminal::repeatChar(int row, int col, uint8_t ch, int count) {
     moveCursor(row, int(std::clamp<long>(long(col) + std::max(count, 0), -1, 0xFFFF)));
 }
 
-void TextTerminal::drawBox(int top, int left, int bottom, int right, std::string_view frame) {
-    // Corners are clamped to the screen; a negative one counts as past it.
-    auto clamp = [](int v, int max) { return v < 0 || v > max ? max : v; };
-    top = clamp(top, maxRow());
-    bottom = clamp(bottom, maxRow());
-    left = clamp(left, maxCol());
-    right = clamp(right, maxCol());
-    if (top > bottom || left > right) return;
-    std::string f(frame.substr(0, 9));
-    f.resize(9, ' ');
-
-    // The fill first, then the edges over it.
+void TextTerminal::paintBox(int top, int left, int bottom, int right, std::string_view frame) {
     const uint8_t attr = attribute();
-    for (int r = top; r <= bottom; ++r) fillCells(r, left, right, uint8_t(f[8]), attr);
-    drawFrameEdges(top, left, bottom, right, f);
+    for (int r = top; r <= bottom; ++r) fillCells(r, left, right, uint8_t(frame[8]), attr);
+    drawFrameEdges(top, left, bottom, right, frame);
 }
 
 bool TextTerminal::clip(int& top, int& left, int& bottom, int& right) {

@@ -49,7 +49,6 @@ public:
     void writeAtCursor(std::string_view text) override;
     void writeConsole(std::string_view text) override;
     void repeatChar(int row, int col, uint8_t ch, int count) override;
-    void drawBox(int top, int left, int bottom, int right, std::string_view frame) override;
     void scrollRegion(int top, int left, int bottom, int right, int lines) override;
 
     // A saved region holds the cells as the text buffer does: character and
@@ -61,6 +60,9 @@ public:
     // Brings the hardware cursor's shape and place in line with the run
     // time's cursor setting (also done on every move and on the idle event).
     void syncCursor();
+
+protected:
+    void paintBox(int top, int left, int bottom, int right, std::string_view frame) override;
 
 private:
     static bool inside(int row, int col) { return row >= 0 && row < kRows && col >= 0 && col < kColumns; }

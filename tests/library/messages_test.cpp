@@ -109,7 +109,7 @@ public:
     void writeAtCursor(std::string_view text) override { inner_.writeAtCursor(text); }
     void writeConsole(std::string_view text) override { inner_.writeConsole(text); }
     void repeatChar(int r, int c, uint8_t ch, int n) override { inner_.repeatChar(r, c, ch, n); }
-    void drawBox(int t, int l, int b, int r, std::string_view f) override { inner_.drawBox(t, l, b, r, f); }
+    void paintBox(int t, int l, int b, int r, std::string_view f) override { inner_.drawBox(t, l, b, r, f); }
     void scrollRegion(int t, int l, int b, int r, int n) override { inner_.scrollRegion(t, l, b, r, n); }
     int regionSaveSize(int t, int l, int b, int r) const override { return inner_.regionSaveSize(t, l, b, r); }
     std::string saveRegion(int t, int l, int b, int r) override { return inner_.saveRegion(t, l, b, r); }

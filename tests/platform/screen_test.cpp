@@ -28,7 +28,7 @@ public:
     }
     void writeConsole(std::string_view text) override { grid_.writeConsole(text); }
     void repeatChar(int row, int col, uint8_t ch, int count) override { grid_.repeatChar(row, col, ch, count); }
-    void drawBox(int top, int left, int bottom, int right, std::string_view frame) override {
+    void paintBox(int top, int left, int bottom, int right, std::string_view frame) override {
         check(top, left, 1);
         check(bottom, right, 1);
         grid_.drawBox(top, left, bottom, right, frame);

@@ -152,9 +152,9 @@ TEST(Api, SmoothScrollProgramsStartAndPanning) {
 class BoxRecorder final : public GraphicsTerminal {
 public:
     using GraphicsTerminal::GraphicsTerminal;
-    void drawBox(int top, int left, int bottom, int right, std::string_view frame) override {
+    void paintBox(int top, int left, int bottom, int right, std::string_view frame) override {
         boxes.push_back({top, left, bottom, right});
-        GraphicsTerminal::drawBox(top, left, bottom, right, frame);
+        GraphicsTerminal::paintBox(top, left, bottom, right, frame);
     }
     std::vector<std::array<int, 4>> boxes;
 };
