@@ -48,7 +48,7 @@ int generateCommand(const std::filesystem::path& directory, std::string_view des
     platform::Files files(dos);
     const platform::Ini ini = loadConfig(files);
     EntityQueue queue;
-    if (!readDesign(files, design, queue)) {
+    if (!readDesign(files, design, queue, {}, SayTexts::Skip)) {
         say(messages, design, kLoadFailed);
         return kExitFileError;
     }

@@ -12,7 +12,15 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 
 // A number right-aligned in two columns ("**" when it does not fit).
-std::string two(long n) { return platform::str(double(n), 2); }
+std::string two(long n) {
+    if (n >= 10 && n <= 99) return {char('0' + n / 10), char('0' + n % 10)};
+    if (n >= 0 && n <= 9) return {' ', char('0' + n)};
+    if (n >= -9 && n < 0) return {'-', char('0' - n)};
+    return platform::str(double(n), 2);
+}
+
+// The number two() shows, read back as a number ("**" reads as 0).
+long twoValue(long n) { return n >= -9 && n <= 99 ? n : 0; }
 
 // A size: two columns at least, never cut.
 std::string size(long n) { return n >= -9 && n <= 99 ? two(n) : std::to_string(n); }
@@ -57,7 +65,7 @@ void statement(const Entity& e, const std::string& in, std::string& out) {
         if (e.nKind == kSay) {
             what = platform::alltrim(e.cText());
         } else {
-            long n = long(platform::val(two(e.nX2)) - platform::val(two(e.nX1))) + 1;
+            long n = twoValue(e.nX2) - twoValue(e.nX1) + 1;
             what = "Replicate( \"" + std::string(kHorizontalChar) + "\", " + two(n) + " )";
         }
         std::string line = in + "@ %1, %2 SAY %3" + (coloured ? " COLOR %4" : "");

@@ -25,7 +25,20 @@ static_assert(kSizeField.offset + kSizeField.width == kRecordSize);
 void putNumber(std::string& record, long n, Layout at) { record += platform::str(double(n), int(at.width)); }
 void putText(std::string& record, std::string_view text, Layout at) { record += platform::padr(text, long(at.width)); }
 
-long number(std::string_view record, Layout at) { return long(platform::val(record.substr(at.offset, at.width))); }
+// The field as VAL reads it; whole numbers, the only ones a design holds,
+// without the general reader.
+long number(std::string_view record, Layout at) {
+    const std::string_view field = record.substr(at.offset, at.width);
+    size_t i = field.find_first_not_of(' ');
+    if (i == std::string_view::npos) return 0;
+    const bool negative = field[i] == '-';
+    if (negative) ++i;
+    long n = 0;
+    size_t digits = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i, ++digits) n = n * 10 + (field[i] - '0');
+    if (i == field.size() && digits > 0) return negative ? -n : n;
+    return long(platform::val(field));
+}
 std::string_view text(std::string_view record, Layout at) { return record.substr(at.offset, at.width); }
 
 }  // namespace
@@ -74,7 +87,7 @@ platform::FileResult writeDesign(platform::Files& files, std::string_view cFile,
 }
 
 platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
-                                const platform::ExprContext& context) {
+                                const platform::ExprContext& context, SayTexts sayTexts) {
     int handle = files.fopen(platform::rtrim(cFile), platform::kFoRead | platform::kFoDenyNone);
     if (handle < 0) return platform::FileResult::fromDos(files.ferror());
 
@@ -91,8 +104,10 @@ platform::FileResult readDesign(platform::Files& files, std::string_view cFile, 
         size_t whole = size_t(got) / kRecordSize;
         for (size_t r = 0; r < whole; ++r) {
             Entity e = decodeRecord(std::string_view(chunk).substr(r * kRecordSize, kRecordSize));
-            lparse(e.cText(), parsed, context);
-            e.setField(Entity::kParsed, parsed);
+            if (sayTexts == SayTexts::Evaluate) {
+                lparse(e.cText(), parsed, context);
+                e.setField(Entity::kParsed, parsed);
+            }
             loaded.append(std::move(e));
         }
         // A short read ends the file; a trailing partial record is dropped.

@@ -27,10 +27,14 @@ Entity decodeRecord(std::string_view record);
 // file stays as it was and the result says why.
 platform::FileResult writeDesign(platform::Files& files, std::string_view cFile, const EntityQueue& aQueue);
 
+// Whether reading a design evaluates each Say text into cParsed (what the
+// screen shows), or leaves cParsed empty (enough to generate or list).
+enum class SayTexts { Evaluate, Skip };
+
 // Reads the design `cFile` into `aQueue`, each record with its cParsed
 // computed by LPARSE; a trailing piece shorter than a record is ignored. On
 // failure `aQueue` is left as it was.
 platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
-                                const platform::ExprContext& context = {});
+                                const platform::ExprContext& context = {}, SayTexts sayTexts = SayTexts::Evaluate);
 
 }  // namespace designio

@@ -88,7 +88,7 @@ void BM_Generate(benchmark::State& state) {
     platform::Files files(dos);
     for (auto _ : state) {
         designio::EntityQueue queue;
-        designio::readDesign(files, "BIG.PRF", queue);
+        designio::readDesign(files, "BIG.PRF", queue, {}, designio::SayTexts::Skip);
         const std::string code = designio::generateCode(queue, designio::codeSettings(std::nullopt, files));
         benchmark::DoNotOptimize(platform::replaceFile(files, "BIG.PRG", code).ok());
     }
