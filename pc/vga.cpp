@@ -74,7 +74,7 @@ uint32_t expand6(uint8_t v) {
 }  // namespace
 
 Vga::Vga(const Memory& memory) : memory_(memory), vram_(kVideoMemory, 0) {
-    setMode(DisplayMode{}, true);
+    setMode(DisplayMode{}, VideoMemory::Clear);
 }
 
 // --- CPU window ---------------------------------------------------------------
@@ -350,7 +350,7 @@ void Vga::loadDefaultDac(bool egaColours) {
     }
 }
 
-void Vga::setMode(const DisplayMode& mode, bool clear) {
+void Vga::setMode(const DisplayMode& mode, VideoMemory memory) {
     mode_ = mode;
     const RegisterSet* set = &kPacked256;
     if (mode.kind == DisplayKind::Text) set = &kText80x25;
@@ -371,7 +371,7 @@ void Vga::setMode(const DisplayMode& mode, bool clear) {
     loadDefaultDac(mode.kind == DisplayKind::Text || mode.kind == DisplayKind::Planar);
     bank_ = 0;
     linearStart_ = 0;
-    if (clear) std::fill(vram_.begin(), vram_.end(), uint8_t(0));
+    if (memory == VideoMemory::Clear) std::fill(vram_.begin(), vram_.end(), uint8_t(0));
 }
 
 void Vga::setDisplayStart(uint32_t pixel, uint32_t line) {

@@ -93,7 +93,8 @@ public:
     uint8_t inputStatus(uint64_t micros);
 
     // Programs the registers of a display mode; `clear` blanks video memory.
-    void setMode(const DisplayMode& mode, bool clear);
+    enum class VideoMemory { Clear, Keep };
+    void setMode(const DisplayMode& mode, VideoMemory memory);
     const DisplayMode& mode() const { return mode_; }
 
     // VBE window A position in 64 KiB units and display start.

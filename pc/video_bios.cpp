@@ -114,7 +114,7 @@ uint16_t VideoBios::currentMode() const {
 
 void VideoBios::applyMode(const ModeSpec& spec, bool keep) {
     using namespace layout;
-    vga_.setMode({spec.number, spec.kind, spec.width, spec.height}, !keep);
+    vga_.setMode({spec.number, spec.kind, spec.width, spec.height}, keep ? Vga::VideoMemory::Keep : Vga::VideoMemory::Clear);
     const bool text = spec.kind == DisplayKind::Text;
     if (text && !keep)
         for (uint32_t a = 0; a < Vga::kTextBufferSize; a += 2) memory_.write16(Vga::kTextBuffer + a, kTextFill);

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-int Keyboard::poll(bool take) {
+int Keyboard::poll(Look look) {
     for (;;) {
         pc::Registers regs;
         regs.ax = 0x0100;  // keystroke status
@@ -21,19 +21,19 @@ int Keyboard::poll(bool take) {
         emptyPolls_ = 0;
         idle_.keyPressed();
         const uint16_t waiting = regs.ax;
-        if (take) {
+        if (look == Look::Take) {
             regs.ax = 0x0000;  // read keystroke
             machine_.interrupt(0x16, regs);
         }
-        const int code = keyCodeFromKeystroke(take ? regs.ax : waiting);
+        const int code = keyCodeFromKeystroke(look == Look::Take ? regs.ax : waiting);
         if (code == kNoKey) {
-            if (!take) {  // a keystroke that gives no key: drop it and look again
+            if (look == Look::Peek) {  // a keystroke that gives no key: drop it and look again
                 regs.ax = 0x0000;
                 machine_.interrupt(0x16, regs);
             }
             continue;
         }
-        if (take) {
+        if (look == Look::Take) {
             if (code == kAltC && cancel_) process_.quit(1);
             lastKey_ = code;
         }
@@ -56,16 +56,16 @@ void Keyboard::idlePoll() {
 }
 
 int Keyboard::inkey(std::optional<double> seconds) {
-    if (!seconds) return poll(true);
+    if (!seconds) return poll(Look::Take);
     const bool forever = *seconds == 0;
     const double start = forever ? 0 : clock_.seconds();
     for (;;) {
-        if (int code = poll(true)) return code;
+        if (int code = poll(Look::Take)) return code;
         if (!forever && Clock::elapsed(start, clock_.seconds()) >= *seconds) return kNoKey;
     }
 }
 
-int Keyboard::nextkey() { return poll(false); }
+int Keyboard::nextkey() { return poll(Look::Peek); }
 
 bool Keyboard::store(uint16_t word) {
     pc::Registers regs;

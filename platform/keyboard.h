@@ -52,8 +52,9 @@ public:
 
 private:
     // One look at the buffer: the key code waiting (0 for none), taken out
-    // when `take`.
-    int poll(bool take);
+    // or left there.
+    enum class Look { Take, Peek };
+    int poll(Look look);
     void idlePoll();
     bool store(uint16_t word);
 

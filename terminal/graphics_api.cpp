@@ -113,7 +113,7 @@ void GraphicsTerminal::EXPLODEBOX(const BoxArgs& box, bool lExplode) {
 
 uint16_t GraphicsTerminal::GTMODE(std::optional<uint16_t> nMode, bool lKeep) {
     uint16_t old = video_.getVideoMode();
-    if (nMode) video_.setVideoMode(*nMode, lKeep);
+    if (nMode) video_.setVideoMode(*nMode, lKeep ? Video::Memory::Keep : Video::Memory::Clear);
     return old;
 }
 

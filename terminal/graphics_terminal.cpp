@@ -81,7 +81,7 @@ int GraphicsTerminal::GTINIT(int nMode) {
     }
     VESAMODE(kModePlanar);
     int handle = GTINSTALL();
-    video_.setVideoMode(kInitModes[size_t(nMode)], false);
+    video_.setVideoMode(kInitModes[size_t(nMode)], Video::Memory::Clear);
     context_.setBlink(false);
     return handle;
 }
@@ -108,7 +108,7 @@ int GraphicsTerminal::GTINSTALL() {
 void GraphicsTerminal::GTCLOSE(std::optional<int> nHandle) {
     if (nHandle && context_.events().remove(*nHandle)) receivers_.erase(*nHandle);
     mouse_.mouseRemove();
-    video_.setVideoMode(kModeText, false);
+    video_.setVideoMode(kModeText, Video::Memory::Clear);
     if (installed_ && options_.install) options_.install(nullptr);
     installed_ = false;
 }

@@ -122,12 +122,12 @@ std::optional<std::string> Video::VESAOEMSTR() {
     return rm_.realModePointer(info.oemOffset, info.oemSegment, 256).readString();
 }
 
-void Video::setVideoMode(uint16_t mode, bool keepMemory) {
+void Video::setVideoMode(uint16_t mode, Memory memory) {
     uint16_t width = d_.screenWidth, height = d_.screenHeight;
     if (!d_.planarMode) {
         pc::Registers r;
         r.ax = 0x4F02;
-        r.bx = uint16_t(mode | (keepMemory ? kVbeKeepMemory : 0));
+        r.bx = uint16_t(mode | (memory == Memory::Keep ? kVbeKeepMemory : 0));
         rm_.realModeInterrupt(0x10, r);
         switch (mode) {
         case kModeText:

@@ -57,7 +57,8 @@ public:
     std::optional<std::string> VESAOEMSTR();
 
     // --- driver operations ---------------------------------------------------
-    void setVideoMode(uint16_t mode, bool keepMemory);
+    enum class Memory { Clear, Keep };  // what a mode set does to video memory
+    void setVideoMode(uint16_t mode, Memory memory);
     uint16_t getVideoMode();
     void showTextMessage(uint8_t row, uint8_t col, std::string_view text);
     // VBE function 07h: first pixel and scan line of the display.

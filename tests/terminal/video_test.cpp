@@ -125,9 +125,9 @@ TEST(Video, VbeDetectionAndQueries) {
     EXPECT_EQ(rig.machine.videoMode(), 0x101);
 
     // A mode outside the table changes the hardware but not the geometry.
-    rig.gt.video().setVideoMode(0x100, false);
+    rig.gt.video().setVideoMode(0x100, terminal::Video::Memory::Clear);
     EXPECT_EQ(rig.gt.display().screenHeight, 400);
-    rig.gt.video().setVideoMode(0x104, false);
+    rig.gt.video().setVideoMode(0x104, terminal::Video::Memory::Clear);
     EXPECT_EQ(rig.gt.display().screenWidth, 640);
     EXPECT_EQ(rig.gt.display().screenHeight, 400);
     EXPECT_EQ(rig.gt.maxRow(), 24);
@@ -140,7 +140,7 @@ TEST(Video, InstallCentresMouseBeforeTheModeSet) {
     EXPECT_EQ(rig.gt.MOUSEY(), 0);
     // A second install sees the screen's size.
     rig.gt.GTCLOSE(rig.gt.idleHandle());
-    rig.gt.video().setVideoMode(0x12, false);
+    rig.gt.video().setVideoMode(0x12, terminal::Video::Memory::Clear);
     rig.gt.GTINSTALL();
     EXPECT_EQ(rig.gt.MOUSEX(), 320);
     EXPECT_EQ(rig.gt.MOUSEY(), 240);
