@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <vector>
 
 #include "host/host.h"
 #include "host/key_script.h"
@@ -43,11 +44,16 @@ public:
     void pump(Poll why) override;
     uint64_t microsSinceMidnight() override;
     void present() override {}
-    void speaker(unsigned hz) override { tone_ = hz; }
+    void speaker(unsigned hz) override {
+        tone_ = hz;
+        if (hz) tones_.push_back(hz);
+    }
 
-    // Virtual time since the run began, and the tone the speaker plays now.
+    // Virtual time since the run began, the tone the speaker plays now, and
+    // every tone it was switched on at, in order.
     uint64_t elapsedMicros() const { return elapsed_; }
     unsigned tone() const { return tone_; }
+    const std::vector<unsigned>& tones() const { return tones_; }
 
     // Loadable fonts the screen reader should also know.
     ScreenReader& reader() { return reader_; }
@@ -67,6 +73,7 @@ private:
     size_t key_ = 0;       // next keystroke of a Keys step
     unsigned buttons_ = 0;
     unsigned tone_ = 0;
+    std::vector<unsigned> tones_;
 };
 
 }  // namespace host

@@ -69,9 +69,9 @@ TEST_F(Designer, OwnInkeyGivesZeroWhenNoKeyCameInTime) {
     uint64_t waited = 0;
     rig.run([&] {
         rig.start();
-        const uint64_t from = rig.host.inner.elapsedMicros();
+        const uint64_t from = rig.host.elapsedMicros();
         key = rig.ed.OWNINKEY(2);
-        waited = rig.host.inner.elapsedMicros() - from;
+        waited = rig.host.elapsedMicros() - from;
     });
     EXPECT_EQ(key, 0);
     EXPECT_GE(waited, 2'000'000u);

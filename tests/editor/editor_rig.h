@@ -26,23 +26,6 @@
 
 namespace editor::testing {
 
-// The headless host, keeping every tone the speaker was asked for.
-class ToneLog final : public host::Host {
-public:
-    ToneLog(host::KeyScript script, std::ostream& errors) : inner(std::move(script), errors) {}
-    void attach(const host::FrameSource* display, host::InputSink* input) override { inner.attach(display, input); }
-    void pump(host::Poll why) override { inner.pump(why); }
-    uint64_t microsSinceMidnight() override { return inner.microsSinceMidnight(); }
-    void present() override { inner.present(); }
-    void speaker(unsigned hz) override {
-        if (hz) tones.push_back(hz);
-        inner.speaker(hz);
-    }
-
-    host::HeadlessHost inner;
-    std::vector<unsigned> tones;  // frequencies switched on, in order
-};
-
 struct Rig {
     Rig(const std::filesystem::path& directory, std::string_view script)
         : host(host::parseKeyScript(script, "script"), hostErrors),
@@ -77,7 +60,7 @@ struct Rig {
     host::ScreenText screen() {
         host::Frame frame;
         machine.renderFrame(frame);
-        return host.inner.reader().read(frame, host::paletteOf(machine));
+        return host.reader().read(frame, host::paletteOf(machine));
     }
     // One row's characters as code page 437 bytes, unknown cells as '?'.
     std::string row(int r) {
@@ -120,7 +103,7 @@ struct Rig {
 
     std::ostringstream hostErrors;
     std::ostringstream errors;
-    ToneLog host;
+    host::HeadlessHost host;
     pc::Machine machine;
     platform::Runtime rt;
     terminal::GraphicsTerminal gt;

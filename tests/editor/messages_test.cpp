@@ -85,7 +85,7 @@ TEST_F(Messages, InquireRefusesEveryKeyButYAndNWithTheHighTone) {
     });
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);
-    EXPECT_EQ(rig.host.tones, (std::vector<unsigned>{300, 1000, 1000, 1000, 300}));
+    EXPECT_EQ(rig.host.tones(), (std::vector<unsigned>{300, 1000, 1000, 1000, 300}));
 }
 
 TEST_F(Messages, AllowSoundOtherThanYesSilencesTheBoxes) {
@@ -98,7 +98,7 @@ TEST_F(Messages, AllowSoundOtherThanYesSilencesTheBoxes) {
         rig.ed.SHOWMSG("Done", "Note");
     });
     EXPECT_FALSE(answer);
-    EXPECT_TRUE(rig.host.tones.empty());
+    EXPECT_TRUE(rig.host.tones().empty());
 }
 
 TEST_F(Messages, TwoPushesAndTwoPopsPutTheStatusLineBack) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "support/scripted_host.h"
 #include "tests/pc/machine_fixture.h"
 
 namespace pc::testing {
@@ -37,35 +38,21 @@ TEST_F(KeyboardTest, PlainFunctionsGiveGreyKeysAsPlainKeys) {
     EXPECT_EQ(call(0x16, 0x0000).ax, 0x4800);
 }
 
-// A host that delivers a key on the third empty poll, or stops the run.
-class KeyLaterHost final : public host::Host {
-public:
-    explicit KeyLaterHost(bool stop) : stop_(stop) {}
-    void attach(const host::FrameSource*, host::InputSink* input) override { input_ = input; }
-    void pump(host::Poll why) override {
-        polls.push_back(why);
-        if (stop_) throw host::StopRun{3};
-        if (polls.size() == 3) input_->keystroke(0x011B);
-    }
-    uint64_t microsSinceMidnight() override { return 0; }
-    void present() override {}
-    void speaker(unsigned) override {}
-    std::vector<host::Poll> polls;
-
-private:
-    bool stop_;
-    host::InputSink* input_ = nullptr;
-};
-
 TEST(KeyboardWait, PumpsTheHostUntilAKeyComesAndLetsStopRunThrough) {
-    KeyLaterHost later(false);
+    // A key comes on the third look at the empty keyboard.
+    test_support::ScriptedHost later;
+    later.logPolls = true;
+    later.onPump = [&later](host::Poll) {
+        if (later.polls.size() == 3) later.keystroke(0x011B);
+    };
     Machine m(later);
     Registers r;
     m.interrupt(0x16, r);
     EXPECT_EQ(r.ax, 0x011B);
     EXPECT_EQ(later.polls, std::vector<host::Poll>(3, host::Poll::KeyboardEmpty));
 
-    KeyLaterHost stopping(true);
+    test_support::ScriptedHost stopping;
+    stopping.onPump = [](host::Poll) { throw host::StopRun{3}; };
     Machine n(stopping);
     Registers s;
     EXPECT_THROW(n.interrupt(0x16, s), host::StopRun);

@@ -1,4 +1,4 @@
-// Test support: a fresh directory for each test, and a disk that fills up.
+// Test support: fresh directories, and a disk that fills up.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,12 +6,37 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 namespace test_support {
+
+// A directory of its own, removed with everything in it when it goes.
+class ScratchDir {
+public:
+    ScratchDir()
+        : path_(std::filesystem::temp_directory_path() /
+                ("velk-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+
+private:
+    std::filesystem::path path_;
+};
 
 // A directory of its own for each test (named by process, suite and test, so
 // parallel runs never meet), removed afterwards.

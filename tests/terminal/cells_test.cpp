@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fonts/fonts.h"
+#include "support/scripted_host.h"
 #include "tests/terminal/terminal_rig.h"
 
 namespace terminal::testing {
@@ -126,29 +127,12 @@ TEST_P(Cells, ScaledAndOverlongTextStaysOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Text, Cells, ::testing::Values(4, 1), backEndName);
 
-// A null host that runs a probe on every pump.
-class ProbeHost final : public host::Host {
-public:
-    void attach(const host::FrameSource*, host::InputSink*) override {}
-    void pump(host::Poll) override {
-        now_ += 100;
-        if (probe) probe();
-    }
-    uint64_t microsSinceMidnight() override { return now_; }
-    void present() override {}
-    void speaker(unsigned) override {}
-    std::function<void()> probe;
-
-private:
-    uint64_t now_ = 12ull * 3600 * 1000000;
-};
-
 TEST(CursorFlash, BarShowsDuringTheWaitOnly) {
     struct Case {
         int shape, rows;
     };
     for (Case c : {Case{0, 0}, Case{1, 2}, Case{2, 6}, Case{3, 14}, Case{4, 6}, Case{9, 9}}) {
-        ProbeHost host;
+        test_support::ScriptedHost host;
         Rig rig({}, &host);
         rig.gt.GTINIT(4);
         rig.context.colours = {14, 1};
@@ -157,13 +141,13 @@ TEST(CursorFlash, BarShowsDuringTheWaitOnly) {
         rig.gt.setCursorPos(10, 20);
         rig.context.shape = c.shape;
         int whiteRows = -1;
-        host.probe = [&] {
+        host.onPump = [&](host::Poll) {
             int n = 0;
             for (int y = 160; y < 176; ++y) n += rig.pixel(y, 160) == 15 && rig.pixel(y, 167) == 15;
             whiteRows = std::max(whiteRows, n);
         };
         rig.context.dispatcher.send(platform::kIdleEvent);
-        host.probe = nullptr;
+        host.onPump = nullptr;
         EXPECT_EQ(std::max(whiteRows, 0), c.rows) << "shape " << c.shape;
         EXPECT_EQ(rig.cellPixels(10, 20), before) << "shape " << c.shape;
     }

@@ -142,7 +142,7 @@ protected:
         shipped.write("courier.fon", solidFont());
         rig.dir.write("courier.fon", std::string(4096, '\0'));
     }
-    TempDir shipped;
+    test_support::ScratchDir shipped;
     Rig rig{RigOptions{true, true, shipped.path().string()}};
 };
 

@@ -17,6 +17,7 @@
 #include "pc/machine.h"
 #include "platform/events.h"
 #include "platform/terminal.h"
+#include "support/scratch_dir.h"
 #include "terminal/graphics_terminal.h"
 
 namespace terminal::testing {
@@ -47,28 +48,6 @@ public:
     platform::Events dispatcher;
 };
 
-// A scratch directory, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("velk-terminal-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
 struct RigOptions {
     bool vesa = true;
     bool mouse = true;
@@ -96,7 +75,7 @@ struct Rig {
     // What a glyph of the 8 x 16 BIOS font looks like in a cell.
     static std::vector<int> glyphPixels(uint8_t ch, int fg, int bg);
 
-    TempDir dir;
+    test_support::ScratchDir dir;
     host::NullHost nullHost;
     host::Host* host;
     pc::Machine machine;
