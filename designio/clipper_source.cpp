@@ -45,7 +45,7 @@ std::string_view SourceReader::contents(const Token& t) const {
     return s;
 }
 
-std::string SourceReader::join(const Statement& s, size_t first, size_t last) const {
+std::string SourceReader::join(const SourceStatement& s, size_t first, size_t last) const {
     std::string out;
     for (size_t k = first; k < last; ++k) {
         if (k > first) {
@@ -182,7 +182,7 @@ Token SourceReader::lexToken(const std::vector<Token>& before) {
     return make(Token::Operator);
 }
 
-bool SourceReader::next(Statement& statement) {
+bool SourceReader::next(SourceStatement& statement) {
     statement.tokens.clear();
     bool joinLine = false;  // a ";" ended the line: the next line continues the statement
     const size_t n = src_.size();

@@ -26,7 +26,9 @@ struct Token {
     size_t end;
 };
 
-struct Statement {
+// Named apart from the program model's Statement (program.h), so that the
+// two never share a name, and their inline members one definition, at link time.
+struct SourceStatement {
     long line = 0;  // the line its first token stands on, from 1
     std::vector<Token> tokens;
 };
@@ -36,14 +38,14 @@ public:
     explicit SourceReader(std::string_view source) : src_(source) {}
 
     // The next statement with at least one token; false at the end.
-    bool next(Statement& statement);
+    bool next(SourceStatement& statement);
 
     std::string_view text(const Token& t) const { return src_.substr(t.begin, t.end - t.begin); }
     // A string token's contents, without its delimiters.
     std::string_view contents(const Token& t) const;
     // The source text of tokens [first, last): blanks between two tokens on
     // one line are kept as written, a line join or a comment becomes one blank.
-    std::string join(const Statement& s, size_t first, size_t last) const;
+    std::string join(const SourceStatement& s, size_t first, size_t last) const;
 
 private:
     void skipLine();

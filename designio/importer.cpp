@@ -35,11 +35,11 @@ struct Range {
 // to find where an expression ends and whether it is well formed.
 class Tokens {
 public:
-    Tokens(const SourceReader& reader, const Statement& statement)
+    Tokens(const SourceReader& reader, const SourceStatement& statement)
         : r(reader), s(statement), n(statement.tokens.size()) {}
 
     const SourceReader& r;
-    const Statement& s;
+    const SourceStatement& s;
     const size_t n;
 
     std::string_view text(size_t i) const { return r.text(s.tokens[i]); }
@@ -263,10 +263,10 @@ public:
     EntityQueue queue;
     std::vector<ImportSkip> skips;
 
-    void statement(const Statement& s);
+    void statement(const SourceStatement& s);
     // FOR v := t TO b / @ v, c SAY "│" [COLOR c] / NEXT [v]: true when the
     // three statements form the loop (imported or skipped as one).
-    bool verticalLine(const Statement& head, const Statement& body, const Statement& next);
+    bool verticalLine(const SourceStatement& head, const SourceStatement& body, const SourceStatement& next);
 
 private:
     void add(Entity e) {
@@ -326,7 +326,7 @@ std::optional<std::string> Routine::colourOf(const Tokens& t, Range clause) cons
     return platform::alltrim(*literal);
 }
 
-void Routine::statement(const Statement& s) {
+void Routine::statement(const SourceStatement& s) {
     statements = true;
     const Tokens t(*r_, s);
     if (t.op(0, "@")) return at(t);
@@ -602,7 +602,7 @@ void Routine::store(const Tokens& t) {
     if (!typed.type) skip(t);
 }
 
-bool Routine::verticalLine(const Statement& head, const Statement& body, const Statement& next) {
+bool Routine::verticalLine(const SourceStatement& head, const SourceStatement& body, const SourceStatement& next) {
     statements = true;
     const Tokens f(*r_, head), b(*r_, body), x(*r_, next);
     if (!f.word(0, "FOR") || !f.kind(1, Token::Ident) || !(f.op(2, ":=") || f.op(2, "="))) return false;
@@ -633,7 +633,7 @@ bool Routine::verticalLine(const Statement& head, const Statement& body, const S
 }
 
 // FUNCTION name, PROCEDURE name, STATIC FUNCTION name, INIT/EXIT PROCEDURE name.
-bool routineStart(const SourceReader& r, const Statement& s, std::string& name) {
+bool routineStart(const SourceReader& r, const SourceStatement& s, std::string& name) {
     const Tokens t(r, s);
     size_t i = 0;
     if (t.n > 2 && (t.word(0, "STATIC") || t.name(0, "INIT") || t.name(0, "EXIT"))) i = 1;
@@ -647,7 +647,7 @@ bool routineStart(const SourceReader& r, const Statement& s, std::string& name) 
 class Lookahead {
 public:
     explicit Lookahead(SourceReader& reader) : reader_(reader) {}
-    Statement* peek(size_t k) {
+    SourceStatement* peek(size_t k) {
         while (count_ <= k) {
             if (count_ == slots_.size() || !reader_.next(slots_[(head_ + count_) % slots_.size()])) return nullptr;
             ++count_;
@@ -661,7 +661,7 @@ public:
 
 private:
     SourceReader& reader_;
-    std::array<Statement, 3> slots_;
+    std::array<SourceStatement, 3> slots_;
     size_t head_ = 0;
     size_t count_ = 0;
 };
@@ -688,7 +688,7 @@ ImportResult importSource(std::string_view source, std::string_view programName,
         return function ? sameName(r.name, *function) && (r.isFunction || r.statements) : r.screen;
     };
     std::string name;
-    while (Statement* s = ahead.peek(0)) {
+    while (SourceStatement* s = ahead.peek(0)) {
         if (routineStart(reader, *s, name)) {
             if (wanted(current)) return resultOf(current);
             if (current.isFunction && !firstFunction) firstFunction.emplace(std::move(current));
@@ -701,8 +701,8 @@ ImportResult importSource(std::string_view source, std::string_view programName,
             continue;
         }
         if (Tokens(reader, *s).word(0, "FOR")) {
-            Statement* body = ahead.peek(1);
-            Statement* next = body ? ahead.peek(2) : nullptr;
+            SourceStatement* body = ahead.peek(1);
+            SourceStatement* next = body ? ahead.peek(2) : nullptr;
             if (next && !routineStart(reader, *body, name) && !routineStart(reader, *next, name) &&
                 current.verticalLine(*s, *body, *next)) {
                 ahead.pop(3);

@@ -32,6 +32,10 @@ struct ExprContext {
     // DATE() and TIME(); the host's clock when not set.
     std::function<Date()> today;
     std::function<double()> secondsSinceMidnight;
+    // SET EXACT: with it on, = and the orderings of strings ignore trailing
+    // blanks and then compare whole strings; off, a right operand that is a
+    // prefix of the left one compares equal. == is always exact.
+    bool exact = false;
     // Functions the caller adds (LASTKEY, READVAR ...), keyed by upper-case
     // name, told the evaluated arguments; what they throw becomes the
     // evaluation's error. The standard functions come first.
