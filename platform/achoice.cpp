@@ -64,18 +64,18 @@ public:
         case kUp: hitTop = true; return moveTo(nextSelectable(current_, -1), first_);
         case kDown: hitTop = false; return moveTo(nextSelectable(current_, 1), first_);
         case kPgUp: {
-            // Up by the rows less one from the bar's row's far side, the bar
-            // keeping its screen row.
+            // Up by the window's rows less one, the bar keeping its screen row.
             hitTop = true;
-            const int target = std::max(current_ - (height_ - 1) - (height_ - 1 - r), 0);
+            const int target = std::max(current_ - (height_ - 1), 0);
             const int first = std::clamp(target - r, 0, maxFirst);
             int to = firstSelectable(target, current_ - 1);
             if (to < 0) to = firstSelectable(target, 0);
             return moveTo(to, first);
         }
         case kPgDn: {
+            // Down by the window's rows less one, the bar keeping its screen row.
             hitTop = false;
-            const int target = std::min(current_ + (height_ - 1) + r, last);
+            const int target = std::min(current_ + (height_ - 1), last);
             const int first = std::clamp(target - r, 0, maxFirst);
             int to = firstSelectable(target, current_ + 1);
             if (to < 0) to = firstSelectable(target, last);

@@ -41,6 +41,7 @@ struct Token {
     std::string text;  // string contents, or the upper-case name
     double number = 0;
     int decimals = 0;
+    int width = 0;  // a number's whole-part columns, 0 for the default
     bool logical = false;
 };
 
@@ -97,6 +98,12 @@ bool tokenize(std::string_view s, std::vector<Token>& out, std::string& error) {
             }
             Number n = valNumber(s.substr(start, i - start));
             t.number = n.value;
+            // A literal of ten digits or more before the point is as wide as
+            // written, and one more without decimals; shorter ones take the
+            // default width.
+            size_t whole = 0;
+            while (start + whole < i && isDigitChar(s[start + whole])) ++whole;
+            if (whole >= 10) t.width = int(std::min<size_t>(whole + (t.decimals == 0 ? 1 : 0), 99));
             out.push_back(std::move(t));
             continue;
         }
@@ -435,7 +442,7 @@ private:
         Node n;
         switch (t.kind) {
         case Tok::Number:
-            n.value = Value(Number{t.number, t.decimals});
+            n.value = Value(Number{t.number, t.decimals, t.width});
             return add(std::move(n));
         case Tok::String:
             n.value = Value(t.text);
@@ -501,22 +508,36 @@ long toLong(double n) {
     return long(std::clamp(n, -kLimit, kLimit));
 }
 
-// String comparison with SET EXACT off: a right operand that is a prefix of
-// the left compares equal.
-int compareStrings(const std::string& a, const std::string& b, bool exact) {
-    size_t n = std::min(a.size(), b.size());
-    int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
+// How strings compare. `==` (Exact) takes every character and the lengths.
+// The other comparisons with SET EXACT off (Prefix) compare up to the right
+// operand's length, so that a right operand that is a prefix of the left
+// one (the empty string too) compares equal; with SET EXACT on (Trimmed)
+// trailing blanks do not count, then the lengths do.
+enum class StringMatch { Prefix, Trimmed, Exact };
+
+int compareStrings(const std::string& a, const std::string& b, StringMatch match) {
+    size_t la = a.size(), lb = b.size();
+    if (match == StringMatch::Trimmed) {
+        while (la > lb && a[la - 1] == ' ') --la;
+        while (lb > la && b[lb - 1] == ' ') --lb;
+    }
+    const size_t n = std::min(la, lb);
+    const int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
     if (c != 0) return c < 0 ? -1 : 1;
-    if (a.size() == b.size()) return 0;
-    if (exact || b.size() > a.size()) return a.size() < b.size() ? -1 : 1;
+    if (la == lb) return 0;
+    if (match != StringMatch::Prefix || lb > la) return la < lb ? -1 : 1;
     return 0;
 }
 
+StringMatch matchOf(bool exactOperator, bool setExact) {
+    return exactOperator ? StringMatch::Exact : setExact ? StringMatch::Trimmed : StringMatch::Prefix;
+}
+
 // -1, 0 or 1; fails for values that cannot be ordered.
-int compare(const Value& a, const Value& b, bool exact, const char* op) {
+int compare(const Value& a, const Value& b, StringMatch match, const char* op) {
     if (a.type() != b.type()) fail(std::string("argument error ") + op);
     switch (a.type()) {
-    case Value::Type::String: return compareStrings(a.string(), b.string(), exact);
+    case Value::Type::String: return compareStrings(a.string(), b.string(), match);
     case Value::Type::Number: return a.number() < b.number() ? -1 : a.number() > b.number() ? 1 : 0;
     case Value::Type::Date: return a.date().julian < b.date().julian ? -1 : a.date().julian > b.date().julian ? 1 : 0;
     case Value::Type::Logical: return int(a.logical()) - int(b.logical());
@@ -524,10 +545,10 @@ int compare(const Value& a, const Value& b, bool exact, const char* op) {
     }
 }
 
-bool equalTest(const Value& a, const Value& b, bool exact, const char* op) {
+bool equalTest(const Value& a, const Value& b, StringMatch match, const char* op) {
     if (a.isNil() || b.isNil()) return a.isNil() && b.isNil();
-    if (a.isArray() && b.isArray() && exact) return a == b;
-    return compare(a, b, exact, op) == 0;
+    if (a.isArray() && b.isArray() && match == StringMatch::Exact) return a == b;
+    return compare(a, b, match, op) == 0;
 }
 
 // ---------------------------------------------------------------- functions
@@ -559,24 +580,28 @@ std::optional<long> optNumber(const Args& a, size_t i, const char* fn) {
 }
 
 // The text the pad functions work on: strings as they are, numbers and
-// dates as they print.
-std::string padSource(const Args& a, const char* fn) {
+// dates as they print; none for other types.
+std::optional<std::string> padSource(const Args& a) {
     const Value& v = a[0];
     if (v.isString()) return v.string();
-    if (v.isNumber()) return ltrim(str(Number{v.number(), v.decimals()}));
+    if (v.isNumber()) return ltrim(str(v.numeric()));
     if (v.isDate()) return dtoc(v.date());
-    if (v.isNil()) return {};
-    fail(std::string("argument error ") + fn);
+    return std::nullopt;
 }
-char padFill(const Args& a, const char* fn) {
-    if (!given(a, 2)) return ' ';
-    const std::string& f = needString(a, 2, fn);
-    return f.empty() ? ' ' : f[0];
+// The fill character: the first of a string, byte 0 for the empty string, a
+// blank otherwise.
+char padFill(const Args& a) {
+    if (a.size() < 3 || !a[2].isString()) return ' ';
+    const std::string& f = a[2].string();
+    return f.empty() ? '\0' : f[0];
 }
-long padLength(const Args& a, const char* fn) {
-    long n = toLong(needNumber(a, 1, fn));
+// A pad function: a value or a length of the wrong type gives "".
+Value pad(const Args& a, std::string (*fn)(std::string_view, long, char)) {
+    const std::optional<std::string> source = padSource(a);
+    if (!source || !a[1].isNumber()) return Value(std::string());
+    const long n = toLong(a[1].number());
     if (n > long(kMaxStringLength)) fail("string overflow");
-    return n;
+    return Value(fn(*source, n, padFill(a)));
 }
 
 Value fnUpper(const Args& a, const ExprContext&) { return Value(upper(needString(a, 0, "UPPER"))); }
@@ -592,9 +617,9 @@ Value fnReplicate(const Args& a, const ExprContext&) {
     if (n > 0 && double(s.size()) * double(n) > double(kMaxStringLength)) fail("string overflow");
     return Value(replicate(s, n));
 }
-Value fnPadR(const Args& a, const ExprContext&) { return Value(padr(padSource(a, "PADR"), padLength(a, "PADR"), padFill(a, "PADR"))); }
-Value fnPadL(const Args& a, const ExprContext&) { return Value(padl(padSource(a, "PADL"), padLength(a, "PADL"), padFill(a, "PADL"))); }
-Value fnPadC(const Args& a, const ExprContext&) { return Value(padc(padSource(a, "PADC"), padLength(a, "PADC"), padFill(a, "PADC"))); }
+Value fnPadR(const Args& a, const ExprContext&) { return pad(a, padr); }
+Value fnPadL(const Args& a, const ExprContext&) { return pad(a, padl); }
+Value fnPadC(const Args& a, const ExprContext&) { return pad(a, padc); }
 Value fnAllTrim(const Args& a, const ExprContext&) { return Value(alltrim(needString(a, 0, "ALLTRIM"))); }
 Value fnLTrim(const Args& a, const ExprContext&) { return Value(ltrim(needString(a, 0, "LTRIM"))); }
 Value fnRTrim(const Args& a, const ExprContext&) { return Value(rtrim(needString(a, 0, "RTRIM"))); }
@@ -603,16 +628,20 @@ Value fnSubStr(const Args& a, const ExprContext&) {
     return Value(substr(s, toLong(needNumber(a, 1, "SUBSTR")), optNumber(a, 2, "SUBSTR")));
 }
 Value fnLeft(const Args& a, const ExprContext&) { return Value(left(needString(a, 0, "LEFT"), toLong(needNumber(a, 1, "LEFT")))); }
-Value fnRight(const Args& a, const ExprContext&) { return Value(right(needString(a, 0, "RIGHT"), toLong(needNumber(a, 1, "RIGHT")))); }
+// A text or a count of the wrong type gives "".
+Value fnRight(const Args& a, const ExprContext&) {
+    if (!a[0].isString() || !a[1].isNumber()) return Value(std::string());
+    return Value(right(a[0].string(), toLong(a[1].number())));
+}
 Value fnStr(const Args& a, const ExprContext&) {
-    double n = needNumber(a, 0, "STR");
+    needNumber(a, 0, "STR");
     auto width = optNumber(a, 1, "STR");
     auto decimals = optNumber(a, 2, "STR");
     if (width && *width > long(kMaxStringLength)) fail("string overflow");
     std::optional<int> w, d;
-    if (width) w = int(std::max(*width, 0L));  // below 1: no width
+    if (width) w = int(std::max(*width, 0L));  // below 1: the default width
     if (decimals) d = int(std::clamp<long>(*decimals, 0, 15));
-    return Value(str(Number{n, a[0].decimals()}, w, d));
+    return Value(str(a[0].numeric(), w, d));
 }
 Value fnStrZero(const Args& a, const ExprContext& c) {
     std::string s = fnStr(a, c).string();
@@ -647,12 +676,16 @@ Value fnStrTran(const Args& a, const ExprContext&) {
     const std::string& s = needString(a, 0, "STRTRAN");
     const std::string& search = needString(a, 1, "STRTRAN");
     std::string replace = given(a, 2) ? needString(a, 2, "STRTRAN") : std::string();
+    // A start or a count that is not a number is not given.
+    auto numberOrNone = [&a](size_t i) {
+        return i < a.size() && a[i].isNumber() ? std::optional<long>(toLong(a[i].number())) : std::nullopt;
+    };
     // Bound the result before building it.
     if (!search.empty() && replace.size() > search.size()) {
         double most = double(s.size()) + double(s.size() / search.size()) * double(replace.size() - search.size());
         if (most > double(kMaxStringLength) * 16) fail("string overflow");
     }
-    return makeString(strtran(s, search, replace, optNumber(a, 3, "STRTRAN"), optNumber(a, 4, "STRTRAN")));
+    return makeString(strtran(s, search, replace, numberOrNone(3), numberOrNone(4)));
 }
 Value fnTransform(const Args& a, const ExprContext&) {
     std::string picture = given(a, 1) ? needString(a, 1, "TRANSFORM") : std::string();
@@ -677,17 +710,28 @@ Value fnEmpty(const Args& a, const ExprContext&) {
     }
     return Value(true);
 }
-Value fnInt(const Args& a, const ExprContext&) { return Value(Number{std::trunc(needNumber(a, 0, "INT")), 0}); }
+// INT and ABS keep the number's width.
+Value fnInt(const Args& a, const ExprContext&) {
+    const double n = std::trunc(needNumber(a, 0, "INT"));
+    return Value(Number{n == 0 ? 0.0 : n, 0, a[0].numeric().width});
+}
 Value fnAbs(const Args& a, const ExprContext&) {
-    return Value(Number{std::fabs(needNumber(a, 0, "ABS")), a[0].decimals()});
+    Number n = a[0].numeric();
+    needNumber(a, 0, "ABS");
+    n.value = std::fabs(n.value);
+    return Value(n);
 }
 Value fnRound(const Args& a, const ExprContext&) {
     double n = needNumber(a, 0, "ROUND");
     long d = std::clamp<long>(toLong(needNumber(a, 1, "ROUND")), -15, 15);
     return Value(Number{roundDecimal(n, int(d)), int(std::max(0L, d))});
 }
-Value fnMax(const Args& a, const ExprContext&) { return compare(a[0], a[1], false, "MAX") >= 0 ? a[0] : a[1]; }
-Value fnMin(const Args& a, const ExprContext&) { return compare(a[0], a[1], false, "MIN") <= 0 ? a[0] : a[1]; }
+Value fnMax(const Args& a, const ExprContext& c) {
+    return compare(a[0], a[1], matchOf(false, c.exact), "MAX") >= 0 ? a[0] : a[1];
+}
+Value fnMin(const Args& a, const ExprContext& c) {
+    return compare(a[0], a[1], matchOf(false, c.exact), "MIN") <= 0 ? a[0] : a[1];
+}
 Value fnValType(const Args& a, const ExprContext&) { return Value(std::string(1, a[0].typeLetter())); }
 
 // Parts of a date; the empty date gives 0 for each.
@@ -713,10 +757,12 @@ Value fnCMonth(const Args& a, const ExprContext&) {
     const int m = datePart(a, "CMONTH", 1);
     return Value(m == 0 ? std::string() : std::string(kMonths[m - 1]));
 }
-// Tests of the first character; false for an empty string.
+// Tests of the first character; false for an empty string, a missing
+// argument or one that is not a string.
 template <bool (*Test)(char)>
-Value firstIs(const Args& a, const char* fn) {
-    const std::string& s = needString(a, 0, fn);
+Value firstIs(const Args& a, const char*) {
+    if (a.empty() || !a[0].isString()) return Value(false);
+    const std::string& s = a[0].string();
     return Value(!s.empty() && Test(s[0]));
 }
 bool isUpperChar(char c) { return c >= 'A' && c <= 'Z'; }
@@ -750,8 +796,8 @@ const std::unordered_map<std::string_view, Builtin>& builtins() {
         {"YEAR", {1, 1, fnYear}},         {"MONTH", {1, 1, fnMonth}},
         {"DAY", {1, 1, fnDay}},           {"DOW", {1, 1, fnDoW}},
         {"CDOW", {1, 1, fnCDoW}},         {"CMONTH", {1, 1, fnCMonth}},
-        {"ISALPHA", {1, 1, fnIsAlpha}},   {"ISDIGIT", {1, 1, fnIsDigit}},
-        {"ISUPPER", {1, 1, fnIsUpper}},   {"ISLOWER", {1, 1, fnIsLower}},
+        {"ISALPHA", {0, 1, fnIsAlpha}},   {"ISDIGIT", {0, 1, fnIsDigit}},
+        {"ISUPPER", {0, 1, fnIsUpper}},   {"ISLOWER", {0, 1, fnIsLower}},
     };
     return table;
 }
@@ -833,14 +879,21 @@ private:
             return Value(!v.logical());
         }
         if (!v.isNumber()) fail(op == Tok::Minus ? "argument error -" : "argument error +");
-        double r = op == Tok::Minus ? -v.number() : v.number();
+        if (op == Tok::Plus) return v;
+        double r = -v.number();
         if (r == 0) r = 0;
-        return Value(Number{r, v.decimals()});
+        return Value(Number{r, v.decimals(), 0});  // a negated number takes the default width
     }
 
-    static Value number(double r, int decimals) { return Value(Number{r, std::min(decimals, 15)}); }
+    // A computed number: the default width.
+    static Value number(double r, int decimals) { return Value(Number{r, std::min(decimals, 15), 0}); }
+    // A whole number as the language keeps one: no decimals, within 32 bits.
+    static bool isInteger(const Value& v) {
+        const double n = v.number();
+        return v.decimals() == 0 && n == std::trunc(n) && n >= -2147483648.0 && n <= 2147483647.0;
+    }
 
-    static Value binary(Tok op, const Value& a, const Value& b) {
+    Value binary(Tok op, const Value& a, const Value& b) const {
         switch (op) {
         case Tok::Plus:
             if (a.isString() && b.isString()) {
@@ -869,7 +922,12 @@ private:
         case Tok::Slash:
             if (!a.isNumber() || !b.isNumber()) fail("argument error /");
             if (b.number() == 0) fail("zero divisor");
-            return number(a.number() / b.number(), kDefaultDecimals);
+            {
+                // Whole numbers that divide evenly give a whole number.
+                const double q = a.number() / b.number();
+                if (isInteger(a) && isInteger(b) && std::fmod(a.number(), b.number()) == 0) return number(q, 0);
+                return number(q, kDefaultDecimals);
+            }
         case Tok::Percent:
             if (!a.isNumber() || !b.isNumber()) fail("argument error %");
             if (b.number() == 0) fail("zero divisor");
@@ -877,13 +935,13 @@ private:
         case Tok::Power:
             if (!a.isNumber() || !b.isNumber()) fail("argument error **");
             return number(std::pow(a.number(), b.number()), kDefaultDecimals);
-        case Tok::Eq: return Value(equalTest(a, b, false, "="));
-        case Tok::ExactEq: return Value(equalTest(a, b, true, "=="));
-        case Tok::NotEq: return Value(!equalTest(a, b, false, "!="));
-        case Tok::Less: return Value(compare(a, b, false, "<") < 0);
-        case Tok::LessEq: return Value(compare(a, b, false, "<=") <= 0);
-        case Tok::Greater: return Value(compare(a, b, false, ">") > 0);
-        case Tok::GreaterEq: return Value(compare(a, b, false, ">=") >= 0);
+        case Tok::Eq: return Value(equalTest(a, b, matchOf(false, context_.exact), "="));
+        case Tok::ExactEq: return Value(equalTest(a, b, StringMatch::Exact, "=="));
+        case Tok::NotEq: return Value(!equalTest(a, b, matchOf(false, context_.exact), "!="));
+        case Tok::Less: return Value(compare(a, b, matchOf(false, context_.exact), "<") < 0);
+        case Tok::LessEq: return Value(compare(a, b, matchOf(false, context_.exact), "<=") <= 0);
+        case Tok::Greater: return Value(compare(a, b, matchOf(false, context_.exact), ">") > 0);
+        case Tok::GreaterEq: return Value(compare(a, b, matchOf(false, context_.exact), ">=") >= 0);
         case Tok::Contains:
             if (!a.isString() || !b.isString()) fail("argument error $");
             return Value(!a.string().empty() && b.string().find(a.string()) != std::string::npos);

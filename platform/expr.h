@@ -10,6 +10,16 @@
 // Abs, Round, Max, Min, ValType, Year, Month, Day, DoW, CDoW, CMonth, IsAlpha,
 // IsDigit, IsUpper, IsLower), and functions the caller adds.
 //
+// Numbers carry their width as the language's do (Number): a literal of ten
+// digits or more before the point is as wide as written (one more without
+// decimals), VAL gives the width of its text, ABS and INT keep the width,
+// and every other result takes the default width. Sums and differences keep
+// the larger count of decimals, products the sum of both; a quotient has
+// two decimals (SET DECIMALS), unless two whole numbers divide evenly.
+// Functions given an argument of the wrong type fail, except where the
+// language gives an empty result: PadR/PadL/PadC and Right give "", IsAlpha
+// and its kind .F., and StrTran ignores a start or count that is no number.
+//
 // check() tells a syntax error or an unknown name from a valid expression
 // without evaluating it; evaluate() never throws: every error becomes an
 // error result.
@@ -32,6 +42,10 @@ struct ExprContext {
     // DATE() and TIME(); the host's clock when not set.
     std::function<Date()> today;
     std::function<double()> secondsSinceMidnight;
+    // SET EXACT: with it on, = and the orderings of strings ignore trailing
+    // blanks and then compare whole strings; off, a right operand that is a
+    // prefix of the left one compares equal. == is always exact.
+    bool exact = false;
     // Functions the caller adds (LASTKEY, READVAR ...), keyed by upper-case
     // name, told the evaluated arguments; what they throw becomes the
     // evaluation's error. The standard functions come first.

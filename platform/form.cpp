@@ -176,7 +176,8 @@ Get& addGet(Runtime& rt, GetList& list, int row, int col, GetVar var, std::strin
 bool readmodal(Runtime& rt, GetList& list, std::optional<int> position) {
     const int count = int(list.size());
     if (count == 0) return false;
-    for (Get& get : list) get.display(rt.screen());
+    // Each field was shown when __GET made it; READMODAL does not show the
+    // fields again, so what was written over a field since stays.
 
     bool updated = false;
     Settle settle;

@@ -183,8 +183,17 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
             if (edit && changed && settings.scoreboard() && !abortEdit(rt)) break;
             return std::string(text);
         case kCtrlW: return edit ? memo.text() : std::string(text);
-        case kUp: memo.toRow(row - 1); break;
-        case kDown: memo.toRow(row + 1); break;
+        case kUp:
+            // Read-only the text scrolls from the first key: the cursor goes
+            // to the window's top row, then one row further.
+            if (!edit) memo.toRow(std::min(row, topRow));
+            memo.toRow(memo.row_ - 1);
+            break;
+        case kDown:
+            // Read-only: to the window's bottom row, then one row further.
+            if (!edit) memo.toRow(std::max(row, topRow + height - 1));
+            memo.toRow(memo.row_ + 1);
+            break;
         case kPgUp:
             topRow = std::max(topRow - height, 0);
             memo.toRow(row - height);
@@ -213,9 +222,9 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
             }
             break;
         case kRight:
-            // Read-only the cursor stops at the window's last column; editing,
-            // at the line length.
-            if (memo.col_ + 1 < (edit ? memo.wrap_ : leftCol + width)) ++memo.col_;
+            // To the window's edge, then the window scrolls sideways; the
+            // cursor stops at the line length.
+            if (memo.col_ + 1 < memo.wrap_) ++memo.col_;
             break;
         case kCtrlLeft: {
             const std::string& s = memo.line();

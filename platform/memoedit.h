@@ -5,8 +5,10 @@
 // Moves: arrows, PgUp, PgDn, Home, End (after the screen row's last
 // character), Ctrl+Left and Ctrl+Right (words), Ctrl+PgUp and Ctrl+Home
 // (start of the text), Ctrl+PgDn (end of the text). The cursor keeps its
-// column on Up and Down, also past the end of a row; Right stops at the
-// window's last column when read-only, at the line length when editing.
+// column on Up and Down, also past the end of a row. Read-only, Down goes to
+// the window's bottom row and one further, so the text scrolls from the
+// first key (Up likewise from the top row). Right moves to the window's
+// edge, then scrolls the window sideways, up to the line length.
 // Editing, when on: typed characters (insert mode with Ins), Enter splits
 // the line, Backspace, Del, Ctrl+T (word), Ctrl+Y (line), Tab (blanks to the
 // next tab stop). Ctrl+W ends and returns the edited text, with a soft line

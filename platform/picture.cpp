@@ -9,92 +9,89 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kKnownFunctions = "!RSKZBAE(CX";
+constexpr std::string_view kKnownFunctions = "!RSKZBAE()CX";
 constexpr std::string_view kTextPositions = "9#XA!NLY";
 constexpr std::string_view kNumberPositions = "9#$*";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char toUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+std::string upperCase(std::string s) {
+    for (char& c : s) c = toUpper(c);
+    return s;
+}
 bool contains(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
 
-// A number placed into a numeric template; without `withSign` a negative
-// number shows its digits only (its sign is told another way).
-std::string formatNumber(double n, const std::string& mask, bool withSign = true) {
+// A number placed into a numeric template, as the language places it: the
+// number as STR shows it in as many columns as the template has digit
+// positions (and its point), then handed out from the left, one character to
+// each digit position and to each ".", which always shows a point. A "$" or
+// "*" that receives a blank shows itself. A "," with a digit position right
+// of it in the whole part is a separator: "," after a digit, a "-" moved
+// right onto it after the sign, else what stands left of it; any other ","
+// and every other character is a literal. `europeanMarks` (@E) shows points
+// as "," and separators as ".". Without `withSign` a negative number shows
+// its digits only (its sign is told another way).
+std::string formatNumber(double n, const std::string& mask, bool withSign = true, bool europeanMarks = false) {
     const size_t point = mask.find('.');
     const size_t end = point == std::string::npos ? mask.size() : point;
-    int decimals = 0;
-    for (size_t i = end + 1; i < mask.size(); ++i) decimals += contains(kNumberPositions, mask[i]);
-
-    std::string digits = fixedDecimal(n, decimals);
-    std::string out = mask;
+    size_t whole = 0, decimals = 0;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (contains(kNumberPositions, mask[i])) ++(i < end ? whole : decimals);
+    const char pointMark = europeanMarks ? ',' : '.';
+    const char separatorMark = europeanMarks ? '.' : ',';
+    auto isSeparator = [&](size_t i) {
+        if (mask[i] != ',' || i >= end) return false;
+        for (size_t j = i + 1; j < end; ++j)
+            if (contains(kNumberPositions, mask[j])) return true;
+        return false;
+    };
     auto overflow = [&] {
-        for (size_t i = 0; i < mask.size(); ++i)
-            if (contains(kNumberPositions, mask[i]) || mask[i] == ',') out[i] = '*';
+        std::string out = mask;
+        for (size_t i = 0; i < mask.size(); ++i) {
+            if (contains(kNumberPositions, mask[i]) || isSeparator(i)) out[i] = '*';
+            else if (i == point) out[i] = pointMark;
+        }
         return out;
     };
+
+    std::string digits = fixedDecimal(withSign ? n : std::fabs(n), int(std::min<size_t>(decimals, 15)));
     if (digits.empty()) return overflow();
-    const bool negative = digits.front() == '-';
-    if (negative) digits.erase(0, 1);
-    const size_t dot = digits.find('.');
-    std::string whole = digits.substr(0, dot);
-    const std::string fraction = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
-    if (whole == "0") whole.clear();  // the "0" is placed below, where there is room
+    for (size_t k = 15; k < decimals; ++k) digits += '0';
+    if (point != std::string::npos && decimals == 0) digits += '.';
+    const size_t width = whole + (point != std::string::npos ? 1 + decimals : 0);
+    if (digits.size() > width) {
+        // Without room for it, a zero whole part is not shown.
+        if (digits.compare(0, 2, "0.") == 0) digits.erase(0, 1);
+        else if (digits.compare(0, 3, "-0.") == 0) digits.erase(1, 1);
+        if (digits.size() > width) return overflow();
+    }
+    const std::string shown = std::string(width - digits.size(), ' ') + digits;
 
-    enum Kind : char { kLiteral, kBlank, kDigit, kComma, kSign };
-    std::vector<Kind> kind(mask.size(), kLiteral);
+    std::string out(mask.size(), ' ');
     size_t k = 0;
-    for (size_t i = end + 1; i < mask.size(); ++i)
-        if (contains(kNumberPositions, mask[i])) {
-            out[i] = k < fraction.size() ? fraction[k++] : '0';
-            kind[i] = kDigit;
+    auto next = [&] { return k < shown.size() ? shown[k++] : ' '; };
+    for (size_t i = 0; i < mask.size(); ++i) {
+        const char m = mask[i];
+        if (contains(kNumberPositions, m)) {
+            char c = next();
+            if (c == ' ' && i < end && (m == '$' || m == '*')) c = m;
+            out[i] = c;
+        } else if (m == '.') {
+            next();
+            out[i] = pointMark;
+        } else if (isSeparator(i)) {
+            if (i > 0 && isDigit(out[i - 1])) {
+                out[i] = separatorMark;
+            } else if (i > 0 && out[i - 1] == '-') {
+                out[i - 1] = ' ';
+                out[i] = '-';
+            } else {
+                out[i] = i == 0 ? ' ' : out[i - 1];
+            }
+        } else {
+            out[i] = m;
         }
-    // The whole part, right to left.
-    size_t remaining = whole.size();
-    for (size_t i = end; i-- > 0;) {
-        if (contains(kNumberPositions, mask[i])) {
-            kind[i] = remaining > 0 ? kDigit : kBlank;
-            out[i] = remaining > 0 ? whole[--remaining] : ' ';
-        } else if (mask[i] == ',') {
-            kind[i] = kComma;
-        }
-    }
-    if (remaining > 0) return overflow();
-    // A zero whole part shows as "0" in its last digit position, when it has one.
-    if (whole.empty()) {
-        size_t last = end;
-        while (last > 0 && !contains(kNumberPositions, mask[last - 1])) --last;
-        if (last > 0 && kind[last - 1] == kBlank) {
-            out[last - 1] = '0';
-            kind[last - 1] = kDigit;
-        }
-    }
-    if (negative && withSign) {
-        // Just left of the first digit, also where a comma stands; else the
-        // nearest blank digit position further left.
-        size_t first = 0;
-        while (first < end && kind[first] != kDigit) ++first;
-        size_t sign = std::string::npos;
-        if (first > 0 && (kind[first - 1] == kBlank || kind[first - 1] == kComma)) sign = first - 1;
-        for (size_t i = first; sign == std::string::npos && i-- > 0;)
-            if (kind[i] == kBlank) sign = i;
-        if (sign == std::string::npos) return overflow();
-        out[sign] = '-';
-        kind[sign] = kSign;
-    }
-    for (size_t i = 0; i < end; ++i)
-        if (kind[i] == kBlank && (mask[i] == '$' || mask[i] == '*')) out[i] = mask[i];
-    // A comma shows after a digit; elsewhere it repeats what stands left of it.
-    for (size_t i = 0; i < end; ++i)
-        if (kind[i] == kComma) out[i] = i == 0 ? ' ' : isDigit(out[i - 1]) ? ',' : out[i - 1];
-    return out;
-}
-
-// Point and comma exchanged where the template has them.
-std::string european(std::string out, const std::string& mask) {
-    for (size_t i = 0; i < out.size() && i < mask.size(); ++i) {
-        if (mask[i] == '.' && out[i] == '.') out[i] = ',';
-        else if (mask[i] == ',' && out[i] == ',') out[i] = '.';
     }
     return out;
 }
@@ -108,6 +105,7 @@ bool anyEditable(char type, const std::string& mask) {
 // Text through a template. Without @R a template literal takes the place of
 // the character under it; with `stopAtEnd` (TRANSFORM) the result ends with
 // the value when that is shorter than the template.
+// TRANSFORM (`stopAtEnd`) takes the template's letters in either case.
 std::string formatText(const std::string& value, const Picture& picture, const std::string& mask, bool stopAtEnd) {
     const bool upper = picture.has('!');
     auto shown = [upper](std::string text) {
@@ -117,11 +115,13 @@ std::string formatText(const std::string& value, const Picture& picture, const s
     };
     if (mask.empty()) return shown(value);
     const bool r = picture.has('R');
-    if (r && !anyEditable('C', mask)) return mask + shown(value);
+    const std::string positions = stopAtEnd ? upperCase(mask) : mask;
+    if (r && !anyEditable('C', positions)) return mask + shown(value);
     std::string out;
     out.reserve(mask.size());
     size_t j = 0;
-    for (char m : mask) {
+    for (size_t i = 0; i < mask.size(); ++i) {
+        const char m = positions[i];
         if (stopAtEnd && !r && j >= value.size()) break;
         if (contains(kTextPositions, m)) {
             char c = j < value.size() ? value[j] : ' ';
@@ -130,7 +130,7 @@ std::string formatText(const std::string& value, const Picture& picture, const s
             else if (upper || m == '!') c = toUpper(c);
             out += c;
         } else {
-            out += m;
+            out += mask[i];
             if (!r) ++j;  // the literal takes the character's place
         }
     }
@@ -148,18 +148,15 @@ std::string transformNumber(const Value& value, const Picture& picture) {
     const std::string& mask = picture.mask();
     const std::string probe = fixedDecimal(n, 15);
     const bool negative = probe.empty() ? n < 0 : probe.front() == '-';
-    const bool parens = negative && picture.has('(');
+    const bool parens = negative && (picture.has('(') || picture.has(')'));
     const bool signless = parens || (negative && picture.has('X'));
     std::string out;
     if (anyEditable('N', mask)) {
-        if (picture.has('Z') && n == 0) {
-            out = std::string(mask.size(), ' ');
-        } else {
-            out = formatNumber(n, mask, !signless);
-            if (picture.has('E')) out = european(out, mask);
-        }
+        if (picture.has('Z') && n == 0) out = std::string(mask.size(), ' ');
+        else out = formatNumber(n, mask, !signless, picture.has('E'));
     } else {
-        const Number shown{signless ? -n : n, value.decimals()};
+        Number shown = value.numeric();
+        if (signless) shown.value = std::fabs(n);
         out = str(shown);
         if (picture.has('Z') && n == 0) out = std::string(out.size(), ' ');
         if (picture.has('E'))
@@ -167,21 +164,51 @@ std::string transformNumber(const Value& value, const Picture& picture) {
     }
     if (picture.has('B')) out = padr(ltrim(out), long(out.size()));
     if (parens) {
-        if (!out.empty() && out.front() == ' ') out.front() = '(';
-        else out.insert(0, 1, '(');
+        if (picture.has('(')) {
+            // @(: the first column becomes "(", unless a digit stands there.
+            if (!out.empty() && !isDigit(out.front())) out.front() = '(';
+            else out.insert(0, 1, '(');
+        } else {
+            // @): "(" just before the first character that is not blank.
+            const size_t first = out.find_first_not_of(' ');
+            if (first != std::string::npos && first > 0) out[first - 1] = '(';
+            else out.insert(0, 1, '(');
+        }
         out += ')';
     }
-    if (picture.has('C') && !negative) out += " CR";
+    if (picture.has('C') && n > 0) out += " CR";
     if (picture.has('X') && negative) out += " DB";
     return out;
 }
 
+// Without @R a logical shows by the template's first character: T/F for L
+// or #, Y/N for Y, else that character. With @R every character counts:
+// the first L, # or Y (in either case) shows the value, later ones a blank,
+// the others themselves; without any of them the value follows the
+// template.
 std::string transformLogical(bool value, const Picture& picture) {
-    if (picture.has('Z')) return " ";
-    const char m = picture.mask().empty() ? 'L' : toUpper(picture.mask().front());
-    if (m == 'Y') return value ? "Y" : "N";
-    if (m == 'L' || m == '#') return value ? "T" : "F";
-    return std::string(1, picture.mask().front());
+    const std::string& mask = picture.mask();
+    std::string out;
+    if (!picture.has('R') || mask.empty()) {
+        const char m = mask.empty() ? 'L' : toUpper(mask.front());
+        if (m == 'Y') out = value ? "Y" : "N";
+        else if (m == 'L' || m == '#') out = value ? "T" : "F";
+        else out = std::string(1, mask.front());
+    } else {
+        bool shown = false;
+        for (char c : mask) {
+            const char m = toUpper(c);
+            if (m == 'L' || m == '#' || m == 'Y') {
+                out += shown ? ' ' : m == 'Y' ? (value ? 'Y' : 'N') : (value ? 'T' : 'F');
+                shown = true;
+            } else {
+                out += c;
+            }
+        }
+        if (!shown) out += value ? 'T' : 'F';
+    }
+    if (picture.has('Z')) out.assign(out.size(), ' ');
+    return out;
 }
 
 std::string transformDate(Date date, const Picture& picture) {
@@ -193,7 +220,7 @@ std::string transformDate(Date date, const Picture& picture) {
 
 // The digits STR shows the value with; its decimals bounded as STR bounds them.
 std::string defaultNumberMask(const Value& value) {
-    const std::string shown = str(Number{value.number(), value.decimals()});
+    const std::string shown = str(value.numeric());
     const size_t dot = shown.find('.');
     if (dot == std::string::npos) return std::string(shown.size(), '9');
     return std::string(dot, '9') + "." + std::string(shown.size() - dot - 1, '9');
@@ -253,8 +280,7 @@ std::string formatField(const Value& value, const Picture& picture, const std::s
     case 'C': return formatText(value.string(), picture, mask, false);
     case 'N': {
         if (picture.has('Z') && value.number() == 0) return std::string(mask.size(), ' ');
-        std::string out = formatNumber(value.number(), mask);
-        if (picture.has('E')) out = european(out, mask);
+        std::string out = formatNumber(value.number(), mask, true, picture.has('E'));
         if (picture.has('B')) out = padr(ltrim(out), long(out.size()));
         return out;
     }
@@ -273,7 +299,10 @@ std::string transform(const Value& value, std::string_view text) {
     const Picture picture(text);
     std::string out;
     switch (value.typeLetter()) {
-    case 'C': out = formatText(value.string(), picture, picture.mask(), true); break;
+    case 'C':
+        out = formatText(value.string(), picture, picture.mask(), true);
+        if (picture.has('Z')) out.assign(out.size(), ' ');  // @Z blanks text, whatever it holds
+        break;
     case 'N': out = transformNumber(value, picture); break;
     case 'L': out = transformLogical(value.logical(), picture); break;
     case 'D': out = transformDate(value.date(), picture); break;

@@ -14,6 +14,8 @@ namespace {
 constexpr int kMaxDecimals = 15;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// Blanks that lead a number or a trimmed text: space, tab, LF, CR.
+bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A number >= 0 as decimal digits and the place of the point:
 // 0.DIGITS times ten to the power `point`, no trailing zeros.
@@ -27,27 +29,18 @@ void dropTrailingZeros(Decimal& d) {
     if (d.digits.empty()) d.point = 0;
 }
 
-// Below 1e15 the digits are the number's first 15 significant digits, the
-// decimal it was written as; from there on every digit is exact.
+// The number's first 16 significant digits, as the language shows a
+// number: the decimal it was written as, and no digit further.
 Decimal decimalOf(double a) {
     Decimal d;
     if (!(a > 0)) return d;
-    char buffer[400];
-    if (a < 1e15) {
-        const int length = std::snprintf(buffer, sizeof buffer, "%.14e", a);  // d.dddddddddddddde+xx
-        const std::string_view s(buffer, size_t(std::max(length, 0)));
-        const size_t e = s.find('e');
-        if (e == std::string_view::npos || e < 2) return d;
-        d.digits = std::string(s.substr(0, 1)) + std::string(s.substr(2, e - 2));
-        d.point = std::atoi(buffer + e + 1) + 1;
-    } else {
-        const int length = std::snprintf(buffer, sizeof buffer, "%.3f", a);
-        const std::string_view s(buffer, size_t(std::clamp(length, 0, int(sizeof buffer) - 1)));
-        const size_t dot = s.find('.');
-        if (dot == std::string_view::npos) return d;
-        d.digits = std::string(s.substr(0, dot)) + std::string(s.substr(dot + 1));
-        d.point = int(dot);
-    }
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15e", a);  // d.ddddddddddddddde+xx
+    const std::string_view s(buffer, size_t(std::clamp(length, 0, int(sizeof buffer) - 1)));
+    const size_t e = s.find('e');
+    if (e == std::string_view::npos || e < 2) return d;
+    d.digits = std::string(s.substr(0, 1)) + std::string(s.substr(2, e - 2));
+    d.point = std::atoi(buffer + e + 1) + 1;
     dropTrailingZeros(d);
     return d;
 }
@@ -104,60 +97,86 @@ double roundDecimal(double n, int decimals) {
 
 
 std::string str(double n, std::optional<int> width, std::optional<int> decimals) {
-    return str(Number{n, 0}, width, decimals);
+    return str(Number{n, 0, 0}, width, decimals);
 }
 
 std::string str(const Number& n, std::optional<int> width, std::optional<int> decimals) {
-    int w = width.value_or(0);  // 0: no width asked for
-    if (w < 1) w = 0;
+    int target;  // the result's columns
     int dec;
-    if (decimals) dec = *decimals;
-    else if (w) dec = 0;  // a width alone asks for a whole number
-    else dec = n.decimals;
-    dec = std::clamp(dec, 0, kMaxDecimals);
-    if (w && dec > 0 && dec >= w - 1) dec = std::max(0, w - 2);
-    int defaultWidth = 10 + (dec > 0 ? dec + 1 : 0);
-
-    if (!std::isfinite(n.value)) return std::string(size_t(w ? w : defaultWidth), '*');
+    if (width) {
+        // A width asks for a whole number; below 1 it is the default width.
+        target = *width < 1 ? 10 : *width;
+        dec = decimals ? std::clamp(*decimals, 0, kMaxDecimals) : 0;
+        if (*width < 1) dec = 0;
+        if (dec > 0 && dec >= target - 1) dec = std::max(0, target - 2);
+    } else {
+        dec = std::clamp(decimals.value_or(n.decimals), 0, kMaxDecimals);
+        target = n.wholeWidth() + (dec > 0 ? dec + 1 : 0);
+    }
+    if (!std::isfinite(n.value)) return std::string(size_t(target), '*');
     std::string digits = fixedDecimal(n.value, dec);
-    size_t target = size_t(w ? w : defaultWidth);
-    if (digits.size() > target) return w ? std::string(target, '*') : digits;
-    return std::string(target - digits.size(), ' ') + digits;
+    if (digits.size() > size_t(target)) return std::string(size_t(target), '*');
+    return std::string(size_t(target) - digits.size(), ' ') + digits;
 }
 
 Number valNumber(std::string_view text) {
+    // As the language reads a number: blanks (space, tab, CR, LF) skipped, a
+    // sign, digits and one point up to the first other character. Its width
+    // is the text's length when it has no decimals, else the columns up to
+    // the point; its decimals are the digits after the point, and after a
+    // character that ended the digits, the rest of the text counts as
+    // decimals too.
+    const size_t length = text.size();
     size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < length && isBlankChar(text[i])) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    if (i < length && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
         ++i;
     }
     const size_t from = i;
-    int decimals = 0;
-    bool point = false, anyDigit = false, nonZero = false;
-    for (; i < text.size(); ++i) {
+    int whole = int(std::min(i, size_t(1000)));  // columns before the point
+    int decimals = 0, decimalsRest = 0;
+    bool point = false, nonZero = false;
+    size_t end = i;  // the end of the digits and the point
+    for (; i < length; ++i) {
         const char c = text[i];
         if (isDigit(c)) {
-            anyDigit = true;
-            if (c != '0' && !point) nonZero = true;
+            if (c != '0') nonZero = true;
             if (point) ++decimals;
+            else if (whole < 1000) ++whole;
+            end = i + 1;
         } else if (c == '.' && !point) {
             point = true;
+            end = i + 1;
         } else {
+            for (; !point && i < length; ++i) {
+                if (text[i] == '.') point = true;
+                else if (whole < 1000) ++whole;
+            }
+            if (point) decimalsRest = int(std::min(length - i, size_t(1000)));
             break;
         }
     }
     double value = 0;
-    if (anyDigit) {
-        auto [end, error] = std::from_chars(text.data() + from, text.data() + i, value, std::chars_format::fixed);
-        (void)end;
+    std::string_view number = text.substr(from, end - from);
+    if (number.find_first_of("0123456789") != std::string_view::npos) {
+        auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+        (void)stop;
         if (error == std::errc::result_out_of_range) value = nonZero ? HUGE_VAL : 0.0;
         else if (error != std::errc()) value = 0;
     }
     if (negative) value = -value;
     if (value == 0) value = 0;
-    return Number{value, decimals};
+    Number out{value, std::min(decimals + decimalsRest, 1000), 0};
+    int width;
+    if (whole > 10) width = whole + (decimals == 0 ? 1 : 0);
+    else if (out.decimals == 0) width = int(std::min(length, size_t(1000)));
+    else if (whole == 0) width = 1;
+    else if (negative && whole == 1 && value == 0) width = 2;
+    else width = whole;
+    out.width = width > 99 ? 0 : width;
+    return out;
 }
 
 std::string upper(std::string_view s) {
@@ -175,7 +194,7 @@ std::string lower(std::string_view s) {
 }
 
 std::string ltrim(std::string_view s) {
-    size_t first = s.find_first_not_of(' ');
+    size_t first = s.find_first_not_of(" \t\n\r");
     return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
 }
 
@@ -185,7 +204,7 @@ std::string rtrim(std::string_view s) {
 }
 
 std::string alltrim(std::string_view s) {
-    size_t first = s.find_first_not_of(' ');
+    size_t first = s.find_first_not_of(" \t\n\r");
     if (first == std::string_view::npos) return {};
     size_t last = s.find_last_not_of(' ');
     return std::string(s.substr(first, last - first + 1));

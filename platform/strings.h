@@ -16,31 +16,37 @@ namespace platform {
 inline constexpr size_t kMaxStringLength = 65535;
 
 // STR: `n` right-aligned in `width` columns with `decimals` digits after the
-// point (rounded as fixedDecimal rounds). Without a width: 10 columns for the
-// integer part, plus the point and the decimals when there are any. A number
-// that does not fit its width gives `width` asterisks.
+// point (rounded as fixedDecimal rounds); a width alone asks for no decimals,
+// and a width below 1 is the default width 10. Without a width: the number's
+// own whole-part width (Number::wholeWidth), plus the point and the decimals
+// when there are any. A number that does not fit gives asterisks.
 std::string str(double n, std::optional<int> width = std::nullopt, std::optional<int> decimals = std::nullopt);
 // STR of a number that carries its own decimals (a Value's Number).
 std::string str(const Number& n, std::optional<int> width = std::nullopt, std::optional<int> decimals = std::nullopt);
 
-// `n` as text with `decimals` digits after the point, rounded halfway away
-// from zero as the decimal the number stands for (its first 15 significant
-// digits): 1.005 with 2 decimals is "1.01". A "-" leads a negative result
+// `n` as text with `decimals` digits after the point, rounded once, halfway
+// away from zero, from the decimal the number stands for (its first 16
+// significant digits, as the language shows numbers; the digits past them
+// are zeros): 1.005 with 2 decimals is "1.01". A "-" leads a negative result
 // that is not zero; a negative count of decimals rounds to tens, hundreds...
 // and shows no point. Infinite and NaN values give "".
 std::string fixedDecimal(double n, int decimals);
 // ROUND: `n` rounded the same way, as the nearest double.
 double roundDecimal(double n, int decimals);
 
-// VAL: leading blanks skipped, an optional sign, digits and one decimal point
-// up to the first other character; no digits give 0. `decimals` is the count
-// of digits read after the point.
+// VAL: leading blanks (space, tab, CR, LF) skipped, an optional sign, digits
+// and one decimal point up to the first other character; no digits give 0.
+// The width is the text's length when there are no decimals, else the
+// columns before the point (one more past ten digits); the decimals are the
+// digits after the point, and when another character ended the digits after
+// a point, the rest of the text counts as decimals too ("1..." has two).
 Number valNumber(std::string_view text);
 inline double val(std::string_view text) { return valNumber(text).value; }
 
 std::string upper(std::string_view s);  // a-z only, as the English nation module does
 std::string lower(std::string_view s);
-std::string alltrim(std::string_view s);  // blanks (spaces) at both ends
+// Leading blanks are spaces, tabs, CR and LF; trailing blanks only spaces.
+std::string alltrim(std::string_view s);
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);
 

@@ -14,10 +14,19 @@ namespace platform {
 class Value;
 using Array = std::vector<Value>;
 
+// A number remembers how STR and TRANSFORM without a picture show it, as the
+// language's numbers do: the columns of its whole part (its sign included)
+// and the digits after the point.
 struct Number {
     double value = 0;
     int decimals = 0;  // digits shown after the point when no width is asked for
+    int width = 0;     // columns of the whole part; 0: the default for the value (see defaultWidth)
     bool operator==(const Number& other) const { return value == other.value; }
+
+    // The whole part's columns of a number that was computed: 10, or 20 for
+    // numbers from ten digits up (and from nine digits down below zero).
+    static int defaultWidth(double v) { return v >= 1e10 || v <= -1e9 ? 20 : 10; }
+    int wholeWidth() const { return width > 0 ? width : defaultWidth(value); }
 };
 
 // A date as a Julian day number; 0 is the empty date.
@@ -58,6 +67,8 @@ public:
     // value of the type (0, "", false, empty date, empty array).
     double number() const { return isNumber() ? std::get<Number>(v_).value : 0.0; }
     int decimals() const { return isNumber() ? std::get<Number>(v_).decimals : 0; }
+    // The number with its width and decimals; a zero Number for other types.
+    Number numeric() const { return isNumber() ? std::get<Number>(v_) : Number{}; }
     const std::string& string() const {
         static const std::string empty;
         return isString() ? std::get<std::string>(v_) : empty;

@@ -37,6 +37,31 @@ TEST(DesignRun, EachReadEditsTheFieldsBeforeItAndLaterFieldsAreOnlyPainted) {
     EXPECT_EQ(run.report(), "cA = \"ab\"\ncB = \"xy\"\ncC = \"  \"\n");
 }
 
+// A field is shown when its GET statement runs; READ does not show the
+// fields again, so a later SAY over an earlier field stays, as in the
+// compiled program.
+TEST(DesignRun, ReadDoesNotPaintFieldsAgainOverLaterSays) {
+    EntityQueue q;
+    q.append(sayGet(2, 0, "cA", "C", 2));
+    q.append(makeSayGet(4, 30, "\"Total\"", {}, {}, platform::padr("lOk", 20), "L", platform::padr("", 20),
+                        platform::padr("", 120), platform::padr("", 120), 1));
+    q.append(makeSayGet(4, 32, "\"Name:Total\"", {}, {}, platform::padr("nQty", 20), "N", platform::padr("", 20),
+                        platform::padr("", 120), platform::padr("", 120), 3));
+    q.append(makeRead());
+    const Program program = buildProgram(q);
+    platform::testing::Rig rig;
+    std::string whileReading;
+    rig.host.onPump = [&](host::Poll why) {
+        if (why == host::Poll::KeyboardEmpty && whileReading.empty()) whileReading = rig.row(4, 30, 12);
+    };
+    rig.script({platform::kEsc});
+    DesignRun run(rig.rt, program);
+    run.run();
+    EXPECT_EQ(whileReading, "ToName:Total") << "lOk's field stays under the later SAY while cA is read";
+    EXPECT_EQ(rig.row(4, 30, 12), "ToName:Total");
+    EXPECT_NE(rig.row(4, 43, 10), std::string(10, ' ')) << "nQty's field after it";
+}
+
 TEST(DesignRun, AnExpressionThatCannotBeEvaluatedNamesTheEntity) {
     const std::pair<Entity, const char*> cases[] = {
         {sayGet(1, 1, "nX", "N", 0, "nX >"), "entity 1 (nX): VALID nX >: syntax error: unexpected end of the expression"},

@@ -152,4 +152,18 @@ TEST_F(FileMenu, PseudoGenerateShowsTheCodeWithoutWritingAFile) {
     EXPECT_EQ(after_, before_) << "the code window and the menu put the screen back";
 }
 
+TEST_F(FileMenu, TheCodeWindowScrollsOnTheFirstDown) {
+    Rig& rig = run("key Down 3\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Down\nwait 11\nkey Esc\n", "noname",
+                   [](Editor& ed) {
+                       for (int i = 2; i <= 30; ++i) ed.state.aQueue.append(designio::makeSay(i, 2, "\"Hi\"", "Hi", ""));
+                       editor::FILEOPT(ed, 0);
+                   });
+    ASSERT_GE(rig.waits.size(), 3u);
+    const host::ScreenText& before = rig.waits[1].screen;
+    const host::ScreenText& after = rig.waits[2].screen;
+    EXPECT_EQ(Rig::rowOf(before, 6).substr(6, 17), "FUNCTION VELKSD()");
+    EXPECT_NE(Rig::rowOf(before, 7), Rig::rowOf(before, 6));
+    EXPECT_EQ(Rig::rowOf(after, 6), Rig::rowOf(before, 7)) << "the text one row up after one Down";
+}
+
 }  // namespace

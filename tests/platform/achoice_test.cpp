@@ -137,6 +137,7 @@ TEST(Achoice, KeysMoveTheBarAndTheWindow) {
     struct Case {
         const char* name;
         int count;
+        int rows;
         std::vector<bool> selectable;
         Keys keys;
         int chosen;
@@ -145,20 +146,23 @@ TEST(Achoice, KeysMoveTheBarAndTheWindow) {
     const std::vector<bool> lastOff = {true, true, true, true, true, true, true, true, false};
     const std::vector<bool> firstOff = {false};
     const Case cases[] = {
-        {"PgDn from the top", 9, {}, {kPgDn}, 4, "item 4"},
-        {"PgDn twice from the third row", 30, {}, {kDown, kDown, kPgDn, kPgDn}, 13, "item 11"},
-        {"PgUp from the bottom row", 9, {}, {kEnd, kPgUp}, 6, "item 3"},
-        {"PgUp at the top", 9, {}, {kDown, kPgUp, kPgUp}, 1, "item 1"},
-        {"End shows a last item that cannot be chosen", 9, lastOff, {kEnd}, 8, "item 6"},
-        {"Home shows a first item that cannot be chosen", 9, firstOff, {kEnd, kHome}, 2, "item 1"},
-        {"PgDn at the end shows it too", 9, lastOff, {kPgDn, kPgDn, kPgDn, kPgDn}, 8, "item 6"},
+        // PgDn and PgUp: by the window's rows less one, the bar keeping its screen row.
+        {"PgDn from the top", 9, 4, {}, {kPgDn}, 4, "item 4"},
+        {"PgDn twice from the third row", 30, 6, {}, {kDown, kDown, kPgDn, kPgDn}, 13, "item 11"},
+        {"PgDn twice from the third row of four", 30, 4, {}, {kDown, kDown, kPgDn, kPgDn}, 9, "item 7"},
+        {"PgUp from the bottom row", 9, 4, {}, {kEnd, kPgUp}, 6, "item 3"},
+        {"PgUp from the middle", 30, 6, {}, {kCtrlPgDn, kUp, kUp, kPgUp}, 23, "item 20"},
+        {"PgUp at the top", 9, 4, {}, {kDown, kPgUp, kPgUp}, 1, "item 1"},
+        {"End shows a last item that cannot be chosen", 9, 4, lastOff, {kEnd}, 8, "item 6"},
+        {"Home shows a first item that cannot be chosen", 9, 4, firstOff, {kEnd, kHome}, 2, "item 1"},
+        {"PgDn at the end shows it too", 9, 4, lastOff, {kPgDn, kPgDn, kPgDn, kPgDn}, 8, "item 6"},
     };
     for (const Case& c : cases) {
         Rig rig;
         Keys keys = c.keys;
         keys.push_back(kEnter);
         rig.script(keys);
-        EXPECT_EQ(achoice(rig.rt, 2, 2, 5, 20, numbered(c.count), c.selectable), c.chosen) << c.name;
+        EXPECT_EQ(achoice(rig.rt, 2, 2, 1 + c.rows, 20, numbered(c.count), c.selectable), c.chosen) << c.name;
         EXPECT_EQ(rig.row(2, 2, 7), std::string(c.topRow) + std::string(7 - std::string(c.topRow).size(), ' '))
             << c.name;
     }

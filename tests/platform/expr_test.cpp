@@ -152,7 +152,7 @@ TEST(Expr, DateAndCharacterTestsOfFieldConditions) {
     };
     for (const auto& [expr, expected] : cases) EXPECT_EQ(text(expr, c), expected) << expr;
     EXPECT_FALSE(evaluateExpression("Year('x')", c).ok);
-    EXPECT_FALSE(evaluateExpression("IsDigit(5)", c).ok);
+    EXPECT_EQ(text("IIf(IsDigit(5), 'yes', 'no')", c), "no");  // not a string: false
 }
 
 TEST(Expr, FunctionsTheCallerAddsAreKnownAndCalled) {
@@ -186,7 +186,7 @@ TEST(Expr, HostileInputIsRefusedNotFatal) {
     nots += ".T.";
     EXPECT_EQ(checkExpression(nots), ExprCheck::SyntaxError);
 
-    EXPECT_EQ(text("Str(10 ** 400)"), std::string(13, '*'));
+    EXPECT_EQ(text("Str(10 ** 400)"), std::string(23, '*'));  // 20 columns and two decimals
     EXPECT_EQ(text("Str(10 ** 400, 5)"), "*****");
     // A huge negative width is no width, never a wrapped-around huge one.
     EXPECT_EQ(text("Str(5, -1000000000000)"), "         5");

@@ -87,7 +87,8 @@ TEST(Memoedit, KeysMoveTheCursorAndTheView) {
     const std::string words = "alpha beta gamma delta";
     const std::string wide = "0123456789012345678901234567890\r\nab";
     const Case cases[] = {
-        {"read-only Down scrolls on the bottom row", lines, false, {}, Keys(6, kDown), lines, "line 3    ", 4, 0},
+        {"read-only Down scrolls from the first key", lines, false, {}, Keys(6, kDown), lines, "line 7    ", 4, 0},
+        {"read-only Up goes to the top row, then scrolls", lines, false, {}, {kDown, kDown, kUp}, lines, "line 2    ", 0, 0},
         {"read-only Right stops at the last column", "ab", false, {}, Keys(15, kRight), "ab", "ab        ", 0, 9},
         {"read-only End after a wrapped row's blank", words, false, {}, {kEnd}, words, "alpha     ", 0, 6},
         {"editing, typing at the edge wraps", "", true, {}, {"hello world"}, "hello \x8D\nworld", "hello     ", 1, 5},
@@ -103,6 +104,38 @@ TEST(Memoedit, KeysMoveTheCursorAndTheView) {
         rig.script(keys);
         EXPECT_EQ(memoedit(rig.rt, c.text, 2, 2, 6, 11, c.edit, c.lineLength), c.result) << c.name;
         EXPECT_EQ(rig.row(2, 2, 10), c.topRow) << c.name;
+        EXPECT_EQ(rig.rt.screen().row() - 2, c.row) << c.name;
+        EXPECT_EQ(rig.rt.screen().col() - 2, c.col) << c.name;
+    }
+}
+
+// The code window's case: read-only, 10 rows by 30 columns, a first line
+// that wraps into three rows.
+TEST(Memoedit, ReadOnlyScrollsFromTheFirstKey) {
+    const std::string first = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron";
+    const std::string text = first + "\r\n" + numberedLines(20);
+    struct Case {
+        const char* name;
+        std::optional<int> lineLength;
+        Keys keys;
+        std::string topRow;  // the window's first row afterwards
+        int row, col;        // the cursor in the window
+    };
+    const Case cases[] = {
+        {"Down three times", {}, Keys(3, kDown), "line 1", 9, 0},
+        {"Down five times", {}, Keys(5, kDown), "line 3", 9, 0},
+        {"Right forty times, line length 60", 60, Keys(40, kRight), first.substr(11, 30), 0, 29},
+        {"End then Down, line length 60", 60, {kEnd, kDown}, "", 9, 29},  // scrolled to column 28
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        Keys keys = c.keys;
+        keys.push_back(kCtrlW);
+        rig.script(keys);
+        EXPECT_EQ(memoedit(rig.rt, text, 2, 2, 11, 31, false, c.lineLength), text) << c.name;
+        std::string top = c.topRow;
+        top.resize(30, ' ');
+        EXPECT_EQ(rig.row(2, 2, 30), top) << c.name;
         EXPECT_EQ(rig.rt.screen().row() - 2, c.row) << c.name;
         EXPECT_EQ(rig.rt.screen().col() - 2, c.col) << c.name;
     }

@@ -28,7 +28,9 @@ TEST(Strings, StrWidthsDecimalsAndOverflow) {
         {0, 5, {}, 0, "    0"},
         {99999, 5, {}, 0, "99999"},
         {-0.4, 2, {}, 1, " 0"},      // no negative zero
-        {12345678901.0, {}, {}, 0, "12345678901"},  // the default width grows
+        {12345678901.0, {}, {}, 0, "         12345678901"},  // the default width: 20 from ten digits
+        {-1234567890.0, {}, {}, 0, "         -1234567890"},  // and from nine below zero
+        {10.5, -5, {}, 1, "        11"},  // a width below 1: the default width, no decimals
     };
     for (const auto& c : cases)
         EXPECT_EQ(str(Number{c.n, c.ownDecimals}, c.width, c.decimals), c.expected)
@@ -44,13 +46,17 @@ TEST(Strings, ValReadsALeadingNumber) {
     // The nearest double, exactly.
     for (const auto& [text, expected] : cases) EXPECT_EQ(val(text), expected) << '"' << text << '"';
     EXPECT_EQ(valNumber("3.250").decimals, 3);
+    EXPECT_EQ(val("\t\r\n12"), 12);
+    EXPECT_EQ(valNumber(" 200 ").width, 5);  // the text's length without decimals
+    EXPECT_EQ(valNumber("-12.5").width, 3);   // the columns before the point with them
 }
 
 TEST(Strings, CaseAndTrimTouchOnlyTheirCharacters) {
     EXPECT_EQ(upper("gr+/b \x84z"), "GR+/B \x84Z");  // code page 437 letters stay
     EXPECT_EQ(lower("ABC1\x8E"), "abc1\x8E");
     EXPECT_EQ(alltrim("  a b  "), "a b");
-    EXPECT_EQ(alltrim("\ta\t"), "\ta\t");  // blanks are spaces
+    EXPECT_EQ(alltrim("\ta\t"), "a\t");  // leading blanks are spaces, tabs, CR, LF; trailing ones spaces
+    EXPECT_EQ(rtrim("a\t "), "a\t");
     EXPECT_EQ(alltrim("    "), "");
     EXPECT_EQ(ltrim("  a "), "a ");
     EXPECT_EQ(rtrim("  a "), "  a");
