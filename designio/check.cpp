@@ -291,7 +291,7 @@ private:
         write(pos, e.nY1, e.nX1, textLength);
         if (type) {
             const long width = fieldWidth(declaredValue(type, e.nSize), pictureOk ? picture : "");
-            write(pos, e.nY1, long(e.nX1) + textLength + 1, width, false);
+            write(pos, e.nY1, long(e.nX1) + textLength + 1, width);
         }
     }
 
@@ -301,15 +301,13 @@ private:
     // Marks the cells an entity paints with something other than its own
     // text, warning once for every earlier text it covers.
     void paint(size_t pos, long top, long left, long bottom, long right) {
-        covered_.clear();
         for (long r = std::max(0L, top); r <= std::min(long(kRows - 1), bottom); ++r)
             for (long c = std::max(0L, left); c <= std::min(long(kColumns - 1), right); ++c) claim(r, c, 0);
         report(pos);
     }
 
     // An entity's text (or field) of `length` cells from (r, c).
-    void write(size_t pos, long r, long c, long length, bool fresh = true) {
-        if (fresh) covered_.clear();
+    void write(size_t pos, long r, long c, long length) {
         if (r >= 0 && r < kRows)
             for (long i = std::max(0L, c); i < std::min(long(kColumns), c + length); ++i) claim(r, i, pos);
         report(pos);
@@ -373,6 +371,11 @@ bool hasCoordinates(int kind) { return kind >= kScroll && kind <= kSayGet; }
 }  // namespace
 
 std::vector<Finding> checkDesign(const EntityQueue& queue) { return Checker(queue).run(); }
+
+long getColumns(char type, long size, std::string_view picture) {
+    const platform::Value value = declaredValue(type, size);
+    return value.isNil() ? 0 : fieldWidth(value, picture);
+}
 
 size_t errorCount(const std::vector<Finding>& findings) {
     return size_t(std::count_if(findings.begin(), findings.end(),

@@ -40,6 +40,11 @@ std::vector<Finding> checkDesign(const EntityQueue& queue);
 // Counts the errors among `findings`.
 size_t errorCount(const std::vector<Finding>& findings);
 
+// The columns the GET of a variable that the generated code declares with
+// type letter `type` (C, D, L, M, N) and `size` shows with `picture`; 0 for
+// another type.
+long getColumns(char type, long size, std::string_view picture);
+
 // A name the language accepts: a letter or "_", then letters, digits and "_".
 bool isIdentifier(std::string_view name);
 
