@@ -265,11 +265,6 @@ private:
             } else if (type == 'N' && !pic.mask().empty() && !hasDigitPosition(pic.mask())) {
                 error(pos, "picture \"" + picture + "\" has no digit position (9 # $ *); a number cannot take it");
                 pictureOk = false;
-            } else if (type == 'L' && !pic.mask().empty() &&
-                       std::string_view("LY").find(char(std::toupper(static_cast<unsigned char>(pic.mask()[0])))) ==
-                           std::string_view::npos) {
-                error(pos, "picture \"" + picture + "\" does not start its template with L or Y; a logical cannot take it");
-                pictureOk = false;
             }
         }
         for (auto [clause, value] : {std::pair{"WHEN", e.cWhen()}, std::pair{"VALID", e.cValid()}}) {

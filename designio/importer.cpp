@@ -743,7 +743,10 @@ void Routine::declare(const Tokens& t) {
             continue;
         }
         v.declared = true;
-        v.scope = upperName(t.text(0));
+        v.scope = t.word(0, "LOCAL")     ? "LOCAL"
+                  : t.word(0, "STATIC")  ? "STATIC"
+                  : t.word(0, "PRIVATE") ? "PRIVATE"
+                                         : "PUBLIC";
         v.declarationLine = t.s.line;
         Variable typed = item.value.present() && !item.array ? typeOf(t, item.value) : Variable{};
         v.type = typed.type;
@@ -821,14 +824,17 @@ bool routineStart(const SourceReader& r, const Statement& s, std::string& name) 
     return true;
 }
 
-// A routine's head: its keywords in upper case, its name and parameters as
-// written, "()" where there are none.
+// A routine's head: its keywords in full and in upper case, its name and
+// parameters as written, "()" where there are none.
 std::string headOf(const Tokens& t) {
     std::string out;
     size_t i = 0;
     for (; i < t.n && !t.op(i, "("); ++i) {
         if (i) out += ' ';
-        out += i + 1 < t.n && !t.op(i + 1, "(") ? upperName(t.text(i)) : std::string(t.text(i));
+        if (i + 1 == t.n || t.op(i + 1, "(")) out += t.text(i);  // the name
+        else if (t.word(i, "FUNCTION")) out += "FUNCTION";
+        else if (t.word(i, "PROCEDURE")) out += "PROCEDURE";
+        else out += upperName(t.text(i));
     }
     return out + (i < t.n ? t.join(i, t.n) : std::string("()"));
 }

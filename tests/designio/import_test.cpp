@@ -47,6 +47,13 @@ std::vector<std::string> lines(const ImportResult& r) {
     return out;
 }
 
+// The entities and the changes told, by line.
+std::vector<std::string> withChanges(const ImportResult& r) {
+    std::vector<std::string> out = lines(r);
+    for (const ImportChange& c : r.changes) out.push_back(std::to_string(c.line) + ": changed: " + c.text);
+    return out;
+}
+
 // Designs of all nine kinds whose code is valid Clipper, with edge values.
 class RandomDesigns {
 public:
@@ -263,8 +270,11 @@ TEST(Import, AHandWrittenScreen) {
         "34: skipped: @ nRow, 2 SAY \"x\"",
         "35: skipped: @ 30, 2 SAY \"Page 2\" (row 30 outside 0..24)",
         "37: skipped: @ 24, 10 PROMPT \"Save\"",
+        "9: changed: the design generates FUNCTION VELKSD(), not FUNCTION CustEdit()",
+        "10: changed: cName is declared LOCAL, not PRIVATE",
+        "11: changed: lActive starts as .F., not .T.",
     };
-    EXPECT_EQ(lines(result), expected);
+    EXPECT_EQ(withChanges(result), expected);
 }
 
 TEST(Import, WhatDoesNotFitIsSkippedWithItsReason) {
@@ -309,13 +319,6 @@ TEST(Import, WhatDoesNotFitIsSkippedWithItsReason) {
                                    statements + "\r\nRETURN NIL\r\n";
         EXPECT_EQ(lines(importSource(source, "TEST")), expected) << statements;
     }
-}
-
-// The entities and the changes told, by line.
-std::vector<std::string> withChanges(const ImportResult& r) {
-    std::vector<std::string> out = lines(r);
-    for (const ImportChange& c : r.changes) out.push_back(std::to_string(c.line) + ": changed: " + c.text);
-    return out;
 }
 
 struct KeepCase {
@@ -371,7 +374,8 @@ TEST(Import, AFrameGoesBeforeWhatItWouldWipeOrTheChangeIsTold) {
           "Say/Get 7 1 -1 -1 text  var cBlank C 3", "Say/Get 8 1 -1 -1 text  var nZero N 10",
           "Say/Get 9 1 -1 -1 text  var cPrivate C 4", "Say/Get 10 1 -1 -1 text  var cAssigned C 2",
           "Read -1 -1 -1 -1",
-          "2: changed: lActive starts as .F., not .T.", "2: changed: dBorn starts as CToD(\"\"), not CToD(\"01/01/93\")",
+          "2: changed: lActive starts as .F., not .T.",
+          "2: changed: dBorn starts as CToD(\"\"), not CToD(\"01/01/93\")",
           "2: changed: cName starts as Space(5), not \"Smith\"", "2: changed: nCount starts as 0, not 5",
           "4: changed: cPrivate is declared LOCAL, not PRIVATE",
           "5: changed: cAssigned is declared LOCAL; the source does not declare it",
