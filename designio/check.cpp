@@ -27,10 +27,27 @@ std::string trimmed(std::string_view s) { return platform::alltrim(s); }
 
 // Whether the evaluator's syntax is too narrow to judge `text`: aliases,
 // references, sends, macros, code blocks, subscripts and the increment
-// operators are the language's but not the evaluator's.
+// operators are the language's but not the evaluator's. String literals
+// ("", '' and [] where no subscript can stand) are passed over.
 bool beyondEvaluator(std::string_view text) {
-    return text.find_first_of("@:&|[") != std::string_view::npos || text.find("->") != std::string_view::npos ||
-           text.find("++") != std::string_view::npos || text.find("--") != std::string_view::npos;
+    char previous = ' ';  // the last character outside blanks and strings
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool afterOperand = std::isalnum(static_cast<unsigned char>(previous)) || previous == '_' ||
+                                  previous == ')' || previous == ']' || previous == '}';
+        if (c == '"' || c == '\'' || (c == '[' && !afterOperand)) {
+            const size_t end = text.find(c == '[' ? ']' : c, i + 1);
+            if (end == std::string_view::npos) return false;  // unterminated: the evaluator tells
+            i = end;
+            previous = '"';
+            continue;
+        }
+        if (c == '[' || c == '@' || c == ':' || c == '&' || c == '|') return true;
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if ((c == '-' && next == '>') || (c == '+' && next == '+') || (c == '-' && next == '-')) return true;
+        if (c != ' ') previous = c;
+    }
+    return false;
 }
 
 // The syntax error of an expression, or nothing when it parses (or the

@@ -198,6 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {Entity(0, 0, 0, 0, 0)},
                   "T.PRF:1 kind 0: warning: kind 0 is no entity kind: no code is generated for it\n",
                   0},
+        BadDesign{"SayTextWithAColonInItsString",
+                  {say(1, 1, "\"Name:\" + "), say(2, 1, "[a:b] [c")},
+                  "T.PRF:1 Say 1,1: error: Say text does not parse: unexpected end of the expression\n"
+                  "T.PRF:2 Say 2,1: error: Say text does not parse: unexpected '['\n",
+                  1},
         BadDesign{"ClausesBeyondTheEvaluatorAreLeftToTheCompiler",
                   {sayGet(1, 1, "cX", "C", 5, "", "CUST->(Found())", "ValidCode(@cX, {|c| !Empty(c)})"), kRead},
                   "", 0}),
