@@ -367,10 +367,10 @@ public:
 
 private:
     void add(Entity e) {
-        queue.append(std::move(e));
-        lines.push_back(line_);
-        screen = true;
+        insert(queue.size() + 1, std::move(e));
     }
+    // Puts `e` at `pos` (1..size()+1) with its line and the cells it paints.
+    void insert(size_t pos, Entity e);
     void frame(Entity box);
     void noteVariable(std::string_view name, Variable& v);
     void skip(const Tokens& t, std::string reason = {}) {
@@ -392,7 +392,32 @@ private:
     const SourceReader* r_;
     std::unordered_map<std::string, Variable> variables_;
     long line_ = 0;  // the statement being read
+    std::vector<std::vector<Span>> spans_;  // what each entity paints
+    // For every cell, the first queue position that shows text there; 0 for none.
+    std::array<std::array<size_t, kMaxColumn + 1>, kMaxRow + 1> firstText_{};
 };
+
+void Routine::insert(size_t pos, Entity e) {
+    if (pos <= queue.size()) {
+        queue.insertPlaceholder(pos, e.nKind);
+        queue.replace(pos, std::move(e));
+        for (auto& row : firstText_)
+            for (size_t& cell : row)
+                if (cell >= pos) ++cell;
+    } else {
+        queue.append(std::move(e));
+    }
+    lines.insert(lines.begin() + long(pos - 1), line_);
+    spans_.insert(spans_.begin() + long(pos - 1), spansOf(queue.at(pos)));
+    for (const Span& span : spans_[pos - 1]) {
+        if (!span.text || span.row < 0 || span.row > kMaxRow) continue;
+        for (long c = std::max(0L, span.from); c <= std::min(kMaxColumn, span.to); ++c) {
+            size_t& cell = firstText_[size_t(span.row)][size_t(c)];
+            if (cell == 0 || cell > pos) cell = pos;
+        }
+    }
+    screen = true;
+}
 
 std::string rowReason(long row) {
     return row < 0 || row > kMaxRow ? "row " + std::to_string(row) + " outside 0..24" : std::string();
@@ -537,41 +562,35 @@ void Routine::toBox(const Tokens& t, Range top, Range left, size_t i) {
 // touches its frame (their order with the frame would turn), is a Read (it
 // would show during the READ) or a Default Color it takes its colour from.
 void Routine::frame(Entity box) {
+    // Past this many entities between, the box keeps its place and the change is told.
+    constexpr size_t kLongestMove = 4096;
     const long top = box.nY1, left = box.nX1, bottom = box.nY2, right = box.nX2;
     size_t first = 0;
-    for (size_t pos = 1; pos <= queue.size() && !first; ++pos) {
-        for (const Span& span : spansOf(queue.at(pos))) {
-            if (span.text && span.row > top && span.row < bottom && span.to > left && span.from < right) {
-                first = pos;
-                break;
-            }
+    for (long r = top + 1; r < bottom; ++r) {
+        for (long c = left + 1; c < right; ++c) {
+            const size_t cell = firstText_[size_t(r)][size_t(c)];
+            if (cell && (!first || cell < first)) first = cell;
         }
     }
     if (!first) return add(std::move(box));
 
     const bool ownColour = !platform::alltrim(box.cColor()).empty();
-    bool movable = true;
+    bool movable = queue.size() - first < kLongestMove;
     for (size_t pos = first; pos <= queue.size() && movable; ++pos) {
-        const Entity& e = queue.at(pos);
-        if (e.nKind == kRead || (e.nKind == kDefaultColor && !ownColour)) movable = false;
-        for (const Span& span : spansOf(e)) {
+        const int kind = queue.at(pos).nKind;
+        if (kind == kRead || (kind == kDefaultColor && !ownColour)) movable = false;
+        for (const Span& span : spans_[pos - 1]) {
             if (span.row < top || span.row > bottom || span.to < left || span.from > right) continue;
             const bool onEdge = span.row == top || span.row == bottom || (span.from <= left && left <= span.to) ||
                                 (span.from <= right && right <= span.to);
             if (onEdge) movable = false;
         }
     }
-    if (!movable) {
-        const long painted = lines[first - 1];
-        add(std::move(box));
-        changes.push_back({line_, "the box's blank inside wipes what line " + std::to_string(painted) +
-                                      " painted inside the frame, which @ TO leaves as it was"});
-        return;
-    }
-    queue.insertPlaceholder(first, box.nKind);
-    queue.replace(first, std::move(box));
-    lines.insert(lines.begin() + long(first - 1), line_);
-    screen = true;
+    if (movable) return insert(first, std::move(box));
+    const long painted = lines[first - 1];
+    add(std::move(box));
+    changes.push_back({line_, "the box's blank inside wipes what line " + std::to_string(painted) +
+                                  " painted inside the frame, which @ TO leaves as it was"});
 }
 
 // The first GET of a variable tells what its generated LOCAL line changes.
