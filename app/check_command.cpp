@@ -17,7 +17,8 @@ namespace app {
 
 namespace {
 
-// Code page 437 text for a terminal or a JSON reader, which read UTF-8.
+// Code page 437 text for a terminal or a JSON reader, which read UTF-8. The
+// design's name came from the command line and is printed as it was given.
 std::string utf8(std::string_view text) {
     std::string out;
     for (char c : text) host::appendUtf8(out, host::cp437ToUnicode(uint8_t(c)));
@@ -47,7 +48,7 @@ std::optional<size_t> printDesignErrors(const std::filesystem::path& directory, 
     if (!checked) return std::nullopt;
     for (const designio::Finding& f : checked->findings) {
         if (f.severity == designio::Finding::Severity::Error)
-            out << utf8(designio::findingLine(design, checked->queue, f)) << '\n';
+            out << design << utf8(designio::findingLine("", checked->queue, f)) << '\n';
     }
     return designio::errorCount(checked->findings);
 }
@@ -63,7 +64,7 @@ int checkCommand(const std::filesystem::path& directory, std::string_view design
         out << designio::findingsJson(design, checked->queue, checked->findings, utf8) << '\n';
     } else {
         for (const designio::Finding& f : checked->findings)
-            out << utf8(designio::findingLine(design, checked->queue, f)) << '\n';
+            out << design << utf8(designio::findingLine("", checked->queue, f)) << '\n';
     }
     out.flush();
     if (!out) {

@@ -423,7 +423,7 @@ std::string findingsJson(std::string_view design, const EntityQueue& queue, cons
         const Entity& e = queue.at(f.entity);
         out += i ? ",\n " : "\n ";
         out += "{\"design\": ";
-        jsonString(out, design, encode);
+        jsonString(out, design, [](std::string_view name) { return std::string(name); });
         out += ", \"entity\": " + std::to_string(f.entity) + ", \"kind\": ";
         const std::string_view name = kindName(e.nKind);
         jsonString(out, name.empty() ? "kind " + std::to_string(e.nKind) : std::string(name), {});

@@ -58,8 +58,9 @@ std::string findingLine(std::string_view design, const EntityQueue& queue, const
 
 // All findings as one JSON array of objects {"design", "entity", "kind",
 // "row", "column", "severity", "message"}; row and column are null where the
-// kind has none. `encode` turns the design's code page 437 texts into
-// UTF-8 (bytes 32..126 are kept as they are when it is empty).
+// kind has none. `encode` turns the messages' code page 437 texts into
+// UTF-8 (bytes 32..126 are kept as they are when it is empty); the design's
+// name is written as it is given.
 std::string findingsJson(std::string_view design, const EntityQueue& queue, const std::vector<Finding>& findings,
                          const std::function<std::string(std::string_view)>& encode = {});
 
