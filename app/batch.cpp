@@ -1,8 +1,9 @@
-// The batch commands: velksd generate DESIGN [-o OUT], velksd list DESIGN and
+// The batch commands: velksd generate DESIGN [-o OUT] [--strict], velksd list DESIGN and
 // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict].
 #include <filesystem>
 #include <iostream>
 
+#include "app/check_command.h"
 #include "app/commands.h"
 #include "app/batch_commands.h"
 #include "host/cp437.h"
@@ -11,10 +12,18 @@ namespace app {
 
 int runGenerate(const Options& options) {
     if (options.args.size() != 1) {
-        std::cerr << "usage: velksd generate DESIGN [-o OUT]\n";
+        std::cerr << "usage: velksd generate DESIGN [-o OUT] [--strict]\n";
         return kExitUsage;
     }
-    return generateCommand(std::filesystem::current_path(), options.args[0], options.output, std::cerr);
+    // The code is written all the same unless --strict: the errors are told first.
+    const std::filesystem::path directory = std::filesystem::current_path();
+    const std::optional<size_t> errors = printDesignErrors(directory, options.args[0], std::cerr);
+    if (options.strict && errors.value_or(0) > 0) {
+        std::cerr << "velksd: " << options.args[0] << ": " << *errors
+                  << (*errors == 1 ? " error" : " errors") << "; --strict: no code written\n";
+        return kExitFileError;
+    }
+    return generateCommand(directory, options.args[0], options.output, std::cerr);
 }
 
 int runImport(const Options& options) {

@@ -1,6 +1,9 @@
 #include "app/batch_commands.h"
 
+#include <algorithm>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "designio/codegen.h"
 #include "designio/config.h"
@@ -110,11 +113,17 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
         messages << "velksd: " << sourceName << ": no function " << *function << "\n";
         return kExitFileError;
     }
+    // Skips and changes by line; a skip before a change on the same line.
+    std::vector<std::pair<long, std::string>> report;
     for (const ImportSkip& skip : result.skips) {
-        messages << sourceName << ':' << skip.line << ": skipped: " << (encode ? encode(skip.statement) : skip.statement);
-        if (!skip.reason.empty()) messages << " (" << skip.reason << ')';
-        messages << '\n';
+        std::string line = "skipped: " + (encode ? encode(skip.statement) : skip.statement);
+        if (!skip.reason.empty()) line += " (" + skip.reason + ')';
+        report.emplace_back(skip.line, std::move(line));
     }
+    for (const ImportChange& change : result.changes)
+        report.emplace_back(change.line, "changed: " + (encode ? encode(change.text) : change.text));
+    std::stable_sort(report.begin(), report.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [line, note] : report) messages << sourceName << ':' << line << ": " << note << '\n';
     if (strict && !result.skips.empty()) {
         messages << "velksd: " << sourceName << ": skipped " << result.skips.size()
                  << " statements; --strict: no design written\n";
@@ -127,7 +136,9 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
         return kExitFileError;
     }
     messages << "velksd: " << target << ": imported " << result.aQueue.size() << " entities, skipped "
-             << result.skips.size() << " statements\n";
+             << result.skips.size() << " statements";
+    if (!result.changes.empty()) messages << ", noted " << result.changes.size() << " changes";
+    messages << '\n';
     return kExitDone;
 }
 

@@ -8,7 +8,8 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 6> kCommands = {"generate", "list", "render", "demo-terminal", "import", "run"};
+constexpr std::array<std::string_view, 7> kCommands = {"generate", "list", "render", "demo-terminal",
+                                                       "import", "run", "check"};
 
 // What a command accepts beyond its positional arguments.
 struct Accepts {
@@ -24,6 +25,7 @@ Accepts acceptsOf(std::string_view command) {
     if (command == "demo-terminal") return {0, 0, false, false, true, true};
     if (command == "import") return {1, 1, true, false, false, false};
     if (command == "run") return {1, 1, false, false, true, false};
+    if (command == "check") return {1, 1, false, false, false, false};
     return {0, 1, false, false, true, false};  // the designer
 }
 
@@ -40,7 +42,7 @@ const char* usageText() {
     return "Usage:\n"
            "  velksd [--no-vesa] [DESIGN]                  the designer in a window\n"
            "  velksd --headless --script FILE [DESIGN]     the designer driven by a key script\n"
-           "  velksd generate DESIGN [-o OUT]              write the Clipper code of DESIGN\n"
+           "  velksd generate DESIGN [-o OUT] [--strict]   write the Clipper code of DESIGN\n"
            "  velksd list DESIGN                           list the entities of DESIGN\n"
            "  velksd render DESIGN -o FILE.png [--dump FILE.txt]\n"
            "                                               draw DESIGN into a PNG (and its text)\n"
@@ -48,6 +50,7 @@ const char* usageText() {
            "  velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]\n"
            "                                               turn Clipper screen code into a design\n"
            "  velksd run DESIGN [--headless --script FILE] run DESIGN as its generated code runs\n"
+           "  velksd check DESIGN [--json]                 what in DESIGN would not compile or run as meant\n"
            "Options:\n"
            "  --headless        no window; needs --script\n"
            "  --script FILE     the key script of a headless run\n"
@@ -56,7 +59,9 @@ const char* usageText() {
            "  --dump FILE       render: also the screen's text, one line per row\n"
            "  --mode N          the terminal mode of demo-terminal\n"
            "  --function NAME   the function import reads (default: the first with screen code)\n"
-           "  --strict          import fails, writing nothing, when it skips a statement\n"
+           "  --strict          import fails, writing nothing, when it skips a statement;\n"
+           "                    generate fails, writing nothing, when the design has errors\n"
+           "  --json            check: the findings as a JSON array\n"
            "  --help            this text\n";
 }
 
@@ -120,6 +125,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!o.function || o.function->empty()) return fail("--function: missing name");
         } else if (name == "--strict") {
             if (!flag(o.strict)) return fail("--strict: given twice or with a value");
+        } else if (name == "--json") {
+            if (!flag(o.json)) return fail("--json: given twice or with a value");
         } else if (name == "--mode") {
             if (modeGiven) return fail("--mode: given twice");
             modeGiven = true;
@@ -143,8 +150,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (!o.output && accepts.outputRequired) return fail(who + ": needs -o FILE");
     if (o.dump && !accepts.dump) return fail(who + ": --dump does not apply");
     if (o.mode && !accepts.mode) return fail(who + ": --mode does not apply");
-    if ((o.function || o.strict) && o.command != "import")
-        return fail(who + ": " + (o.function ? "--function" : "--strict") + " does not apply");
+    if (o.function && o.command != "import") return fail(who + ": --function does not apply");
+    if (o.strict && o.command != "import" && o.command != "generate") return fail(who + ": --strict does not apply");
+    if (o.json && o.command != "check") return fail(who + ": --json does not apply");
     if ((o.headless || o.script || o.noVesa) && !accepts.window)
         return fail(who + ": " + (o.noVesa ? "--no-vesa" : o.headless ? "--headless" : "--script") +
                     " does not apply");

@@ -1,12 +1,13 @@
 // The command line:
 //   velksd [--no-vesa] [DESIGN]
 //   velksd --headless --script FILE [--no-vesa] [DESIGN]
-//   velksd generate DESIGN [-o OUT]
+//   velksd generate DESIGN [-o OUT] [--strict]
 //   velksd list DESIGN
 //   velksd render DESIGN -o FILE.png
 //   velksd demo-terminal [--headless --script FILE] [--no-vesa] [--mode N]
 //   velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]
 //   velksd run DESIGN [--headless --script FILE]
+//   velksd check DESIGN [--json]
 //   velksd --help
 // Options may stand anywhere after the command; "--" ends them; an option's
 // value may follow it or be joined with '=' (--script=FILE, --mode=18).

@@ -12,7 +12,7 @@
 namespace app {
 
 struct Options {
-    std::string command;               // "", "generate", "list", "render", "demo-terminal", "import", "run"
+    std::string command;               // "", "generate", "list", "render", "demo-terminal", "import", "run", "check"
     std::vector<std::string> args;     // positional arguments after the command
     std::optional<std::string> output; // -o FILE
     std::optional<std::string> dump;   // --dump FILE (render)
@@ -21,7 +21,8 @@ struct Options {
     bool noVesa = false;               // --no-vesa
     std::optional<int> mode;           // --mode N
     std::optional<std::string> function;  // --function NAME (import)
-    bool strict = false;               // --strict (import)
+    bool strict = false;               // --strict (import, generate)
+    bool json = false;                 // --json (check)
 };
 
 // The host the options ask for: the headless host driven by the key script,
@@ -30,10 +31,11 @@ std::unique_ptr<host::Host> makeHost(const Options& options);
 
 int runDesigner(const Options& options);      // velksd [DESIGN]
 int runDemoTerminal(const Options& options);  // velksd demo-terminal
-int runGenerate(const Options& options);      // velksd generate DESIGN [-o OUT]
+int runGenerate(const Options& options);      // velksd generate DESIGN [-o OUT] [--strict]
 int runList(const Options& options);          // velksd list DESIGN
 int runRender(const Options& options);        // velksd render DESIGN -o FILE.png [--dump FILE.txt]
 int runImport(const Options& options);        // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]
 int runDesign(const Options& options);        // velksd run DESIGN
+int runCheck(const Options& options);         // velksd check DESIGN [--json]
 
 }  // namespace app

@@ -23,6 +23,7 @@ constexpr Command kCommands[] = {
     {"demo-terminal", &app::runDemoTerminal},
     {"import", &app::runImport},
     {"run", &app::runDesign},
+    {"check", &app::runCheck},
 };
 
 int run(const app::Options& options) {

@@ -1,10 +1,13 @@
 #include "designio/importer.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
 #include "designio/clipper_source.h"
+#include "designio/check.h"
 #include "designio/codegen.h"
+#include "designio/sayparse.h"
 #include "platform/strings.h"
 
 namespace designio {
@@ -221,6 +224,15 @@ struct Variable {
     long size = 0;
     bool declared = false;  // by LOCAL, STATIC, PRIVATE or PUBLIC
     bool twice = false;     // declared twice: its type is not taken from either
+    // Where the value came from and whether the generated LOCAL gives the
+    // same (SPACE(n), an empty date, .F., 0).
+    long valueLine = 0;
+    std::string value = {};
+    bool generatedValue = true;
+    // Its declaration: LOCAL, STATIC, PRIVATE, PUBLIC; "" when only assigned.
+    long declarationLine = 0;
+    std::string scope = {};
+    bool noted = false;  // its changes are told once
 };
 
 // The width Clipper shows a number literal in: ten places before the point.
@@ -250,6 +262,87 @@ Variable typeOf(const Tokens& t, Range v) {
     return out;
 }
 
+// Whether the value `v` gives is the one the generated LOCAL line gives for
+// its type: SPACE(n) or blanks, an empty date, .F., a 0 ten places wide.
+bool generatorValue(const Tokens& t, Range v, char type) {
+    const size_t a = v.begin;
+    const size_t count = v.end - v.begin;
+    switch (type) {
+    case 'C':
+        if (count == 1 && t.kind(a, Token::String))
+            return t.r.contents(t.s.tokens[a]).find_first_not_of(' ') == std::string_view::npos;
+        return t.word(a, "SPACE");
+    case 'L': return count == 1 && (upperName(t.text(a)) == ".F." || upperName(t.text(a)) == ".N.");
+    case 'N': return count == 1 && t.text(a) == "0";
+    case 'D':
+        if (!t.name(a, "CTOD") || count != 4 || !t.kind(a + 2, Token::String)) return false;
+        return t.r.contents(t.s.tokens[a + 2]).find_first_not_of(" /") == std::string_view::npos;
+    default: return true;
+    }
+}
+
+// The initial value the generated LOCAL line gives.
+std::string generatedValue(char type, long size) {
+    switch (type) {
+    case 'C': return "Space(" + std::to_string(size) + ")";
+    case 'D': return "CToD(\"\")";
+    case 'L': return ".F.";
+    default: return "0";
+    }
+}
+
+// The cells an entity paints on one row, from column `from` to `to`; text
+// is what shows (a Say's text, a field, a frame, a line), blank what a
+// Scroll or a box's inside clears.
+struct Span {
+    long row, from, to;
+    bool text;
+};
+
+std::vector<Span> spansOf(const Entity& e) {
+    std::vector<Span> out;
+    switch (e.nKind) {
+    case kScroll:
+        for (long r = e.nY1; r <= e.nY2; ++r) out.push_back({r, e.nX1, e.nX2, false});
+        break;
+    case kDoubleBox:
+    case kSingleBox:
+        for (long r = e.nY1; r <= e.nY2; ++r) {
+            if (r == e.nY1 || r == e.nY2) {
+                out.push_back({r, e.nX1, e.nX2, true});
+            } else {
+                out.push_back({r, e.nX1, e.nX1, true});
+                if (e.nX2 - e.nX1 > 1) out.push_back({r, e.nX1 + 1, e.nX2 - 1, false});
+                if (e.nX2 > e.nX1) out.push_back({r, e.nX2, e.nX2, true});
+            }
+        }
+        break;
+    case kHorizontalLine: out.push_back({e.nY1, e.nX1, e.nX2, true}); break;
+    case kVerticalLine:
+        for (long r = e.nY1; r <= e.nY2; ++r) out.push_back({r, e.nX1, e.nX1, true});
+        break;
+    case kSay:
+    case kSayGet: {
+        // A text whose value is not known here may reach the row's end.
+        std::string shown;
+        if (!lparse(e.cText(), shown)) {
+            out.push_back({e.nY1, e.nX1, kMaxColumn, true});
+            break;
+        }
+        if (!shown.empty()) out.push_back({e.nY1, e.nX1, e.nX1 + long(shown.size()) - 1, true});
+        if (e.nKind == kSayGet) {
+            const std::string type = platform::alltrim(e.cType());
+            const long width = getColumns(type.empty() ? '\0' : type[0], e.nSize, platform::alltrim(e.cPicture()));
+            const long from = e.nX1 + long(shown.size()) + 1;
+            if (width > 0) out.push_back({e.nY1, from, from + width - 1, true});
+        }
+        break;
+    }
+    default: break;
+    }
+    return out;
+}
+
 // One function's statements and what they gave.
 class Routine {
 public:
@@ -261,7 +354,11 @@ public:
     bool screen = false;  // some statement became an entity
     bool statements = false;  // it holds any statement
     EntityQueue queue;
+    std::vector<long> lines;  // the source line of each entity
     std::vector<ImportSkip> skips;
+    std::vector<ImportChange> changes;
+    long headLine = 0;  // the FUNCTION or PROCEDURE line
+    std::string head;   // that line's statement
 
     void statement(const SourceStatement& s);
     // FOR v := t TO b / @ v, c SAY "│" [COLOR c] / NEXT [v]: true when the
@@ -270,9 +367,12 @@ public:
 
 private:
     void add(Entity e) {
-        queue.append(std::move(e));
-        screen = true;
+        insert(queue.size() + 1, std::move(e));
     }
+    // Puts `e` at `pos` (1..size()+1) with its line and the cells it paints.
+    void insert(size_t pos, Entity e);
+    void frame(Entity box);
+    void noteVariable(std::string_view name, Variable& v);
     void skip(const Tokens& t, std::string reason = {}) {
         skips.push_back({t.s.line, t.join(0, t.n), std::move(reason)});
     }
@@ -291,7 +391,33 @@ private:
 
     const SourceReader* r_;
     std::unordered_map<std::string, Variable> variables_;
+    long line_ = 0;  // the statement being read
+    std::vector<std::vector<Span>> spans_;  // what each entity paints
+    // For every cell, the first queue position that shows text there; 0 for none.
+    std::array<std::array<size_t, kMaxColumn + 1>, kMaxRow + 1> firstText_{};
 };
+
+void Routine::insert(size_t pos, Entity e) {
+    if (pos <= queue.size()) {
+        queue.insertPlaceholder(pos, e.nKind);
+        queue.replace(pos, std::move(e));
+        for (auto& row : firstText_)
+            for (size_t& cell : row)
+                if (cell >= pos) ++cell;
+    } else {
+        queue.append(std::move(e));
+    }
+    lines.insert(lines.begin() + long(pos - 1), line_);
+    spans_.insert(spans_.begin() + long(pos - 1), spansOf(queue.at(pos)));
+    for (const Span& span : spans_[pos - 1]) {
+        if (!span.text || span.row < 0 || span.row > kMaxRow) continue;
+        for (long c = std::max(0L, span.from); c <= std::min(kMaxColumn, span.to); ++c) {
+            size_t& cell = firstText_[size_t(span.row)][size_t(c)];
+            if (cell == 0 || cell > pos) cell = pos;
+        }
+    }
+    screen = true;
+}
 
 std::string rowReason(long row) {
     return row < 0 || row > kMaxRow ? "row " + std::to_string(row) + " outside 0..24" : std::string();
@@ -328,12 +454,17 @@ std::optional<std::string> Routine::colourOf(const Tokens& t, Range clause) cons
 
 void Routine::statement(const SourceStatement& s) {
     statements = true;
+    line_ = s.line;
     const Tokens t(*r_, s);
     if (t.op(0, "@")) return at(t);
     if (t.kind(0, Token::Ident) && (t.op(1, ":=") || t.op(1, "="))) return assign(t, 0, {2, t.n});
     if (t.kind(0, Token::Ident)) {
         if (t.n == 1 && t.word(0, "READ")) return add(makeRead());
-        if (t.word(0, "RETURN")) return;
+        if (t.word(0, "RETURN")) {
+            if (t.n > 1 && !(t.n == 2 && t.word(1, "NIL")))
+                changes.push_back({s.line, "the function returns NIL, not " + t.join(1, t.n)});
+            return;
+        }
         if (t.word(0, "LOCAL") || t.word(0, "STATIC") || t.word(0, "PRIVATE") || t.word(0, "PUBLIC"))
             return declare(t);
         if ((t.word(0, "MEMVAR") || t.word(0, "FIELD") || t.word(0, "PARAMETERS")) && t.kind(1, Token::Ident)) return;
@@ -422,7 +553,57 @@ void Routine::toBox(const Tokens& t, Range top, Range left, size_t i) {
     if (!y1 || !x1 || !y2 || !x2 || !colour) return skip(t);
     if (std::string reason = firstOf({rectangleReason(*y1, *x1, *y2, *x2), colourReason(*colour)}); !reason.empty())
         return skip(t, reason);
-    add(makeRectangle(found[0].present() ? kDoubleBox : kSingleBox, int(*y1), int(*x1), int(*y2), int(*x2), *colour));
+    frame(makeRectangle(found[0].present() ? kDoubleBox : kSingleBox, int(*y1), int(*x1), int(*y2), int(*x2), *colour));
+}
+
+// A @ TO frame leaves its inside as it was; the box the design holds fills
+// it with blanks. Where something painted before shows text inside, the box
+// goes before the first such entity, if none of those it then precedes
+// touches its frame (their order with the frame would turn), is a Read (it
+// would show during the READ) or a Default Color it takes its colour from.
+void Routine::frame(Entity box) {
+    // Past this many entities between, the box keeps its place and the change is told.
+    constexpr size_t kLongestMove = 4096;
+    const long top = box.nY1, left = box.nX1, bottom = box.nY2, right = box.nX2;
+    size_t first = 0;
+    for (long r = top + 1; r < bottom; ++r) {
+        for (long c = left + 1; c < right; ++c) {
+            const size_t cell = firstText_[size_t(r)][size_t(c)];
+            if (cell && (!first || cell < first)) first = cell;
+        }
+    }
+    if (!first) return add(std::move(box));
+
+    const bool ownColour = !platform::alltrim(box.cColor()).empty();
+    bool movable = queue.size() - first < kLongestMove;
+    for (size_t pos = first; pos <= queue.size() && movable; ++pos) {
+        const int kind = queue.at(pos).nKind;
+        if (kind == kRead || (kind == kDefaultColor && !ownColour)) movable = false;
+        for (const Span& span : spans_[pos - 1]) {
+            if (span.row < top || span.row > bottom || span.to < left || span.from > right) continue;
+            const bool onEdge = span.row == top || span.row == bottom || (span.from <= left && left <= span.to) ||
+                                (span.from <= right && right <= span.to);
+            if (onEdge) movable = false;
+        }
+    }
+    if (movable) return insert(first, std::move(box));
+    const long painted = lines[first - 1];
+    add(std::move(box));
+    changes.push_back({line_, "the box's blank inside wipes what line " + std::to_string(painted) +
+                                  " painted inside the frame, which @ TO leaves as it was"});
+}
+
+// The first GET of a variable tells what its generated LOCAL line changes.
+void Routine::noteVariable(std::string_view name, Variable& v) {
+    if (v.noted) return;
+    v.noted = true;
+    if (!v.generatedValue)
+        changes.push_back({v.valueLine, std::string(name) + " starts as " + generatedValue(v.type, v.size) +
+                                            ", not " + v.value});
+    if (v.scope.empty())
+        changes.push_back({v.valueLine, std::string(name) + " is declared LOCAL; the source does not declare it"});
+    else if (v.scope != "LOCAL")
+        changes.push_back({v.declarationLine, std::string(name) + " is declared LOCAL, not " + v.scope});
 }
 
 void Routine::clear(const Tokens& t, Range top, Range left, size_t i) {
@@ -506,12 +687,14 @@ void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
 
     std::string typeReason;
     Variable v;
+    Variable* declared = nullptr;
     if (auto it = variables_.find(upperName(var)); it == variables_.end() || it->second.type == 0) {
         typeReason = "the type of " + std::string(var) + " is not known";
     } else if (it->second.twice) {
         typeReason = std::string(var) + " declared twice";
     } else {
         v = it->second;
+        declared = &it->second;
         if (v.size < 0 || v.size > kMaxSize)
             typeReason = "size " + std::to_string(v.size) + " outside 0..99999";
     }
@@ -526,10 +709,18 @@ void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
         typeReason,
     });
     if (!reason.empty()) return skip(t, reason);
+    noteVariable(var, *declared);
     const long size = v.type == 'C' || v.type == 'N' ? v.size : 0;
     add(makeSayGet(int(*y), int(*x), say, "", *colour, platform::padr(var, long(kVarWidth)), std::string(1, v.type),
                    platform::padr(*picture, long(kPictureWidth)), platform::padr(when, long(kWhenWidth)),
                    platform::padr(valid, long(kValidWidth)), size));
+}
+
+void setValue(const Tokens& t, Range value, Variable& v) {
+    v.valueLine = t.s.line;
+    v.value = t.join(value);
+    v.generatedValue = generatorValue(t, value, v.type);
+    v.noted = false;
 }
 
 void Routine::declare(const Tokens& t) {
@@ -571,9 +762,15 @@ void Routine::declare(const Tokens& t) {
             continue;
         }
         v.declared = true;
+        v.scope = t.word(0, "LOCAL")     ? "LOCAL"
+                  : t.word(0, "STATIC")  ? "STATIC"
+                  : t.word(0, "PRIVATE") ? "PRIVATE"
+                                         : "PUBLIC";
+        v.declarationLine = t.s.line;
         Variable typed = item.value.present() && !item.array ? typeOf(t, item.value) : Variable{};
         v.type = typed.type;
         v.size = typed.size;
+        if (typed.type) setValue(t, item.value, v);
     }
     if (!twice.empty()) skip(t, twice);
 }
@@ -584,6 +781,7 @@ void Routine::assign(const Tokens& t, size_t target, Range value) {
     Variable& v = variables_[upperName(t.text(target))];
     v.type = typed.type;
     v.size = typed.size;
+    if (typed.type) setValue(t, value, v);
     if (!typed.type) skip(t);  // code that computes a value
 }
 
@@ -598,12 +796,14 @@ void Routine::store(const Tokens& t) {
         Variable& v = variables_[upperName(t.text(i))];
         v.type = typed.type;
         v.size = typed.size;
+        if (typed.type) setValue(t, {1, end}, v);
     }
     if (!typed.type) skip(t);
 }
 
 bool Routine::verticalLine(const SourceStatement& head, const SourceStatement& body, const SourceStatement& next) {
     statements = true;
+    line_ = head.line;
     const Tokens f(*r_, head), b(*r_, body), x(*r_, next);
     if (!f.word(0, "FOR") || !f.kind(1, Token::Ident) || !(f.op(2, ":=") || f.op(2, "="))) return false;
     const std::string_view var = f.text(1);
@@ -643,6 +843,21 @@ bool routineStart(const SourceReader& r, const SourceStatement& s, std::string& 
     return true;
 }
 
+// A routine's head: its keywords in full and in upper case, its name and
+// parameters as written, "()" where there are none.
+std::string headOf(const Tokens& t) {
+    std::string out;
+    size_t i = 0;
+    for (; i < t.n && !t.op(i, "("); ++i) {
+        if (i) out += ' ';
+        if (i + 1 == t.n || t.op(i + 1, "(")) out += t.text(i);  // the name
+        else if (t.word(i, "FUNCTION")) out += "FUNCTION";
+        else if (t.word(i, "PROCEDURE")) out += "PROCEDURE";
+        else out += upperName(t.text(i));
+    }
+    return out + (i < t.n ? t.join(i, t.n) : std::string("()"));
+}
+
 // The next statements, up to three ahead, in reused slots.
 class Lookahead {
 public:
@@ -672,6 +887,15 @@ ImportResult resultOf(Routine& routine) {
     result.function = routine.name;
     result.aQueue = std::move(routine.queue);
     result.skips = std::move(routine.skips);
+    result.changes = std::move(routine.changes);
+    // The design always generates FUNCTION VELKSD() without parameters.
+    if (!routine.isFunction)
+        result.changes.push_back({1, "the design generates FUNCTION VELKSD(), not the code before the first "
+                                     "FUNCTION or PROCEDURE"});
+    else if (upperName(routine.head) != "FUNCTION VELKSD()")
+        result.changes.push_back({routine.headLine, "the design generates FUNCTION VELKSD(), not " + routine.head});
+    std::stable_sort(result.changes.begin(), result.changes.end(),
+                     [](const ImportChange& a, const ImportChange& b) { return a.line < b.line; });
     return result;
 }
 
@@ -693,6 +917,8 @@ ImportResult importSource(std::string_view source, std::string_view programName,
             if (wanted(current)) return resultOf(current);
             if (current.isFunction && !firstFunction) firstFunction.emplace(std::move(current));
             current = Routine(reader, name, true);
+            current.headLine = s->line;
+            current.head = headOf(Tokens(reader, *s));
             ahead.pop();
             continue;
         }

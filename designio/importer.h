@@ -14,7 +14,10 @@
 // give a value of a known type and RETURN are read silently; every other
 // statement is skipped and reported, as is one whose value does not fit its
 // field (with the reason). The generator's code comes back as the design
-// that generates the same code again.
+// that generates the same code again. A @ TO frame drawn round what was
+// painted before it goes before that in the queue, so that the box's blank
+// inside does not wipe it, where that keeps every other overlap; what the
+// design cannot keep is told as a change.
 #pragma once
 
 #include <optional>
@@ -32,11 +35,19 @@ struct ImportSkip {
     std::string reason;     // why a value does not fit; "" when the statement is not understood
 };
 
+// Where the design cannot give what the source did: an initial value, a
+// declaration, the routine's name or its result, a frame's inside.
+struct ImportChange {
+    long line;         // the statement it concerns
+    std::string text;  // what the design gives instead
+};
+
 struct ImportResult {
     bool found = false;    // false only when the named function is not in the source
     std::string function;  // the name of the function imported
     EntityQueue aQueue;
     std::vector<ImportSkip> skips;
+    std::vector<ImportChange> changes;  // by line
 };
 
 // Imports the function named `function` (any case), or else the first

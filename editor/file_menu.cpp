@@ -1,7 +1,9 @@
 #include "editor/file_menu.h"
 
+#include <string>
 #include <vector>
 
+#include "designio/check.h"
 #include "designio/codegen.h"
 #include "designio/designfile.h"
 #include "editor/editor.h"
@@ -66,6 +68,15 @@ int chooseItem(Editor& ed, int nOption, std::optional<std::string_view> given, s
     return item;
 }
 
+// Asks before code that would not compile is written; true to go on.
+bool generateDespiteErrors(Editor& ed) {
+    const size_t errors = designio::errorCount(designio::checkDesign(ed.state.aQueue));
+    if (errors == 0) return true;
+    return ed.INQUIRE("The design has " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+                          ". Generate the code anyway? (Y/N)",
+                      "Code Generate");
+}
+
 }  // namespace
 
 std::string designName(std::string_view cFile) {
@@ -81,7 +92,10 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
     switch (item) {
     case kFileSave: WRITEFILE(ed, cFile); break;
     case kFileLoad: READFILE(ed, cFile); break;
-    case kGenerateCode: GENCODE(ed, cFile, true); break;
+    case kGenerateCode:
+        if (!generateDespiteErrors(ed)) return;
+        GENCODE(ed, cFile, true);
+        break;
     case kPseudoGenerate:
         if (GENCODE(ed, cFile, false))
             VELKGTMEMO(ed, 4, 4, 26, 74, state.cPseudoCode.value_or(""), "Code Generation", "GR+/B", false);

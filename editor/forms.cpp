@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "designio/check.h"
 #include "designio/entity.h"
 #include "designio/sayparse.h"
 #include "editor/editor.h"
@@ -58,6 +59,33 @@ platform::GetCheck range(Editor& ed, int high) {
 // VALID: the text field is not blank.
 platform::GetCheck required(const std::string& text) {
     return [&text](Get&) { return notEmpty(text); };
+}
+
+// Whether another Say/Get than the one at `nPos` declares `cVar` (in any
+// case) with a type other than `cType`, a letter of "CDLMN"; the generated
+// code would declare the name twice with two values.
+bool declaredWithAnotherType(const Editor& ed, long nPos, std::string_view cVar, std::string_view cType) {
+    const std::string name = platform::upper(platform::alltrim(cVar));
+    const std::string type = platform::upper(platform::alltrim(cType));
+    if (type.size() != 1 || std::string_view("CDLMN").find(type) == std::string_view::npos) return false;
+    const designio::EntityQueue& queue = ed.state.aQueue;
+    for (size_t pos = 1; pos <= queue.size(); ++pos) {
+        const designio::Entity& e = queue.at(pos);
+        if (long(pos) == nPos || e.nKind != designio::kSayGet) continue;
+        if (platform::upper(platform::alltrim(e.cVar())) == name &&
+            platform::upper(platform::alltrim(e.cType())) != type)
+            return true;
+    }
+    return false;
+}
+
+// VALID of a Say/Get name: an identifier, none the generated code declares
+// itself, not declared elsewhere with another type.
+bool validName(const Editor& ed, long nPos, std::string_view cVar, std::string_view cType) {
+    const std::string name = platform::alltrim(cVar);
+    const std::string key = platform::upper(name);
+    return designio::isIdentifier(name) && key != "GETLIST" && key != "NINDSD" &&
+           !declaredWithAnotherType(ed, nPos, cVar, cType);
 }
 
 // The skeleton every form shares: window, fields, editing, the question,
@@ -193,10 +221,14 @@ void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string
             field(ed, list, 14, 12, "Column :", nX, "nX", "99", range(ed, 79));
             field(ed, list, 15, 12, "Text   :", cText, "cText", "@S45", required(cText));
             field(ed, list, 16, 12, "Color  :", cColor, "cColor", "@S45");
-            field(ed, list, 18, 12, "Name   :", cVar, "cVar", "@S45", required(cVar));
-            field(ed, list, 19, 12, "Type   :", cType, "cType", "@!",
-                  [&cType](Get&) { return cType.size() == 1 && platform::upper(cType).find_first_of("CDLMN") == 0; });
-            field(ed, list, 20, 12, "Size   :", nSize, "nSize", "99999", {},
+            field(ed, list, 18, 12, "Name   :", cVar, "cVar", "@S45",
+                  [&](Get&) { return notEmpty(cVar) && validName(ed, nPos, cVar, cType); });
+            field(ed, list, 19, 12, "Type   :", cType, "cType", "@!", [&](Get&) {
+                return cType.size() == 1 && platform::upper(cType).find_first_of("CDLMN") == 0 &&
+                       !declaredWithAnotherType(ed, nPos, cVar, cType);
+            });
+            field(ed, list, 20, 12, "Size   :", nSize, "nSize", "99999",
+                  [&](Get&) { return nSize > 0 || (cType != "C" && cType != "M"); },
                   [&cType](Get&) { return cType.size() == 1 && cType.find_first_of("CMN") == 0; });
             field(ed, list, 21, 12, "Picture:", cPicture, "cPicture", "@S45");
             field(ed, list, 22, 12, "When   :", cWhen, "cWhen", "@S45");

@@ -98,6 +98,7 @@ TEST_F(ImportCommandTest, SkipsAreReportedAndStrictWritesNothing) {
     auto encode = [](std::string_view s) { return "<" + std::string(s) + ">"; };
     EXPECT_EQ(importCommand(dir_, "A.PRG", std::nullopt, std::nullopt, true, messages, encode), kExitFileError);
     EXPECT_EQ(messages.str(),
+              "A.PRG:1: changed: <the design generates FUNCTION VELKSD(), not FUNCTION A()>\n"
               "A.PRG:4: skipped: <@ 2, 1 PROMPT \"\xC4 Go\">\n"
               "A.PRG:5: skipped: <@ 99, 0 SAY 1> (row 99 outside 0..24)\n"
               "velksd: A.PRG: skipped 2 statements; --strict: no design written\n");
@@ -108,7 +109,7 @@ TEST_F(ImportCommandTest, SkipsAreReportedAndStrictWritesNothing) {
     EXPECT_NE(messages.str().find("velksd: NODIR/B.PRF: An error ocurred saving the file\n"), std::string::npos);
     messages.str("");
     EXPECT_EQ(importCommand(dir_, "A.PRG", "B.PRF", "a", false, messages), kExitDone);
-    EXPECT_NE(messages.str().find("velksd: B.PRF: imported 1 entities, skipped 2 statements\n"), std::string::npos)
+    EXPECT_NE(messages.str().find("velksd: B.PRF: imported 1 entities, skipped 2 statements, noted 1 changes\n"), std::string::npos)
         << messages.str();
     EXPECT_EQ(get("B.PRF").size(), kRecordSize);
 }

@@ -92,9 +92,28 @@ TEST(CommandLine, ImportOptions) {
         {{"import", "A.PRG", "--function"}, "--function: missing name"},
         {{"import", "A.PRG", "--strict", "--strict"}, "--strict: given twice or with a value"},
         {{"list", "A.PRF", "--function", "F"}, "list: --function does not apply"},
-        {{"generate", "A.PRF", "--strict"}, "generate: --strict does not apply"},
+        {{"list", "A.PRF", "--strict"}, "list: --strict does not apply"},
     };
     for (const auto& [args, error] : errors) EXPECT_EQ(parseCommandLine(args).error, error) << args[0];
+}
+
+TEST(CommandLine, CheckAndStrictGenerate) {
+    const CommandLine check = parseCommandLine({"check", "A.PRF", "--json"});
+    ASSERT_EQ(check.action, CommandLine::Action::Run) << check.error;
+    EXPECT_EQ(check.options.command, "check");
+    EXPECT_TRUE(check.options.json);
+    const CommandLine generate = parseCommandLine({"generate", "A.PRF", "--strict"});
+    ASSERT_EQ(generate.action, CommandLine::Action::Run) << generate.error;
+    EXPECT_TRUE(generate.options.strict);
+    const std::pair<std::vector<std::string>, const char*> errors[] = {
+        {{"check"}, "check: missing DESIGN"},
+        {{"check", "A.PRF", "B.PRF"}, "check: unexpected 'B.PRF'"},
+        {{"check", "A.PRF", "-o", "X"}, "check: -o does not apply"},
+        {{"check", "A.PRF", "--strict"}, "check: --strict does not apply"},
+        {{"generate", "A.PRF", "--json"}, "generate: --json does not apply"},
+        {{"check", "A.PRF", "--json=yes"}, "--json: given twice or with a value"},
+    };
+    for (const auto& [args, error] : errors) EXPECT_EQ(parseCommandLine(args).error, error) << args.back();
 }
 
 }  // namespace

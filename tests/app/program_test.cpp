@@ -123,8 +123,9 @@ TEST_F(ProgramTest, ImportReportsSkipsInUtf8AndExitsByOutcome) {
     file("SCREEN.PRG", "FUNCTION Screen()\r\n   @ 1, 2 SAY \"Name\"\r\n   @ 2, 2 SAY \"\xC4\" PROMPT\r\nRETURN NIL\r\n");
     const Result r = run("import SCREEN.PRG");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "SCREEN.PRG:3: skipped: @ 2, 2 SAY \"\u2500\" PROMPT\n"
-                     "velksd: SCREEN.PRF: imported 1 entities, skipped 1 statements\n");
+    EXPECT_EQ(r.err, "SCREEN.PRG:1: changed: the design generates FUNCTION VELKSD(), not FUNCTION Screen()\n"
+                     "SCREEN.PRG:3: skipped: @ 2, 2 SAY \"\u2500\" PROMPT\n"
+                     "velksd: SCREEN.PRF: imported 1 entities, skipped 1 statements, noted 1 changes\n");
     EXPECT_EQ(read("SCREEN.PRF").size(), 479u);
 
     const Result strict = run("import SCREEN.PRG --strict -o OTHER.PRF");
@@ -135,7 +136,7 @@ TEST_F(ProgramTest, ImportReportsSkipsInUtf8AndExitsByOutcome) {
     EXPECT_EQ(usage.status, 2);
     EXPECT_EQ(usage.err.rfind("velksd: import: missing SOURCE\n", 0), 0u) << usage.err;
     EXPECT_EQ(run("import A.PRG B.PRG").status, 2);
-    EXPECT_EQ(run("generate A.PRF --strict").status, 2);
+    EXPECT_EQ(run("list A.PRF --strict").status, 2);
 }
 
 }  // namespace

@@ -183,6 +183,43 @@ TEST_F(RunTest, AnUnknownFunctionInAValidStopsTheRun) {
     EXPECT_EQ(r.err, "velksd: BAD.PRF: entity 1 (cCode): VALID Checked(cCode): undefined function: CHECKED\n");
 }
 
+// A @ TO frame leaves its inside alone, the design's box fills it: the
+// imported design paints the frame first, so the screen is the source's.
+TEST_F(RunTest, AnImportedFrameRoundASayShowsTheSourcesScreen) {
+    put("OLD.PRG",
+        "PROCEDURE Hello\r\n"
+        "   CLS\r\n"
+        "   @ 2, 3 SAY \"inside\"\r\n"
+        "   @ 1, 1 TO 3, 40\r\n"
+        "   @ 6, 3 SAY \"Name:\"\r\n"
+        "   @ 5, 1 TO 7, 30 DOUBLE\r\n"
+        "   @ 6, 25 SAY \"edge\"\r\n"
+        "   RETURN\r\n");
+    const Result imported = command("import OLD.PRG -o NEW.PRF");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err.find("wipes"), std::string::npos) << imported.err;
+    EXPECT_NE(imported.err.find("OLD.PRG:1: changed: the design generates FUNCTION VELKSD(), not PROCEDURE Hello()"),
+              std::string::npos)
+        << imported.err;
+
+    const Result r = run("NEW.PRF", "dump screen.txt\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto repeat = [](const std::string& glyph, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += glyph;
+        return out;
+    };
+    // What the source paints, cell for cell.
+    std::vector<std::string> source(25);
+    source[1] = " ┌" + repeat("─", 38) + "┐";
+    source[2] = " │ inside" + std::string(31, ' ') + "│";
+    source[3] = " └" + repeat("─", 38) + "┘";
+    source[5] = " ╔" + repeat("═", 28) + "╗";
+    source[6] = " ║ Name:" + std::string(17, ' ') + "edge ║";
+    source[7] = " ╚" + repeat("═", 28) + "╝";
+    EXPECT_EQ(lines("screen.txt"), source);
+}
+
 TEST_F(RunTest, AMissingDesignAndBadUsage) {
     const Result missing = run("NOTHERE.PRF", "key Enter\n");
     EXPECT_EQ(missing.status, 1);

@@ -44,6 +44,13 @@ std::vector<std::string> lines(const ImportResult& r) {
     return out;
 }
 
+// The entities and the changes told, by line.
+std::vector<std::string> withChanges(const ImportResult& r) {
+    std::vector<std::string> out = lines(r);
+    for (const ImportChange& c : r.changes) out.push_back(std::to_string(c.line) + ": changed: " + c.text);
+    return out;
+}
+
 // Designs of all nine kinds whose code is valid Clipper, with edge values.
 class RandomDesigns {
 public:
@@ -157,6 +164,10 @@ TEST(Import, GeneratedCodeComesBackAsTheSameCode) {
         SCOPED_TRACE("design " + std::to_string(n) + ":\n" + code);
         const ImportResult result = importSource(code, "SCREEN");
         ASSERT_TRUE(result.skips.empty()) << result.skips[0].statement << " (" << result.skips[0].reason << ")";
+        // A header without a line end comments the FUNCTION line out.
+        if (header.empty() || header.ends_with("\n")) {
+            EXPECT_TRUE(result.changes.empty()) << result.changes[0].line << ": " << result.changes[0].text;
+        }
         EXPECT_EQ(result.aQueue.size(), design.size());
         EXPECT_EQ(generated(result.aQueue, ini, header), code);
         entities += design.size();
@@ -256,8 +267,11 @@ TEST(Import, AHandWrittenScreen) {
         "34: skipped: @ nRow, 2 SAY \"x\"",
         "35: skipped: @ 30, 2 SAY \"Page 2\" (row 30 outside 0..24)",
         "37: skipped: @ 24, 10 PROMPT \"Save\"",
+        "9: changed: the design generates FUNCTION VELKSD(), not FUNCTION CustEdit()",
+        "10: changed: cName is declared LOCAL, not PRIVATE",
+        "11: changed: lActive starts as .F., not .T.",
     };
-    EXPECT_EQ(lines(result), expected);
+    EXPECT_EQ(withChanges(result), expected);
 }
 
 TEST(Import, WhatDoesNotFitIsSkippedWithItsReason) {
@@ -301,6 +315,91 @@ TEST(Import, WhatDoesNotFitIsSkippedWithItsReason) {
                                    "cBig := SPACE(100000), cTwin := 'x'\r\n" +
                                    statements + "\r\nRETURN NIL\r\n";
         EXPECT_EQ(lines(importSource(source, "TEST")), expected) << statements;
+    }
+}
+
+struct KeepCase {
+    const char* name;
+    std::string statements;  // from line 2, after FUNCTION VELKSD()
+    std::vector<std::string> expected;
+};
+
+TEST(Import, AFrameGoesBeforeWhatItWouldWipeOrTheChangeIsTold) {
+    const KeepCase cases[] = {
+        {"a Say inside a later frame",
+         "@ 2, 3 SAY \"inside\"\n@ 1, 1 TO 3, 40",
+         {"Single Box 1 1 3 40", "Say 2 3 -1 -1 text \"inside\""}},
+        {"the frame before what is inside it stays",
+         "@ 1, 1 TO 3, 40 DOUBLE\n@ 2, 3 SAY \"inside\"",
+         {"Double Box 1 1 3 40", "Say 2 3 -1 -1 text \"inside\""}},
+        {"a Scroll under both keeps its place",
+         "CLS\n@ 2, 3 SAY \"inside\"\n@ 1, 1 TO 3, 40",
+         {"Scroll 0 0 24 79", "Single Box 1 1 3 40", "Say 2 3 -1 -1 text \"inside\""}},
+        {"a coloured frame goes before a SetColor",
+         "@ 2, 3 SAY \"in\"\nSetColor(\"W/B\")\n@ 1, 1 TO 3, 40 COLOR \"R/W\"",
+         {"Single Box 1 1 3 40 colour R/W", "Say 2 3 -1 -1 text \"in\"", "Default Color -1 -1 -1 -1 colour W/B"}},
+        {"a text across the frame",
+         "@ 2, 30 SAY \"crosses the right side\"\n@ 1, 1 TO 3, 40",
+         {"Say 2 30 -1 -1 text \"crosses the right side\"", "Single Box 1 1 3 40",
+          "3: changed: the box's blank inside wipes what line 2 painted inside the frame, which @ TO leaves as it "
+          "was"}},
+        {"a text whose length is not known",
+         "@ 2, 3 SAY cName\n@ 1, 1 TO 3, 40",
+         {"Say 2 3 -1 -1 text cName", "Single Box 1 1 3 40",
+          "3: changed: the box's blank inside wipes what line 2 painted inside the frame, which @ TO leaves as it "
+          "was"}},
+        {"a Read between",
+         "@ 2, 3 SAY \"in\"\nREAD\n@ 1, 1 TO 3, 40",
+         {"Say 2 3 -1 -1 text \"in\"", "Read -1 -1 -1 -1", "Single Box 1 1 3 40",
+          "4: changed: the box's blank inside wipes what line 2 painted inside the frame, which @ TO leaves as it "
+          "was"}},
+        {"a SetColor the frame takes its colour from",
+         "@ 2, 3 SAY \"in\"\nSetColor(\"W/B\")\n@ 1, 1 TO 3, 40",
+         {"Say 2 3 -1 -1 text \"in\"", "Default Color -1 -1 -1 -1 colour W/B", "Single Box 1 1 3 40",
+          "4: changed: the box's blank inside wipes what line 2 painted inside the frame, which @ TO leaves as it "
+          "was"}},
+        {"initial values and declarations",
+         "LOCAL lActive := .T., dBorn := CToD(\"01/01/93\"), cName := \"Smith\", nCount := 5\n"
+         "LOCAL lOff := .F., dNone := CToD(\"  /  /  \"), cBlank := \"   \", nZero := 0\n"
+         "PRIVATE cPrivate := Space(4)\ncAssigned := Space(2)\n"
+         "@ 1, 1 GET lActive\n@ 2, 1 GET dBorn\n@ 3, 1 GET cName\n@ 4, 1 GET nCount\n@ 5, 1 GET lOff\n"
+         "@ 6, 1 GET dNone\n@ 7, 1 GET cBlank\n@ 8, 1 GET nZero\n@ 9, 1 GET cPrivate\n@ 10, 1 GET cAssigned\n"
+         "READ\nRETURN lActive",
+         {"Say/Get 1 1 -1 -1 text  var lActive L 0", "Say/Get 2 1 -1 -1 text  var dBorn D 0",
+          "Say/Get 3 1 -1 -1 text  var cName C 5", "Say/Get 4 1 -1 -1 text  var nCount N 10",
+          "Say/Get 5 1 -1 -1 text  var lOff L 0", "Say/Get 6 1 -1 -1 text  var dNone D 0",
+          "Say/Get 7 1 -1 -1 text  var cBlank C 3", "Say/Get 8 1 -1 -1 text  var nZero N 10",
+          "Say/Get 9 1 -1 -1 text  var cPrivate C 4", "Say/Get 10 1 -1 -1 text  var cAssigned C 2",
+          "Read -1 -1 -1 -1",
+          "2: changed: lActive starts as .F., not .T.",
+          "2: changed: dBorn starts as CToD(\"\"), not CToD(\"01/01/93\")",
+          "2: changed: cName starts as Space(5), not \"Smith\"", "2: changed: nCount starts as 0, not 5",
+          "4: changed: cPrivate is declared LOCAL, not PRIVATE",
+          "5: changed: cAssigned is declared LOCAL; the source does not declare it",
+          "17: changed: the function returns NIL, not lActive"}},
+    };
+    for (const KeepCase& c : cases) {
+        const ImportResult result = importSource("FUNCTION VELKSD()\n" + c.statements + "\n", "TEST");
+        EXPECT_EQ(withChanges(result), c.expected) << c.name;
+    }
+}
+
+TEST(Import, TheRoutineThatIsNotFunctionVelksdIsAChange) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"PROCEDURE CustEdit(nRec)\n@ 1, 1 SAY \"x\"\n",
+         "1: changed: the design generates FUNCTION VELKSD(), not PROCEDURE CustEdit(nRec)"},
+        {"* header\nstatic function Screen\n@ 1, 1 SAY \"x\"\n",
+         "2: changed: the design generates FUNCTION VELKSD(), not STATIC FUNCTION Screen()"},
+        {"@ 1, 1 SAY \"x\"\n",
+         "1: changed: the design generates FUNCTION VELKSD(), not the code before the first FUNCTION or "
+         "PROCEDURE"},
+        {"function velksd\n@ 1, 1 SAY \"x\"\n", ""},
+    };
+    for (const auto& [source, change] : cases) {
+        const ImportResult result = importSource(source, "TEST");
+        std::string told;
+        for (const ImportChange& c : result.changes) told += std::to_string(c.line) + ": changed: " + c.text;
+        EXPECT_EQ(told, change) << source;
     }
 }
 

@@ -166,4 +166,33 @@ TEST_F(FileMenu, TheCodeWindowScrollsOnTheFirstDown) {
     EXPECT_EQ(Rig::rowOf(after, 6), Rig::rowOf(before, 7)) << "the text one row up after one Down";
 }
 
+TEST_F(FileMenu, GenerateCodeAsksFirstWhenTheDesignHasErrors) {
+    const auto withErrors = [](Editor& ed) {
+        // A blank name and a blank type: two errors.
+        ed.state.aQueue.append(designio::makeSayGet(3, 2, "\"A\"", "A", "", platform::padr("", 20), " ",
+                                                    platform::padr("", 20), platform::padr("", 120),
+                                                    platform::padr("", 120), 0));
+        editor::FILEOPT(ed, 0);
+    };
+    Rig& no = run("key Down 2\nkey Enter\nkey Enter\nwait 11\ntext \"n\"\n", "noname", withErrors);
+    ASSERT_FALSE(no.waits.empty());
+    EXPECT_NE(Rig::rowOf(no.waits[0].screen, 21).find("The design has 2 errors. Generate the code anyway? (Y/N)"),
+              std::string::npos)
+        << Rig::rowOf(no.waits[0].screen, 21);
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(fileName(), "noname");
+    EXPECT_EQ(after_, before_);
+
+    Rig& yes = run("key Down 2\nkey Enter\nkey Enter\nwait 11\ntext \"y\"\nwait 11\nkey Enter\n", "noname", withErrors);
+    ASSERT_GE(yes.waits.size(), 2u);
+    EXPECT_NE(Rig::rowOf(yes.waits[1].screen, 21).find("The code has been generated"), std::string::npos);
+    EXPECT_EQ(files(), std::vector<std::string>{"noname.PRG"});
+
+    // Without errors nothing is asked: the first box is the result.
+    Rig& clean = run("key Down 2\nkey Enter\nkey Enter\nwait 11\nkey Enter\n", "noname",
+                     [](Editor& ed) { editor::FILEOPT(ed, 0); });
+    ASSERT_FALSE(clean.waits.empty());
+    EXPECT_NE(Rig::rowOf(clean.waits[0].screen, 21).find("The code has been generated"), std::string::npos);
+}
+
 }  // namespace

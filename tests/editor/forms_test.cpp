@@ -245,6 +245,77 @@ TEST_F(Forms, AnEmptyTextOrNameCannotBeLeft) {
     EXPECT_EQ(queue().at(1).cType(), "L");
 }
 
+struct NameCase {
+    const char* name;
+    const char* typed;  // into the Name field, opened blank with type C
+    bool refused;
+};
+
+// A refused name keeps the cursor in the Name field, so the name typed after
+// it ("c") lands there; an accepted one sends "c" on into the Type field.
+TEST_F(Forms, SayGetNameMustBeAnIdentifierDeclaredWithOneType) {
+    const NameCase cases[] = {
+        {"an identifier", "_cName2", false},
+        {"a blank inside", "my var", true},
+        {"a leading digit", "1st", true},
+        {"a dot", "c.x", true},
+        {"the GetList the code declares", "getlist", true},
+        {"the loop variable the code declares", "NINDSD", true},
+        {"a name declared as N elsewhere", "nAmount", true},
+        {"a name declared as C elsewhere", "CNAME", false},
+    };
+    for (const NameCase& c : cases) {
+        run(std::string("key Enter 4\ntext \"") + c.typed +
+                "\"\nkey Enter\nkey Home\nkey Ctrl+Y\ntext \"c\"\nkey Ctrl+W\nkey y\n",
+            [&](Editor& ed) {
+                ed.state.aQueue.append(designio::makeSayGet(5, 2, "\"N\"", "N", "", platform::padr("nAmount", 20), "N",
+                                                            platform::padr("", 20), platform::padr("", 120),
+                                                            platform::padr("", 120), 10));
+                ed.state.aQueue.append(designio::makeSayGet(6, 2, "\"C\"", "C", "", platform::padr("cName", 20), "C",
+                                                            platform::padr("", 20), platform::padr("", 120),
+                                                            platform::padr("", 120), 10));
+                editor::ASKSAYGET(ed, 1, 2, "\"A\"", "", "", "C", "", "", "", 5, -1);
+            });
+        ASSERT_EQ(queue().size(), 3u) << c.name;
+        EXPECT_EQ(queue().at(3).cVar(), platform::padr(c.refused ? "c" : c.typed, 20)) << c.name;
+        EXPECT_EQ(queue().at(3).cType(), "C") << c.name;
+    }
+}
+
+TEST_F(Forms, SayGetTypeMustMatchTheNamesOtherDeclaration) {
+    // N is refused for a name declared as C; the C typed over it is taken.
+    run("key Enter 5\ntext \"N\"\nkey Enter\nkey Home\ntext \"C\"\nkey Ctrl+W\nkey y\n", [&](Editor& ed) {
+        ed.state.aQueue.append(designio::makeSayGet(6, 2, "\"C\"", "C", "", platform::padr("cName", 20), "C",
+                                                    platform::padr("", 20), platform::padr("", 120),
+                                                    platform::padr("", 120), 10));
+        editor::ASKSAYGET(ed, 1, 2, "\"A\"", "", "cname", "", "", "", "", 10, -1);
+    });
+    ASSERT_EQ(queue().size(), 2u);
+    EXPECT_EQ(queue().at(2).cType(), "C");
+
+    // Editing an entity in place: its own declaration is no other.
+    run("key Enter 5\ntext \"D\"\nkey Ctrl+W\nkey y\n", [&](Editor& ed) {
+        ed.state.aQueue.append(designio::makeSayGet(6, 2, "\"C\"", "C", "", platform::padr("cName", 20), "C",
+                                                    platform::padr("", 20), platform::padr("", 120),
+                                                    platform::padr("", 120), 10));
+        editor::ASKSAYGET(ed, 6, 2, "\"C\"", "", "cName", "C", "", "", "", 10, 1);
+    });
+    ASSERT_EQ(queue().size(), 1u);
+    EXPECT_EQ(queue().at(1).cType(), "D");
+}
+
+TEST_F(Forms, SayGetSize0IsRefusedForTextAndMemo) {
+    const std::pair<const char*, long> cases[] = {{"C", 5}, {"M", 5}, {"N", 0}};
+    for (const auto& [type, size] : cases) {
+        // Enter in the Size field: refused at 0 for C and M, so "5" replaces the size; for N it goes on to Picture.
+        run("key Enter 6\nkey Enter\ntext \"5\"\nkey Ctrl+W\nkey y\n", [&](Editor& ed) {
+            editor::ASKSAYGET(ed, 1, 2, "\"A\"", "", "x", type, "", "", "", 0, -1);
+        });
+        ASSERT_EQ(queue().size(), 1u) << type;
+        EXPECT_EQ(queue().at(1).nSize, size) << type;
+    }
+}
+
 TEST_F(Forms, ATextThatIsNoStringShowsTheParsingErrorAndStoresNothing) {
     Rig& rig = run("key Enter 2\ntext \"\\\"A\\\" + 1\"\nkey Enter 2\nkey y\nwait 11\nkey Enter\n", [&](Editor& ed) {
         rig_->watchWaits();

@@ -1,0 +1,25 @@
+// The design check on the command line: velksd check DESIGN [--json], and the
+// errors velksd generate reports before it writes.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string_view>
+
+namespace app {
+
+// Prints the errors of the design file `design` (read in `directory`) on
+// `out`, one a line, and returns how many there were; empty when the design
+// cannot be read (the reader that follows reports that).
+std::optional<size_t> printDesignErrors(const std::filesystem::path& directory, std::string_view design,
+                                        std::ostream& out);
+
+// velksd check DESIGN [--json] in `directory`: the findings on `out` (lines,
+// or one JSON array), file errors on `messages`. 0 without errors, 1 with
+// errors or when the design cannot be read.
+int checkCommand(const std::filesystem::path& directory, std::string_view design, bool json, std::ostream& out,
+                 std::ostream& messages);
+
+}  // namespace app

@@ -1,0 +1,444 @@
+#include "designio/check.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <optional>
+
+#include "platform/expr.h"
+#include "platform/picture.h"
+#include "platform/strings.h"
+#include "platform/value.h"
+
+namespace designio {
+
+namespace {
+
+constexpr int kRows = 25;     // the screen of the generated program
+constexpr int kColumns = 80;
+constexpr size_t kSignificant = 10;  // characters of a name the compiler tells apart
+
+using Severity = Finding::Severity;
+
+bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string trimmed(std::string_view s) { return platform::alltrim(s); }
+
+// Whether the evaluator's syntax is too narrow to judge `text`: aliases,
+// references, sends, macros, code blocks, subscripts and the increment
+// operators are the language's but not the evaluator's. String literals
+// ("", '' and [] where no subscript can stand) are passed over.
+bool beyondEvaluator(std::string_view text) {
+    char previous = ' ';  // the last character outside blanks and strings
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool afterOperand = std::isalnum(static_cast<unsigned char>(previous)) || previous == '_' ||
+                                  previous == ')' || previous == ']' || previous == '}';
+        if (c == '"' || c == '\'' || (c == '[' && !afterOperand)) {
+            const size_t end = text.find(c == '[' ? ']' : c, i + 1);
+            if (end == std::string_view::npos) return false;  // unterminated: the evaluator tells
+            i = end;
+            previous = '"';
+            continue;
+        }
+        if (c == '[' || c == '@' || c == ':' || c == '&' || c == '|') return true;
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if ((c == '-' && next == '>') || (c == '+' && next == '+') || (c == '-' && next == '-')) return true;
+        if (c != ' ') previous = c;
+    }
+    return false;
+}
+
+// The syntax error of an expression, or nothing when it parses (or the
+// evaluator cannot tell).
+std::optional<std::string> syntaxError(std::string_view text) {
+    platform::Expression expression(text);
+    if (expression.syntaxOk() || beyondEvaluator(text)) return std::nullopt;
+    std::string error = expression.syntaxError();
+    return error.empty() ? std::string("not an expression") : error;
+}
+
+// What the run time cannot read in a colour string: characters it ignores,
+// more than one "/" in a pair, numbers over 15, more than five pairs.
+std::optional<std::string> colourProblem(std::string_view spec) {
+    size_t pairs = 0;
+    while (true) {
+        const size_t comma = spec.find(',');
+        std::string_view pair = spec.substr(0, comma);
+        ++pairs;
+        if (std::count(pair.begin(), pair.end(), '/') > 1) return "more than one \"/\" in \"" + trimmed(pair) + "\"";
+        int number = -1;
+        for (char raw : pair) {
+            const char c = char(std::toupper(static_cast<unsigned char>(raw)));
+            if (c >= '0' && c <= '9') {
+                number = (number < 0 ? 0 : number * 10) + (c - '0');
+                if (number > 15) return "colour number over 15 in \"" + trimmed(pair) + "\"";
+                continue;
+            }
+            number = -1;
+            if (std::string_view("BGRWNUIX+*/ ").find(c) == std::string_view::npos)
+                return std::string("\"") + raw + "\" is no colour letter";
+        }
+        if (comma == std::string_view::npos) break;
+        spec.remove_prefix(comma + 1);
+    }
+    if (pairs > 5) return "more than five colour pairs";
+    return std::nullopt;
+}
+
+platform::Value declaredValue(char type, long size) {
+    switch (type) {
+    case 'C':
+    case 'M': return platform::Value(std::string(size_t(std::clamp(size, 0L, 99999L)), ' '));
+    case 'D': return platform::Value(platform::Date{});
+    case 'L': return platform::Value(false);
+    case 'N': return platform::Value(0);
+    default: return platform::Value();
+    }
+}
+
+// The columns the GET of a declared value shows with `picture`.
+long fieldWidth(const platform::Value& value, std::string_view picture) {
+    platform::Picture pic(picture);
+    if (!pic.functionsKnown()) pic = platform::Picture();
+    const std::string mask = platform::fieldMask(value, pic);
+    const long length = long(std::max(mask.size(), platform::formatField(value, pic, mask).size()));
+    if (auto scroll = pic.scrollWidth()) return std::min(long(*scroll), length);
+    return length;
+}
+
+// The characters a number's template can put a digit on.
+bool hasDigitPosition(std::string_view mask) { return mask.find_first_of("9#$*") != std::string_view::npos; }
+
+char typeLetter(const Entity& e) {
+    const std::string type = platform::upper(trimmed(e.cType()));
+    return type.size() == 1 && std::string_view("CDLMN").find(type[0]) != std::string_view::npos ? type[0] : '\0';
+}
+
+class Checker {
+public:
+    explicit Checker(const EntityQueue& queue) : queue_(queue) {
+        for (const Entity& e : queue) verticalLine_ = verticalLine_ || e.nKind == kVerticalLine;
+        for (size_t pos = queue.size(); pos >= 1; --pos) {
+            if (queue.at(pos).nKind == kRead) {
+                lastRead_ = pos;
+                break;
+            }
+        }
+    }
+
+    std::vector<Finding> run() {
+        std::vector<std::vector<Finding>> perEntity(queue_.size());
+        for (size_t pos = 1; pos <= queue_.size(); ++pos) {
+            found_ = &perEntity[pos - 1];
+            entity(pos, queue_.at(pos));
+        }
+        std::vector<Finding> all;
+        for (auto& list : perEntity) {
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Finding& a, const Finding& b) { return a.severity < b.severity; });
+            all.insert(all.end(), list.begin(), list.end());
+        }
+        return all;
+    }
+
+private:
+    void error(size_t pos, std::string message) { found_->push_back({Severity::Error, pos, std::move(message)}); }
+    void warning(size_t pos, std::string message) { found_->push_back({Severity::Warning, pos, std::move(message)}); }
+
+    void row(size_t pos, int r, std::string_view what) {
+        if (r < 0 || r >= kRows)
+            error(pos, std::string(what) + " " + std::to_string(r) + " outside the screen (0..24)");
+    }
+    void column(size_t pos, int c, std::string_view what) {
+        if (c < 0 || c >= kColumns)
+            error(pos, std::string(what) + " " + std::to_string(c) + " outside the screen (0..79)");
+    }
+
+    void colour(size_t pos, const Entity& e) {
+        if (blank(e.cColor())) return;
+        const std::string spec = trimmed(e.cColor());
+        if (spec.find('"') != std::string::npos) {
+            error(pos, "colour " + spec + " holds a double quote, which ends the string the code writes");
+            return;
+        }
+        if (auto problem = colourProblem(spec))
+            warning(pos, "colour \"" + spec + "\" is not understood by the run time: " + *problem);
+    }
+
+    void text(size_t pos, const Entity& e) {
+        if (blank(e.cText())) {
+            error(pos, "empty Say text");
+            return;
+        }
+        if (auto problem = syntaxError(trimmed(e.cText()))) error(pos, "Say text does not parse: " + *problem);
+    }
+
+    void entity(size_t pos, const Entity& e) {
+        switch (e.nKind) {
+        case kScroll:
+        case kDoubleBox:
+        case kSingleBox:
+            row(pos, e.nY1, "top row");
+            column(pos, e.nX1, "left column");
+            row(pos, e.nY2, "bottom row");
+            column(pos, e.nX2, "right column");
+            colour(pos, e);
+            paint(pos, e.nY1, e.nX1, e.nY2, e.nX2);
+            break;
+        case kHorizontalLine: {
+            row(pos, e.nY1, "row");
+            column(pos, e.nX1, "left column");
+            column(pos, e.nX2, "right column");
+            const long length = long(e.nX2) - e.nX1 + 1;
+            if (length > kColumns)
+                error(pos, "line of " + std::to_string(length) + " characters is longer than the screen (80)");
+            else if (length < 1)
+                warning(pos, "the right column is left of the left column: the line draws nothing");
+            colour(pos, e);
+            paint(pos, e.nY1, e.nX1, e.nY1, e.nX2);
+            break;
+        }
+        case kVerticalLine: {
+            row(pos, e.nY1, "top row");
+            row(pos, e.nY2, "bottom row");
+            column(pos, e.nX1, "column");
+            const long length = long(e.nY2) - e.nY1 + 1;
+            if (length > kRows)
+                error(pos, "line of " + std::to_string(length) + " characters is longer than the screen (25)");
+            else if (length < 1)
+                warning(pos, "the bottom row is above the top row: the line draws nothing");
+            colour(pos, e);
+            paint(pos, e.nY1, e.nX1, e.nY2, e.nX1);
+            break;
+        }
+        case kSay:
+            row(pos, e.nY1, "row");
+            column(pos, e.nX1, "column");
+            colour(pos, e);
+            text(pos, e);
+            write(pos, e.nY1, e.nX1, long(e.cParsed().size()));
+            break;
+        case kSayGet:
+            row(pos, e.nY1, "row");
+            column(pos, e.nX1, "column");
+            colour(pos, e);
+            text(pos, e);
+            get(pos, e);
+            break;
+        case kRead:
+            break;
+        case kDefaultColor:
+            colour(pos, e);
+            break;
+        default:
+            warning(pos, "kind " + std::to_string(e.nKind) + " is no entity kind: no code is generated for it");
+            break;
+        }
+    }
+
+    void get(size_t pos, const Entity& e) {
+        const std::string name = trimmed(e.cVar());
+        const std::string key = platform::upper(name);
+        if (name.empty()) {
+            error(pos, "blank name");
+        } else if (!isIdentifier(name)) {
+            error(pos, "name \"" + name + "\" is not an identifier (a letter or _, then letters, digits or _)");
+        } else if (key == "GETLIST" || (key == "NINDSD" && verticalLine_)) {
+            error(pos, "name " + name + " is declared by the generated code itself");
+        } else if (auto it = names_.find(key); it != names_.end()) {
+            error(pos, "name " + name + " is declared twice (also by entity " + std::to_string(it->second) + ")");
+        } else {
+            for (const auto& [other, where] : names_) {
+                if (other.size() > kSignificant || key.size() > kSignificant) {
+                    if (other.substr(0, kSignificant) == key.substr(0, kSignificant)) {
+                        warning(pos, "name " + name + " equals the name of entity " + std::to_string(where) +
+                                         " in its first 10 characters, which Clipper treats as one name");
+                        break;
+                    }
+                }
+            }
+            names_.emplace(key, pos);
+        }
+
+        const char type = typeLetter(e);
+        if (!type) error(pos, "type \"" + trimmed(e.cType()) + "\" is not one of C, D, L, M, N");
+        if ((type == 'C' || type == 'M') && e.nSize <= 0)
+            warning(pos, "size " + std::to_string(e.nSize) + ": the field takes no character");
+
+        const std::string picture = trimmed(e.cPicture());
+        bool pictureOk = true;
+        if (picture.find('"') != std::string::npos) {
+            error(pos, "picture " + picture + " holds a double quote, which ends the string the code writes");
+            pictureOk = false;
+        } else if (!picture.empty()) {
+            const platform::Picture pic(picture);
+            if (!pic.functionsKnown()) {
+                warning(pos, "picture \"" + picture + "\" has a function the run time does not know");
+            } else if (type == 'N' && pic.has('A')) {
+                error(pos, "picture \"" + picture + "\" takes letters only; a number cannot take it");
+                pictureOk = false;
+            } else if (type == 'N' && !pic.mask().empty() && !hasDigitPosition(pic.mask())) {
+                error(pos, "picture \"" + picture + "\" has no digit position (9 # $ *); a number cannot take it");
+                pictureOk = false;
+            }
+        }
+        for (auto [clause, value] : {std::pair{"WHEN", e.cWhen()}, std::pair{"VALID", e.cValid()}}) {
+            if (blank(value)) continue;
+            if (auto problem = syntaxError(trimmed(value)))
+                error(pos, std::string(clause) + " does not parse: " + *problem);
+        }
+
+        if (type == 'N') {
+            const long width = fieldWidth(declaredValue(type, 0), pictureOk ? picture : "");
+            if (e.nSize != width)
+                warning(pos, "size " + std::to_string(e.nSize) + " differs from the " + std::to_string(width) +
+                                 " columns of the field the code declares");
+        }
+        if (lastRead_ < pos) warning(pos, "no Read after this field: it is shown but never edited");
+
+        // SAY text, then the GET one column after it.
+        const long textLength = long(e.cParsed().size());
+        write(pos, e.nY1, e.nX1, textLength);
+        if (type) {
+            const long width = fieldWidth(declaredValue(type, e.nSize), pictureOk ? picture : "");
+            write(pos, e.nY1, long(e.nX1) + textLength + 1, width);
+        }
+    }
+
+    // Cells of the screen that hold an earlier entity's text, by row.
+    using Row = std::array<size_t, kColumns>;
+
+    // Marks the cells an entity paints with something other than its own
+    // text, warning once for every earlier text it covers.
+    void paint(size_t pos, long top, long left, long bottom, long right) {
+        for (long r = std::max(0L, top); r <= std::min(long(kRows - 1), bottom); ++r)
+            for (long c = std::max(0L, left); c <= std::min(long(kColumns - 1), right); ++c) claim(r, c, 0);
+        report(pos);
+    }
+
+    // An entity's text (or field) of `length` cells from (r, c).
+    void write(size_t pos, long r, long c, long length) {
+        if (r >= 0 && r < kRows)
+            for (long i = std::max(0L, c); i < std::min(long(kColumns), c + length); ++i) claim(r, i, pos);
+        report(pos);
+    }
+
+    void claim(long r, long c, size_t owner) {
+        size_t& cell = screen_[size_t(r)][size_t(c)];
+        if (cell != 0 && cell != owner) covered_.push_back(cell);
+        cell = owner;
+    }
+
+    void report(size_t pos) {
+        std::sort(covered_.begin(), covered_.end());
+        covered_.erase(std::unique(covered_.begin(), covered_.end()), covered_.end());
+        for (size_t other : covered_) {
+            if (other == pos || std::find(reported_.begin(), reported_.end(), std::pair{pos, other}) != reported_.end())
+                continue;
+            reported_.emplace_back(pos, other);
+            warning(pos, "drawn over the text of entity " + std::to_string(other));
+        }
+        covered_.clear();
+    }
+
+    const EntityQueue& queue_;
+    std::vector<Finding>* found_ = nullptr;
+    bool verticalLine_ = false;
+    size_t lastRead_ = 0;
+    std::map<std::string, size_t> names_;  // upper-case name: first declaring entity
+    std::array<Row, kRows> screen_{};
+    std::vector<size_t> covered_;
+    std::vector<std::pair<size_t, size_t>> reported_;
+};
+
+void jsonString(std::string& out, std::string_view text, const std::function<std::string(std::string_view)>& encode) {
+    std::string utf8;
+    if (encode) {
+        utf8 = encode(text);
+    } else {
+        for (char c : text) utf8 += (c >= 32 && c < 127) ? c : '?';
+    }
+    out += '"';
+    for (char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || u == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+bool hasCoordinates(int kind) { return kind >= kScroll && kind <= kSayGet; }
+
+}  // namespace
+
+std::vector<Finding> checkDesign(const EntityQueue& queue) { return Checker(queue).run(); }
+
+long getColumns(char type, long size, std::string_view picture) {
+    const platform::Value value = declaredValue(type, size);
+    return value.isNil() ? 0 : fieldWidth(value, picture);
+}
+
+size_t errorCount(const std::vector<Finding>& findings) {
+    return size_t(std::count_if(findings.begin(), findings.end(),
+                                [](const Finding& f) { return f.severity == Severity::Error; }));
+}
+
+bool isIdentifier(std::string_view name) {
+    if (name.empty()) return false;
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!letter(name[0])) return false;
+    return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
+std::string entityLabel(const EntityQueue& queue, size_t position) {
+    const Entity& e = queue.at(position);
+    std::string label = std::to_string(position) + " ";
+    const std::string_view name = kindName(e.nKind);
+    label += name.empty() ? "kind " + std::to_string(e.nKind) : std::string(name);
+    if (hasCoordinates(e.nKind)) label += " " + std::to_string(e.nY1) + "," + std::to_string(e.nX1);
+    return label;
+}
+
+std::string findingLine(std::string_view design, const EntityQueue& queue, const Finding& finding) {
+    return std::string(design) + ":" + entityLabel(queue, finding.entity) + ": " +
+           (finding.severity == Severity::Error ? "error" : "warning") + ": " + finding.message;
+}
+
+std::string findingsJson(std::string_view design, const EntityQueue& queue, const std::vector<Finding>& findings,
+                         const std::function<std::string(std::string_view)>& encode) {
+    std::string out = "[";
+    for (size_t i = 0; i < findings.size(); ++i) {
+        const Finding& f = findings[i];
+        const Entity& e = queue.at(f.entity);
+        out += i ? ",\n " : "\n ";
+        out += "{\"design\": ";
+        jsonString(out, design, [](std::string_view name) { return std::string(name); });
+        out += ", \"entity\": " + std::to_string(f.entity) + ", \"kind\": ";
+        const std::string_view name = kindName(e.nKind);
+        jsonString(out, name.empty() ? "kind " + std::to_string(e.nKind) : std::string(name), {});
+        if (hasCoordinates(e.nKind))
+            out += ", \"row\": " + std::to_string(e.nY1) + ", \"column\": " + std::to_string(e.nX1);
+        else
+            out += ", \"row\": null, \"column\": null";
+        out += ", \"severity\": ";
+        out += f.severity == Severity::Error ? "\"error\"" : "\"warning\"";
+        out += ", \"message\": ";
+        jsonString(out, f.message, encode);
+        out += "}";
+    }
+    out += findings.empty() ? "]" : "\n]";
+    return out;
+}
+
+}  // namespace designio
