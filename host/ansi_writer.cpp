@@ -27,7 +27,10 @@ std::string ansiText(const ScreenText& screen, int firstRow, int rowCount) {
         int current = -1;
         for (int column = 0; column < screen.columns; ++column) {
             const Cell& cell = screen.at(row, column);
-            const int colours = cell.known ? (cell.fg & 0x0F) | (cell.bg & 0x0F) << 4 : -2;
+            int colours = cell.known ? (cell.fg & 0x0F) | (cell.bg & 0x0F) << 4 : -2;
+            // A blank shows only its background: it keeps the foreground set.
+            const bool blank = cell.known && (cell.ch == 0x20 || cell.ch == 0x00 || cell.ch == 0xFF);
+            if (blank && current >= 0 && (current >> 4) == (cell.bg & 0x0F)) colours = current;
             if (colours != current) {
                 if (colours == -2) out += kReset;
                 else out += "\x1b[" + sgrColour(cell.fg & 0x0F, false) + ';' + sgrColour(cell.bg & 0x0F, true) + 'm';

@@ -16,7 +16,8 @@ std::string sgrColour(uint8_t colour, bool background);
 // Rows firstRow .. firstRow + rowCount - 1 of `screen` (clipped to it), every
 // cell as its Unicode character (cp437ToUnicode) in its colours, a colour
 // escape wherever the colours change, and each line ended by a reset and
-// '\n'. An unknown cell is U+FFFD in the terminal's own colours. Lines keep
+// '\n'; a blank (00h, 20h, FFh) on the same background changes nothing. An
+// unknown cell is U+FFFD in the terminal's own colours. Lines keep
 // their trailing blanks, whose background is part of the screen.
 std::string ansiText(const ScreenText& screen, int firstRow, int rowCount);
 

@@ -37,9 +37,12 @@ TEST(AnsiWriter, EscapesWhereColoursChangeAndResetsAtEveryLineEnd) {
     s.cells[2] = {0x01, 14, 4, true};  // a control code shows as its picture
     s.cells[3] = {0x20, 14, 4, false}; // unknown: U+FFFD in the terminal's colours
     s.cells[4] = {0xE1, 7, 0, true};
+    s.cells[5] = {0x20, 0, 0, true};   // a blank on the same background: no escape
+    s.cells[6] = {0x20, 2, 2, true};   // on another background: one
+    s.cells[7] = {'x', 2, 2, true};    // a character in its fg = bg pair, as written
     EXPECT_EQ(ansiText(s, 0, 2),
               "\x1b[97;44mA\u2500\x1b[93;41m\u263A\x1b[0m\uFFFD\x1b[0m\n"
-              "\x1b[37;40m\u00DF   \x1b[0m\n");
+              "\x1b[37;40m\u00DF \x1b[32;42m x\x1b[0m\n");
 }
 
 TEST(AnsiWriter, RowsAreClippedToTheScreen) {
