@@ -55,7 +55,7 @@ const char* usageText() {
            "  --no-vesa         a display adapter without a VBE BIOS\n"
            "  -o FILE           the output file\n"
            "  --dump FILE       render: the screen's text, one line per row (UTF-8)\n"
-           "  --ansi FILE       render: the screen as UTF-8 text with ANSI colours\n"
+           "  --ansi FILE       render: the design area as UTF-8 text with ANSI colours\n"
            "  --mode N          the terminal mode of demo-terminal\n"
            "  --function NAME   the function import reads (default: the first with screen code)\n"
            "  --strict          import fails, writing nothing, when it skips a statement\n"
