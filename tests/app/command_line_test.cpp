@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include "support/param_name.h"
 
@@ -102,6 +106,28 @@ TEST(CommandLine, ImportOptions) {
         {{"generate", "A.PRF", "--strict"}, "generate: --strict does not apply"},
     };
     for (const auto& [args, error] : errors) EXPECT_EQ(parseCommandLine(args).error, error) << args[0];
+}
+
+// The manual page names every command and option that --help names.
+TEST(CommandLine, TheManualPageCoversTheHelpText) {
+    const char* source = std::getenv("VELK_SOURCE_DIR");
+    ASSERT_TRUE(source) << "VELK_SOURCE_DIR is not set";
+    std::ifstream in(std::string(source) + "/man/velksd.1");
+    ASSERT_TRUE(in);
+    std::string page{std::istreambuf_iterator<char>(in), {}};
+    // roff writes a minus as "\-".
+    for (size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) page.erase(at, 1);
+    std::istringstream help(usageText());
+    std::set<std::string> words;
+    for (std::string word; help >> word;) {
+        while (!word.empty() && std::string("[]|,").find(word.back()) != std::string::npos) word.pop_back();
+        while (!word.empty() && std::string("[").find(word.front()) != std::string::npos) word.erase(0, 1);
+        if (word.starts_with("-") || word == "generate" || word == "list" || word == "render" || word == "run" ||
+            word == "import" || word == "demo-terminal")
+            words.insert(word);
+    }
+    EXPECT_GE(words.size(), 17u);  // six commands and eleven options
+    for (const std::string& word : words) EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 
 }  // namespace
