@@ -20,6 +20,7 @@
 #include "host/replace_file.h"
 #include "host/screen_reader.h"
 #include "library/library.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 #include "platform/runtime.h"
 #include "platform/strings.h"
@@ -77,9 +78,11 @@ int runDesigner(const Options& options) {
 
 int runRender(const Options& options) {
     const std::string& design = options.args.at(0);
+    // The design as the loader finds it (a DOS name: any case).
+    const std::filesystem::path designFile = pc::Dos(std::filesystem::current_path()).hostPath(design);
     for (const auto& target : {options.output, options.dump, options.ansi}) {
         std::error_code ec;
-        if (target && std::filesystem::equivalent(*target, design, ec)) {
+        if (target && std::filesystem::equivalent(*target, designFile, ec)) {
             std::cerr << "velksd: " << *target << ": is the design being rendered; nothing written\n";
             return designio::kExitUsage;
         }

@@ -149,6 +149,7 @@ TEST_F(DesignerProgram, RenderAnsiWritesTheDesignAreaInColour) {
 
     const std::string design = get("FORM.PRF");
     EXPECT_EQ(run("render FORM.PRF --ansi FORM.PRF"), 2);  // never over its own input
+    EXPECT_EQ(run("render form.prf -o FORM.PRF"), 2);     // found as DOS finds it
     EXPECT_EQ(get("FORM.PRF"), design);
     EXPECT_EQ(run("render FORM.PRF --ansi no/such/dir/a.ans"), 1);
     EXPECT_EQ(get("stderr.txt").rfind("velksd: cannot write no/such/dir/a.ans: ", 0), 0u) << get("stderr.txt");
