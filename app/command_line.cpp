@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 7> kCommands = {"generate", "list", "rend
 struct Accepts {
     size_t minArgs, maxArgs;
     bool output, outputRequired, window, mode;
-    bool dump = false;
+    bool dump = false;  // render: --dump and --ansi
 };
 
 Accepts acceptsOf(std::string_view command) {
@@ -44,8 +44,9 @@ const char* usageText() {
            "  velksd --headless --script FILE [DESIGN]     the designer driven by a key script\n"
            "  velksd generate DESIGN [-o OUT] [--strict]   write the Clipper code of DESIGN\n"
            "  velksd list DESIGN                           list the entities of DESIGN\n"
-           "  velksd render DESIGN -o FILE.png [--dump FILE.txt]\n"
-           "                                               draw DESIGN into a PNG (and its text)\n"
+           "  velksd render DESIGN [-o FILE.png] [--dump FILE.txt] [--ansi FILE]\n"
+           "                                               draw DESIGN into a PNG, its text or\n"
+           "                                               ANSI colour text\n"
            "  velksd demo-terminal [--no-vesa] [--mode N]  show the graphics terminal at work\n"
            "  velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]\n"
            "                                               turn Clipper screen code into a design\n"
@@ -56,13 +57,24 @@ const char* usageText() {
            "  --script FILE     the key script of a headless run\n"
            "  --no-vesa         a display adapter without a VBE BIOS\n"
            "  -o FILE           the output file\n"
-           "  --dump FILE       render: also the screen's text, one line per row\n"
+           "  --dump FILE       render: the screen's text, one line per row (UTF-8)\n"
+           "  --ansi FILE       render: the design area as UTF-8 text with ANSI colours\n"
            "  --mode N          the terminal mode of demo-terminal\n"
            "  --function NAME   the function import reads (default: the first with screen code)\n"
            "  --strict          import fails, writing nothing, when it skips a statement;\n"
            "                    generate fails, writing nothing, when the design has errors\n"
            "  --json            check: the findings as a JSON array\n"
-           "  --help            this text\n";
+           "  --help            this text\n"
+           "  --version         the program's name and version\n"
+           "The designer reads and writes velksd.ini in the current directory. Batch\n"
+           "commands exit with 0 when done, 1 when a file could not be read or written\n"
+           "(check: when the design has errors), 2 on bad usage. The keys, the settings\n"
+           "and the files: man velksd.\n";
+}
+
+const char* versionText() {
+    return "velksd " VELK_VERSION "\n"
+           "Screen Designer and Code Generator for Clipper programs\n";
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -110,12 +122,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (name == "--help" || name == "-h") {
             result.action = CommandLine::Action::Help;
             return result;
+        } else if (name == "--version") {
+            result.action = CommandLine::Action::Version;
+            return result;
         } else if (name == "--headless") {
             if (!flag(o.headless)) return fail("--headless: given twice or with a value");
         } else if (name == "--no-vesa") {
             if (!flag(o.noVesa)) return fail("--no-vesa: given twice or with a value");
-        } else if (name == "--script" || name == "-o" || name == "--dump") {
-            std::optional<std::string>& field = name == "-o" ? o.output : name == "--dump" ? o.dump : o.script;
+        } else if (name == "--script" || name == "-o" || name == "--dump" || name == "--ansi") {
+            std::optional<std::string>& field = name == "-o"       ? o.output
+                                                : name == "--dump" ? o.dump
+                                                : name == "--ansi" ? o.ansi
+                                                                   : o.script;
             if (field) return fail(name + ": given twice");
             field = value();
             if (!field || field->empty()) return fail(name + ": missing file name");
@@ -143,18 +161,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
 
     const Accepts accepts = acceptsOf(o.command);
-    const std::string who = o.command.empty() ? "velksd" : o.command;
-    if (o.args.size() < accepts.minArgs) return fail(who + (o.command == "import" ? ": missing SOURCE" : ": missing DESIGN"));
-    if (o.args.size() > accepts.maxArgs) return fail(who + ": unexpected '" + o.args[accepts.maxArgs] + "'");
-    if (o.output && !accepts.output) return fail(who + ": -o does not apply");
-    if (!o.output && accepts.outputRequired) return fail(who + ": needs -o FILE");
-    if (o.dump && !accepts.dump) return fail(who + ": --dump does not apply");
-    if (o.mode && !accepts.mode) return fail(who + ": --mode does not apply");
-    if (o.function && o.command != "import") return fail(who + ": --function does not apply");
-    if (o.strict && o.command != "import" && o.command != "generate") return fail(who + ": --strict does not apply");
-    if (o.json && o.command != "check") return fail(who + ": --json does not apply");
+    // The message is printed after "velksd: ", so the designer's own lines
+    // name no command.
+    const std::string who = o.command.empty() ? "" : o.command + ": ";
+    if (o.args.size() < accepts.minArgs) return fail(who + (o.command == "import" ? "missing SOURCE" : "missing DESIGN"));
+    if (o.args.size() > accepts.maxArgs) return fail(who + "unexpected '" + o.args[accepts.maxArgs] + "'");
+    if (o.output && !accepts.output) return fail(who + "-o does not apply");
+    if (!o.output && !o.dump && !o.ansi && accepts.outputRequired)
+        return fail(who + "needs -o FILE, --dump FILE or --ansi FILE");
+    if ((o.dump || o.ansi) && !accepts.dump) return fail(who + (o.dump ? "--dump" : "--ansi") + " does not apply");
+    if (o.mode && !accepts.mode) return fail(who + "--mode does not apply");
+    if (o.function && o.command != "import") return fail(who + "--function does not apply");
+    if (o.strict && o.command != "import" && o.command != "generate") return fail(who + "--strict does not apply");
+    if (o.json && o.command != "check") return fail(who + "--json does not apply");
     if ((o.headless || o.script || o.noVesa) && !accepts.window)
-        return fail(who + ": " + (o.noVesa ? "--no-vesa" : o.headless ? "--headless" : "--script") +
+        return fail(who + (o.noVesa ? "--no-vesa" : o.headless ? "--headless" : "--script") +
                     " does not apply");
     if (o.headless && !o.script) return fail("--headless needs --script FILE");
     if (o.script && !o.headless) return fail("--script needs --headless");

@@ -3,12 +3,12 @@
 //   velksd --headless --script FILE [--no-vesa] [DESIGN]
 //   velksd generate DESIGN [-o OUT] [--strict]
 //   velksd list DESIGN
-//   velksd render DESIGN -o FILE.png
+//   velksd render DESIGN [-o FILE.png] [--dump FILE.txt] [--ansi FILE]   (at least one)
 //   velksd demo-terminal [--headless --script FILE] [--no-vesa] [--mode N]
 //   velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]
 //   velksd run DESIGN [--headless --script FILE]
 //   velksd check DESIGN [--json]
-//   velksd --help
+//   velksd --help, velksd --version
 // Options may stand anywhere after the command; "--" ends them; an option's
 // value may follow it or be joined with '=' (--script=FILE, --mode=18).
 #pragma once
@@ -21,7 +21,7 @@
 namespace app {
 
 struct CommandLine {
-    enum class Action { Run, Help, Error };
+    enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
     Options options;
     std::string error;  // for Error: what was wrong, one line
@@ -32,5 +32,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 // The text --help prints.
 const char* usageText();
+
+// The text --version prints.
+const char* versionText();
 
 }  // namespace app

@@ -16,6 +16,7 @@ struct Options {
     std::vector<std::string> args;     // positional arguments after the command
     std::optional<std::string> output; // -o FILE
     std::optional<std::string> dump;   // --dump FILE (render)
+    std::optional<std::string> ansi;   // --ansi FILE (render)
     bool headless = false;             // --headless
     std::optional<std::string> script; // --script FILE
     bool noVesa = false;               // --no-vesa
@@ -33,7 +34,7 @@ int runDesigner(const Options& options);      // velksd [DESIGN]
 int runDemoTerminal(const Options& options);  // velksd demo-terminal
 int runGenerate(const Options& options);      // velksd generate DESIGN [-o OUT] [--strict]
 int runList(const Options& options);          // velksd list DESIGN
-int runRender(const Options& options);        // velksd render DESIGN -o FILE.png [--dump FILE.txt]
+int runRender(const Options& options);        // velksd render DESIGN [-o FILE.png] [--dump FILE.txt] [--ansi FILE]
 int runImport(const Options& options);        // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]
 int runDesign(const Options& options);        // velksd run DESIGN
 int runCheck(const Options& options);         // velksd check DESIGN [--json]

@@ -1,9 +1,12 @@
-// velksd [DESIGN] and velksd render DESIGN -o FILE.png [--dump FILE.txt]:
-// the designer on a modelled PC with the library started, in a window or
-// headless, and the editor screen of a design written as a picture.
+// velksd [DESIGN] and velksd render DESIGN [-o FILE.png] [--dump FILE.txt]
+// [--ansi FILE]: the designer on a modelled PC with the library started, in a
+// window or headless, and the editor screen of a design written as a picture,
+// as text, or its design area as ANSI colour text.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <system_error>
 
 #include "app/commands.h"
 #include "app/installed_fonts.h"
@@ -11,11 +14,13 @@
 #include "designio/designfile.h"
 #include "editor/editor.h"
 #include "editor/file_menu.h"
+#include "host/ansi_writer.h"
 #include "host/headless_host.h"
 #include "host/png_writer.h"
 #include "host/replace_file.h"
 #include "host/screen_reader.h"
 #include "library/library.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 #include "platform/runtime.h"
 #include "platform/strings.h"
@@ -41,6 +46,22 @@ struct System {
     editor::Editor ed;
 };
 
+// Writes `text` to `path` through the replacing writer; false, with the
+// reason on standard error, when it could not.
+bool writeText(const std::string& path, const std::string& text) {
+    std::string error;
+    const bool written = host::replaceFile(
+        path,
+        [&](std::FILE* file, std::string& failure) {
+            if (std::fwrite(text.data(), 1, text.size(), file) == text.size()) return true;
+            failure = "write error";
+            return false;
+        },
+        error);
+    if (!written) std::cerr << "velksd: cannot write " << path << ": " << error << '\n';
+    return written;
+}
+
 }  // namespace
 
 int runDesigner(const Options& options) {
@@ -57,6 +78,15 @@ int runDesigner(const Options& options) {
 
 int runRender(const Options& options) {
     const std::string& design = options.args.at(0);
+    // The design as the loader finds it (a DOS name: any case).
+    const std::filesystem::path designFile = pc::Dos(std::filesystem::current_path()).hostPath(design);
+    for (const auto& target : {options.output, options.dump, options.ansi}) {
+        std::error_code ec;
+        if (target && std::filesystem::equivalent(*target, designFile, ec)) {
+            std::cerr << "velksd: " << *target << ": is the design being rendered; nothing written\n";
+            return kExitUsage;
+        }
+    }
     host::HeadlessHost host{host::KeyScript{}};
     System system(host, options);
     editor::Editor& ed = system.ed;
@@ -83,26 +113,21 @@ int runRender(const Options& options) {
         return kExitFileError;
     }
 
-    std::string error;
-    if (!host::writePng(*options.output, frame, error)) {
-        std::cerr << "velksd: cannot write " << *options.output << ": " << error << '\n';
-        return kExitFileError;
-    }
-    if (options.dump) {
-        host::ScreenReader& reader = host.reader();
-        const std::string text = host::dumpText(reader.read(frame, host::paletteOf(system.machine)));
-        const bool written = host::replaceFile(
-            *options.dump,
-            [&](std::FILE* file, std::string& failure) {
-                if (std::fwrite(text.data(), 1, text.size(), file) == text.size()) return true;
-                failure = "write error";
-                return false;
-            },
-            error);
-        if (!written) {
-            std::cerr << "velksd: cannot write " << *options.dump << ": " << error << '\n';
+    if (options.output) {
+        std::string error;
+        if (!host::writePng(*options.output, frame, error)) {
+            std::cerr << "velksd: cannot write " << *options.output << ": " << error << '\n';
             return kExitFileError;
         }
+    }
+    if (options.dump || options.ansi) {
+        const host::ScreenText screen = host.reader().read(frame, host::paletteOf(system.machine));
+        if (options.dump && !writeText(*options.dump, host::dumpText(screen))) return kExitFileError;
+        // The design area: the screen the generated code paints.
+        if (options.ansi &&
+            !writeText(*options.ansi, host::ansiText(screen, editor::kDesignTop,
+                                                     editor::kDesignBottom - editor::kDesignTop + 1)))
+            return kExitFileError;
     }
     return kExitDone;
 }

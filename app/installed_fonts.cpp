@@ -14,6 +14,10 @@ std::string fontDirectoryFor(const fs::path& executable) {
     }
     const fs::path source = VELK_SOURCE_FONT_DIR;
     if (fs::is_directory(source, ec)) return source.string();
+    // The program's own place unknown (no /proc, as in a bare chroot): where
+    // the build meant to install the fonts.
+    const fs::path prefix = VELK_INSTALLED_FONT_DIR;
+    if (fs::is_directory(prefix, ec)) return prefix.string();
     return {};
 }
 

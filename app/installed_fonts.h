@@ -13,7 +13,8 @@ namespace app {
 // The fonts directory for the program at `executable`: the installed one
 // (share/velksd/fonts beside its bin directory) when it exists, else the
 // source tree's fonts folder when it exists (a program run from its build
-// directory), else empty.
+// directory), else the fonts directory under the install prefix the program
+// was built for, when it exists; else empty.
 std::string fontDirectoryFor(const std::filesystem::path& executable);
 
 // fontDirectoryFor the running program.

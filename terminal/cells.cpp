@@ -26,7 +26,12 @@ void TextRenderer::installFonts() {
     rm_.realModePointer(r.bp, r.es, 256u * 8).read(0, romFont_);
     slots_[1] = {romFont_, 8};
 
-    // Slot 2: the user font, as high as the BIOS font.
+    // Slot 2: the user font, as high as the BIOS font. Until a font file is
+    // loaded it holds the BIOS glyphs, so text in slot 2 is never invisible.
+    if (!userFontLoaded_) {
+        std::fill(userFont_.begin(), userFont_.end(), uint8_t(0));
+        std::copy_n(biosFont_.begin(), std::min(biosFont_.size(), userFont_.size()), userFont_.begin());
+    }
     slots_[2] = {userFont_, height};
     selectFont(0);
 }
@@ -38,6 +43,7 @@ void TextRenderer::selectFont(int n) {
 
 void TextRenderer::loadUserFont(std::span<const uint8_t, kUserFontSize> block) {
     std::copy(block.begin(), block.end(), userFont_.begin());
+    userFontLoaded_ = true;
 }
 
 void TextRenderer::renderText(uint16_t y, uint16_t x, std::string_view text, uint8_t fg, uint8_t bg, int cellWidth,

@@ -32,7 +32,8 @@ public:
         : rm_(rm), d_(display), px_(primitives), scratch_(scratchRow), userFont_(userFont) {}
 
     // Fills the slots from the BIOS: 0 the font at vector 43h with the BIOS
-    // character height, 1 the ROM 8 x 8 font, 2 the user font; selects 0.
+    // character height, 1 the ROM 8 x 8 font, 2 the user font (the BIOS
+    // glyphs until a font is loaded); selects 0.
     void installFonts();
 
     // Slot 0, 1 or 2 selects that slot's glyphs; any other n changes only
@@ -62,6 +63,7 @@ private:
     Primitives& px_;
     std::span<uint8_t> scratch_;
     std::span<uint8_t> userFont_;
+    bool userFontLoaded_ = false;
 
     std::vector<uint8_t> biosFont_;  // slot 0, read from the ROM at install
     std::vector<uint8_t> romFont_;   // slot 1

@@ -20,6 +20,10 @@ bool isFile(pc::Dos& dos, std::string_view name) {
 
 std::optional<std::string> findFontFile(pc::Dos& dos, std::string_view fontDirectory, std::string_view cFile) {
     if (isFile(dos, cFile)) return std::string(cFile);
+    return shippedFontFile(dos, fontDirectory, cFile);
+}
+
+std::optional<std::string> shippedFontFile(pc::Dos& dos, std::string_view fontDirectory, std::string_view cFile) {
     const bool bareName = !cFile.empty() && cFile.find_first_of("/\\:") == std::string_view::npos;
     if (!bareName || fontDirectory.empty()) return std::nullopt;
     std::string shipped(fontDirectory);

@@ -25,6 +25,9 @@ inline constexpr size_t kIconBitsSize = 512;
 // names: the current directory, any case), else, for a bare file name, that
 // file in fontDirectory (a host path); none otherwise.
 std::optional<std::string> findFontFile(pc::Dos& dos, std::string_view fontDirectory, std::string_view cFile);
+// The shipped font file of that name: for a bare file name cFile, that file
+// in fontDirectory when it exists; none otherwise.
+std::optional<std::string> shippedFontFile(pc::Dos& dos, std::string_view fontDirectory, std::string_view cFile);
 
 // VESALOADFO: 0 when exactly 4096 bytes (the first 4096 of a longer file)
 // went into slot 2, else -1 with the slot unchanged.

@@ -49,7 +49,14 @@ int GraphicsTerminal::VESASETFON(std::optional<int> nFont) {
 
 int GraphicsTerminal::VESALOADFO(std::string_view cFile) {
     std::optional<std::string> found = findFontFile(cFile);
-    return loadFontFile(rm_.dos(), text_, found ? *found : cFile);
+    int result = loadFontFile(rm_.dos(), text_, found ? *found : cFile);
+    // A short or unreadable file of that name in the current directory: the
+    // shipped copy instead.
+    if (result != 0 && found && *found == cFile) {
+        if (std::optional<std::string> shipped = shippedFontFile(rm_.dos(), options_.fontDirectory, cFile))
+            result = loadFontFile(rm_.dos(), text_, *shipped);
+    }
+    return result;
 }
 
 std::optional<std::string> GraphicsTerminal::findFontFile(std::string_view cFile) {

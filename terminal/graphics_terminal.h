@@ -112,7 +112,9 @@ public:
     void VESAWRITEA(uint16_t nY, uint16_t nX, std::string_view cString, uint8_t nFg, uint8_t nBg,
                     std::optional<int> nFont = std::nullopt, int nCellWidth = 8, int nYScale = 1, int nXScale = 1);
     int VESASETFON(std::optional<int> nFont = std::nullopt);
-    // Loads the font file findFontFile names (cFile itself when none).
+    // Loads the font file findFontFile names (cFile itself when none); when
+    // that is the current directory's and it is short or unreadable, the
+    // shipped font of that name.
     int VESALOADFO(std::string_view cFile);
     // The name of the font file to load for cFile: cFile in the current
     // directory, else the shipped font of that name; none when neither exists.

@@ -3,8 +3,8 @@
 
   courier.fon  typewriter  Courier Prime (fonts-courier-prime, OFL-1.1),
                            drawn with FreeType in monochrome
-  antique.fon  blackletter Blankenburg (fonts-blankenburg, OFL-1.1), drawn
-                           with FreeType in monochrome
+  antique.fon  old style   Linux Libertine Bold (fonts-linuxlibertine,
+                           OFL-1.1), drawn with FreeType in monochrome
   roman.fon    serif       alt-antiq-8x16.psf (console-cyrillic, public
                            domain), a console font with a Unicode table
 
@@ -13,7 +13,11 @@ starts as the BIOS 8x16 glyph of fonts/vga_fonts.cpp; the printable codes
 then take the source's glyph for the code's Unicode character, or, for a
 letter with an accent that the source lacks, the source's letter under the
 BIOS glyph's accent. Lines, boxes, blocks and control pictures always keep
-the BIOS glyph so frames join in every font.
+the BIOS glyph so frames join in every font. A letter whose accent would rise
+above the cell is composed the same way, and where the accent would touch the
+letter, the letter is drawn fewer rows high below it, so the accent stays
+whole; a source glyph for a superscript (the n and 2 of 0xFC and 0xFD) that is not
+drawn high in the cell is taken for a wrong entry and the BIOS glyph kept.
 
 A screen reader tells characters apart by their bitmaps alone, and knows
 the BIOS 8x16 font, the BIOS 8x8 font (drawn in a cell's top eight rows),
@@ -24,7 +28,7 @@ gives both codes one bitmap.
 
 Usage: tools/fontgen_fon.py [OUTPUT_DIR]   (default: the fonts/ folder)
 Prints on standard error which codes kept the BIOS glyph and why.
-Needs the Debian packages console-cyrillic, fonts-blankenburg and
+Needs the Debian packages console-cyrillic, fonts-linuxlibertine and
 fonts-courier-prime, and FreeType's shared library (libfreetype6).
 """
 import ctypes
@@ -39,7 +43,7 @@ from ctypes import (POINTER, Structure, c_char_p, c_int, c_long, c_short, c_ubyt
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 COURIER = "/usr/share/fonts/opentype/courier-prime/Courier Prime.otf"
-BLANKENBURG = "/usr/share/fonts/truetype/blankenburg/Blankenburg_UNZ1A.ttf"
+LIBERTINE = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RB.otf"
 ANTIQ = "/usr/share/console-cyrillic/alt-antiq-8x16.psf"
 
 # Codes that always keep the BIOS glyph.
@@ -136,13 +140,12 @@ def outline_font(path, em_width, em_height, baseline):
     face = POINTER(FTFace)()
     if ft.FT_New_Face(library, path.encode(), c_long(0), ctypes.byref(face)):
         sys.exit(f"{path}: cannot open")
+
     ft.FT_Set_Pixel_Sizes(face, c_uint(em_width), c_uint(em_height))
 
-    def glyph(ch):
-        if ft.FT_Get_Char_Index(face, c_long(ord(ch))) == 0:
-            return None
+    def draw(ch):
         if ft.FT_Load_Char(face, c_long(ord(ch)), c_int(FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO)):
-            return None
+            return None, False
         slot = face.contents.glyph.contents
         bitmap = slot.bitmap
         if bitmap.pixel_mode != FT_PIXEL_MODE_MONO and bitmap.rows:
@@ -150,13 +153,22 @@ def outline_font(path, em_width, em_height, baseline):
         left = slot.bitmap_left + round((8 - slot.advance[0] / 64) / 2)
         top = baseline - slot.bitmap_top
         rows = bytearray(16)
+        above = False  # pixels above the cell's top row
         for r in range(bitmap.rows):
             for x in range(bitmap.width):
                 if bitmap.buffer[r * bitmap.pitch + x // 8] & (0x80 >> (x % 8)):
                     px, py = left + x, top + r
+                    above |= py < 0
                     if 0 <= px < 8 and 0 <= py < 16:
                         rows[py] |= 0x80 >> px
-        return bytes(rows)
+        return bytes(rows), above
+
+    def glyph(ch):
+        if ft.FT_Get_Char_Index(face, c_long(ord(ch))) == 0:
+            return None
+        rows, above = draw(ch)
+        # An accent cut off at the top: composed from the letter instead.
+        return None if above else rows
 
     return glyph
 
@@ -216,6 +228,42 @@ def with_accent(source, bios16, code):
     return bytes(a | b for a, b in zip(accent, base))
 
 
+def rows_squashed_with_accent(source, bios16, code):
+    """A letter with an accent above that leaves no room for it: the BIOS
+    glyph's accent (its rows down to the first blank row) over the source's
+    letter, whose rows are thinned out to fit below the accent."""
+    parts = unicodedata.normalize("NFD", cp437_char(code))
+    if len(parts) != 2 or ord(parts[0]) > 0x7E or unicodedata.combining(parts[1]) != 230:
+        return None
+    base = source(parts[0])
+    if base is None or not any(base):
+        return None
+    glyph = bios16[code * 16:(code + 1) * 16]
+    inked = [r for r in range(16) if glyph[r]]
+    if not inked:
+        return None
+    end = inked[0]
+    while end < 16 and glyph[end]:
+        end += 1
+    rows = bytearray(glyph[:end]) + bytearray(16 - end)
+    top = next(r for r in range(16) if base[r])
+    bottom = max(r for r in range(16) if base[r])
+    first = max(top, end + 1)  # a blank row between accent and letter
+    if bottom - first < 4:
+        return None
+    count, room = bottom - top + 1, bottom - first + 1
+    for i in range(room):
+        rows[first + i] = base[top + round(i * (count - 1) / (room - 1))]
+    return bytes(rows)
+
+
+def superscript_out_of_place(code, glyph):
+    """A superscript glyph with ink in the lower half of the cell."""
+    if not unicodedata.decomposition(cp437_char(code)).startswith("<super>"):
+        return False
+    return any(glyph[9:]) or not any(glyph[:9])
+
+
 def build(name, source, bios16, eye, log):
     table = bytearray(bios16)
     dropped, missing = [], []
@@ -224,8 +272,9 @@ def build(name, source, bios16, eye, log):
     for code in sorted(range(0x20, 0x100), key=lambda c: not cp437_char(c).isalpha()):
         if code in BIOS_CODES:
             continue
-        glyph = source(cp437_char(code)) or with_accent(source, bios16, code)
-        if glyph is None:
+        glyph = (source(cp437_char(code)) or with_accent(source, bios16, code) or
+                 rows_squashed_with_accent(source, bios16, code))
+        if glyph is None or superscript_out_of_place(code, glyph):
             missing.append(code)
             continue
         if not eye.reads_as(glyph, code):
@@ -235,7 +284,7 @@ def build(name, source, bios16, eye, log):
         table[code * 16:(code + 1) * 16] = glyph
     eye.learn(table)
     hexes = lambda codes: " ".join(f"{c:02X}" for c in codes) or "none"
-    log.write(f"{name}: BIOS glyph where the source has none: {hexes(sorted(missing))}\n")
+    log.write(f"{name}: BIOS glyph where the source has none fit: {hexes(sorted(missing))}\n")
     log.write(f"{name}: BIOS glyph where the source's would read as another code: {hexes(sorted(dropped))}\n")
     return bytes(table)
 
@@ -246,7 +295,7 @@ def main():
     eye = Eye(bios16, bios8)
     fonts = [
         ("courier.fon", outline_font(COURIER, 13, 17, 12)),
-        ("antique.fon", outline_font(BLANKENBURG, 16, 17, 12)),
+        ("antique.fon", outline_font(LIBERTINE, 14, 16, 12)),
         ("roman.fon", psf_with_table(ANTIQ)),
     ]
     for name, source in fonts:

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include "support/param_name.h"
 
@@ -9,9 +13,10 @@ namespace app {
 namespace {
 
 // The parse in one line: "command|arg,arg|-o OUT|headless|script|no-vesa|mode",
-// then "|dump FILE" when --dump is given.
+// then "|dump FILE" and "|ansi FILE" when --dump and --ansi are given.
 std::string summary(const CommandLine& line) {
     if (line.action == CommandLine::Action::Help) return "help";
+    if (line.action == CommandLine::Action::Version) return "version";
     if (line.action == CommandLine::Action::Error) return "error: " + line.error;
     const Options& o = line.options;
     std::ostringstream s;
@@ -22,6 +27,7 @@ std::string summary(const CommandLine& line) {
     if (o.mode) s << *o.mode;
     else s << '-';
     if (o.dump) s << "|dump " << *o.dump;
+    if (o.ansi) s << "|ansi " << *o.ansi;
     return s.str();
 }
 
@@ -57,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"run"}, "error: run: missing DESIGN"},
         Case{{"run", "A.PRF", "-o", "x"}, "error: run: -o does not apply"},
         Case{{"--", "list"}, "|list|-|-|-|-|-"},
-        Case{{"A.PRF", "list"}, "error: velksd: unexpected 'list'"},
+        Case{{"A.PRF", "list"}, "error: unexpected 'list'"},
         Case{{"generate", "--help"}, "help"},
         Case{{"--frobnicate"}, "error: unknown option '--frobnicate'"},
         Case{{"--headless"}, "error: --headless needs --script FILE"},
@@ -67,9 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"generate"}, "error: generate: missing DESIGN"},
         Case{{"generate", "A.PRF", "B.PRF"}, "error: generate: unexpected 'B.PRF'"},
         Case{{"list", "A.PRF", "-o", "x"}, "error: list: -o does not apply"},
-        Case{{"render", "A.PRF"}, "error: render: needs -o FILE"},
+        Case{{"render", "A.PRF"}, "error: render: needs -o FILE, --dump FILE or --ansi FILE"},
+        Case{{"render", "A.PRF", "--ansi", "a.ans"}, "render|A.PRF|-|-|-|-|-|ansi a.ans"},
+        Case{{"render", "A.PRF", "--dump=a.txt"}, "render|A.PRF|-|-|-|-|-|dump a.txt"},
+        Case{{"list", "A.PRF", "--ansi", "a.ans"}, "error: list: --ansi does not apply"},
+        Case{{"--version"}, "version"},
+        Case{{"run", "--version", "A.PRF"}, "version"},
         Case{{"generate", "A.PRF", "--no-vesa"}, "error: generate: --no-vesa does not apply"},
-        Case{{"A.PRF", "--mode", "4"}, "error: velksd: --mode does not apply"},
+        Case{{"A.PRF", "--mode", "4"}, "error: --mode does not apply"},
         Case{{"demo-terminal", "--mode", "x4"}, "error: --mode: bad number 'x4'"},
         Case{{"demo-terminal", "--mode"}, "error: --mode: missing number"},
         Case{{"demo-terminal", "A.PRF"}, "error: demo-terminal: unexpected 'A.PRF'"}),
@@ -114,6 +125,28 @@ TEST(CommandLine, CheckAndStrictGenerate) {
         {{"check", "A.PRF", "--json=yes"}, "--json: given twice or with a value"},
     };
     for (const auto& [args, error] : errors) EXPECT_EQ(parseCommandLine(args).error, error) << args.back();
+}
+
+// The manual page names every command and option that --help names.
+TEST(CommandLine, TheManualPageCoversTheHelpText) {
+    const char* source = std::getenv("VELK_SOURCE_DIR");
+    ASSERT_TRUE(source) << "VELK_SOURCE_DIR is not set";
+    std::ifstream in(std::string(source) + "/man/velksd.1");
+    ASSERT_TRUE(in);
+    std::string page{std::istreambuf_iterator<char>(in), {}};
+    // roff writes a minus as "\-".
+    for (size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) page.erase(at, 1);
+    std::istringstream help(usageText());
+    std::set<std::string> words;
+    for (std::string word; help >> word;) {
+        while (!word.empty() && std::string("[]|,").find(word.back()) != std::string::npos) word.pop_back();
+        while (!word.empty() && std::string("[").find(word.front()) != std::string::npos) word.erase(0, 1);
+        if (word.starts_with("-") || word == "generate" || word == "list" || word == "render" || word == "run" ||
+            word == "import" || word == "demo-terminal" || word == "check")
+            words.insert(word);
+    }
+    EXPECT_GE(words.size(), 19u);  // seven commands and twelve options
+    for (const std::string& word : words) EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 
 }  // namespace

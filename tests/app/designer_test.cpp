@@ -126,6 +126,35 @@ TEST_F(DesignerProgram, RenderDrawsTheDesignIntoAPictureAndADump) {
     EXPECT_EQ(text[7], "  \u2551Code: CCCCCC" + std::string(15, ' ') + "\u2551");
 }
 
+// The ANSI text is the design area of the dump, in colour.
+TEST_F(DesignerProgram, RenderAnsiWritesTheDesignAreaInColour) {
+    put("FORM.PRF", record("2 0 2 430", "W+/B") + record("6 1 3-1-1", "", "\"Hello\""));
+    ASSERT_EQ(run("render FORM.PRF --ansi form.ans --dump form.txt"), 0) << get("stderr.txt");
+    EXPECT_FALSE(fs::exists(dir_ / "form.png"));
+    const std::vector<std::string> ansi = lines(get("form.ans"));
+    const std::vector<std::string> dump = lines(get("form.txt"));
+    ASSERT_EQ(ansi.size(), 25u);
+    ASSERT_EQ(dump.size(), 30u);
+    for (size_t row = 0; row < ansi.size(); ++row) {
+        std::string plain;
+        for (size_t i = 0; i < ansi[row].size(); ++i) {
+            if (ansi[row][i] == '\x1b') i = ansi[row].find('m', i);
+            else plain += ansi[row][i];
+        }
+        EXPECT_TRUE(ansi[row].ends_with("\x1b[0m")) << row;
+        while (plain.ends_with(' ')) plain.pop_back();
+        EXPECT_EQ(plain, dump[row + 4]) << "design row " << row;
+    }
+    EXPECT_NE(ansi[0].find("\x1b[97;44m\u2554"), std::string::npos) << ansi[0];  // W+/B frame corner
+
+    const std::string design = get("FORM.PRF");
+    EXPECT_EQ(run("render FORM.PRF --ansi FORM.PRF"), 2);  // never over its own input
+    EXPECT_EQ(run("render form.prf -o FORM.PRF"), 2);     // found as DOS finds it
+    EXPECT_EQ(get("FORM.PRF"), design);
+    EXPECT_EQ(run("render FORM.PRF --ansi no/such/dir/a.ans"), 1);
+    EXPECT_EQ(get("stderr.txt").rfind("velksd: cannot write no/such/dir/a.ans: ", 0), 0u) << get("stderr.txt");
+}
+
 TEST_F(DesignerProgram, RenderFailuresNameTheFile) {
     EXPECT_EQ(run("render NONE.PRF -o none.png"), 1);
     EXPECT_NE(get("stderr.txt").find("NONE.PRF"), std::string::npos) << get("stderr.txt");

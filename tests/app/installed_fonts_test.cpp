@@ -38,13 +38,13 @@ TEST_F(InstalledFonts, InstallPutsTheFontsBesideTheProgram) {
         EXPECT_EQ(fs::file_size(fonts / name), 4096u) << name;
     EXPECT_TRUE(fs::exists(fonts / "LICENSE.md"));
 
-    put("roman.fon", "");  // the run's own directory comes first: a short file loads nothing
+    put("roman.fon", "");  // the run's own directory comes first: a short file gives way to the installed one
     std::ofstream(fonts / "antique.fon", std::ios::binary) << std::string(4096, '\0');  // blank glyphs
     put("script.txt", "dump screen.txt\nkey Esc\n");
     const std::string run = "cd '" + dir_.string() + "' && '" + (prefix / "bin" / "velksd").string() +
                             "' demo-terminal --headless --script script.txt";
     ASSERT_EQ(std::system(run.c_str()), 0);
-    EXPECT_NE(get("screen.txt").find(" Slot 2, font files: Courier quick fox                     roman.fon?"),
+    EXPECT_NE(get("screen.txt").find(" Slot 2, font files: Courier quick fox                     Roman jumps 0123"),
               std::string::npos)
         << get("screen.txt");
 }

@@ -71,10 +71,16 @@ TEST_F(ProgramTest, BadUsageExitsTwoAndHelpZero) {
     EXPECT_EQ(bad.err.rfind("velksd: unknown option '--frobnicate'\n", 0), 0u) << bad.err;
     const Result render = run("render A.PRF");
     EXPECT_EQ(render.status, 2);
-    EXPECT_EQ(render.err.rfind("velksd: render: needs -o FILE\n", 0), 0u) << render.err;
+    EXPECT_EQ(render.err.rfind("velksd: render: needs -o FILE, --dump FILE or --ansi FILE\n", 0), 0u) << render.err;
+    const Result extra = run("A.PRF B.PRF");
+    EXPECT_EQ(extra.status, 2);
+    EXPECT_EQ(extra.err.rfind("velksd: unexpected 'B.PRF'\n", 0), 0u) << extra.err;
     const Result help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("velksd --headless --script FILE [DESIGN]"), std::string::npos);
+    const Result version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("velksd 0.50\n", 0), 0u) << version.out;
 }
 
 TEST_F(ProgramTest, WithoutADisplayItPointsToTheHeadlessMode) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "fixtures.h"
 
 namespace designio {
@@ -32,6 +36,33 @@ TEST(Config, ValuesAsTheyAreRead) {
     EXPECT_EQ(indentWidth(config("INDENT=8 blanks\r\n")), 8);
     EXPECT_EQ(indentWidth(config("INDENT=99999999999\r\n")), kMaxIndent);
     EXPECT_EQ(cabFile(config("CABFILE=HEAD.TXT#the header\r\n")), "HEAD.TXT");
+}
+
+// examples/velksd.ini names every key with its default, and a user who copies
+// it gets the same program as without it.
+TEST(Config, TheSampleFileSetsEveryKeyToItsDefault) {
+    const char* source = std::getenv("VELK_SOURCE_DIR");
+    ASSERT_TRUE(source) << "VELK_SOURCE_DIR is not set";
+    std::ifstream in(std::string(source) + "/examples/velksd.ini", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a line without CR LF at byte " << at;
+    const platform::Ini ini = platform::iniparse(text, "VELKSD");
+    ASSERT_TRUE(ini);
+    const std::string_view keys[] = {kKeyDefaultFile, kKeyTimeScreenSaver, kKeyAllowSound,
+                                     kKeyIndent,      kKeyCabFile,         kKeyLocalGetList};
+    ASSERT_EQ(ini->keys.size(), std::size(keys)) << "one line per key, nothing else in the section";
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        EXPECT_EQ(ini->keys[i], keys[i]);
+        EXPECT_FALSE(ini->comments[i].empty()) << keys[i];
+    }
+    EXPECT_EQ(defaultFile(ini), "noname");
+    EXPECT_EQ(timeScreenSaver(ini), 60);
+    EXPECT_TRUE(allowSound(ini));
+    EXPECT_EQ(indentWidth(ini), 3);
+    EXPECT_EQ(cabFile(ini), "cab.txt");
+    EXPECT_TRUE(localGetList(ini));
 }
 
 class ConfigFileTest : public test::ScratchDir {};

@@ -56,6 +56,26 @@ TEST_P(FontAndIconFiles, FontFileLoadsIntoSlotTwo) {
     }
 }
 
+TEST_P(FontAndIconFiles, SlotTwoHoldsTheBiosGlyphsUntilAFontIsLoaded) {
+    rig.context.colours = {14, 1};
+    auto cellOf = [&](int font) {
+        rig.gt.VESASETFON(font);
+        rig.gt.writeAt(0, 0, "A");
+        return rig.cellPixels(0, 0);
+    };
+    const auto bios = cellOf(0);
+    EXPECT_EQ(cellOf(2), bios);
+    rig.dir.write("short.fon", solidFont().substr(0, 100));
+    EXPECT_EQ(rig.gt.VESALOADFO("short.fon"), -1);
+    EXPECT_EQ(cellOf(2), bios);
+    rig.dir.write("zero.fon", std::string(4096, '\0'));
+    ASSERT_EQ(rig.gt.VESALOADFO("zero.fon"), 0);
+    rig.gt.GTCLOSE();
+    rig.gt.GTINIT(GetParam());  // a loaded font outlives the terminal's restart
+    rig.context.colours = {14, 1};
+    EXPECT_NE(cellOf(2), bios);
+}
+
 TEST_P(FontAndIconFiles, FicIconRowsOfPixels) {
     auto fic = [](uint16_t rows, uint16_t width, std::string pixels, const char* magic = "FIC") {
         std::string header(16, '\0');
@@ -179,10 +199,12 @@ TEST_F(FontLookup, LoadsTheFileItFinds) {
     EXPECT_EQ(litInCell(), 4 * 8);
     ASSERT_EQ(rig.gt.VESALOADFO("courier.fon"), 0);  // the current directory's, all blank
     EXPECT_EQ(litInCell(), 0);
-    rig.dir.write("courier.fon", "");
-    EXPECT_EQ(rig.gt.VESALOADFO("courier.fon"), -1);  // found but short: the shipped one is not tried
-    EXPECT_EQ(rig.gt.VESALOADFO("roman.fon"), -1);
-    EXPECT_EQ(litInCell(), 0);
+    rig.dir.write("courier.fon", "short");
+    EXPECT_EQ(rig.gt.VESALOADFO("courier.fon"), 0);  // found but short: the shipped one instead
+    EXPECT_EQ(litInCell(), 4 * 8);
+    rig.dir.write("roman.fon", "");
+    EXPECT_EQ(rig.gt.VESALOADFO("roman.fon"), -1);  // short and none shipped: slot 2 unchanged
+    EXPECT_EQ(litInCell(), 4 * 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FontAndIconFiles, ::testing::Values(4, 1), backEndName);
