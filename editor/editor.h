@@ -16,6 +16,7 @@
 
 #include "designio/design_state.h"
 #include "designio/ui.h"
+#include "editor/tools.h"
 
 namespace platform {
 class Runtime;
@@ -84,6 +85,8 @@ public:
 
     // The module-level state: aQueue, aMsgStack, hIni, cFileName, ...
     designio::DesignState state;
+    // Undo history, mouse clicks and the status note.
+    Tools tools;
 
     platform::Runtime& rt() { return ctx_.rt; }
     platform::Screen& screen();

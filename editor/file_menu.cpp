@@ -78,7 +78,11 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
     designio::DesignState& state = ed.state;
     switch (item) {
     case kFileSave: designio::writefile(state.aQueue, ed.files(), ed, cFile); break;
-    case kFileLoad: designio::readfile(state.aQueue, ed.files(), ed, cFile); break;
+    case kFileLoad: {
+        // A design loaded starts a fresh history; a failed load leaves the queue as it was.
+        if (designio::readfile(state.aQueue, ed.files(), ed, cFile)) ed.tools.history.clear();
+        break;
+    }
     case kGenerateCode: designio::gencode(state, ed.files(), ed, cFile, true); break;
     case kPseudoGenerate:
         if (designio::gencode(state, ed.files(), ed, cFile, false))
