@@ -9,6 +9,7 @@
 #include "editor/geometry.h"
 #include "editor/move.h"
 #include "editor/queue_browser.h"
+#include "editor/status.h"
 #include "editor/tools.h"
 #include "platform/achoice.h"
 #include "platform/keys.h"
@@ -137,6 +138,7 @@ void leftPress(Editor& ed, Pencil& pencil) {
                 if (now != start) drawBand(ed, start, now);
             }
             ed.showPosition(now);
+            showNote(ed, now);
         }
         if (key == platform::kMouseLeftUp) break;
         if (key == platform::kEsc) {
