@@ -20,7 +20,6 @@ namespace editor {
 
 namespace {
 
-constexpr std::string_view kBandColour = "GR+/N";
 constexpr int kLastDesignRow = kDesignBottom - kDesignTop;
 // The queue browser's list: rows 8 to 24, columns 3 to 76.
 constexpr int kListTop = 8, kListBottom = 24, kListLeft = 3, kListRight = 76;
@@ -46,25 +45,6 @@ bool doubleClick(Editor& ed, int row, int col) {
     m.lastRow = row;
     m.lastCol = col;
     return twice;
-}
-
-// The rubber band of a drag over empty cells: a single frame drawn over the
-// design from one corner to the other.
-void drawBand(Editor& ed, const Pencil& from, const Pencil& to) {
-    const int top = std::min(from.row, to.row), bottom = std::max(from.row, to.row);
-    const int left = std::min(from.col, to.col), right = std::max(from.col, to.col);
-    platform::Screen& s = ed.screen();
-    if (top == bottom || left == right) {
-        const char line = top == bottom ? '\xC4' : '\xB3';
-        for (int r = top; r <= bottom; ++r) s.say(r, left, std::string(size_t(right - left + 1), line), kBandColour);
-        return;
-    }
-    s.say(top, left, "\xDA" + std::string(size_t(right - left - 1), '\xC4') + "\xBF", kBandColour);
-    s.say(bottom, left, "\xC0" + std::string(size_t(right - left - 1), '\xC4') + "\xD9", kBandColour);
-    for (int r = top + 1; r < bottom; ++r) {
-        s.say(r, left, "\xB3", kBandColour);
-        s.say(r, right, "\xB3", kBandColour);
-    }
 }
 
 // The New Entity menu for a dragged rectangle (design coordinates), then

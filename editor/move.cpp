@@ -15,6 +15,7 @@ namespace editor {
 namespace {
 
 constexpr std::string_view kHighlight = "N/W";
+constexpr std::string_view kBandColour = "GR+/N";
 constexpr std::string_view kMoveHelp = "Moving: arrows move, Enter drops, Esc puts back";
 constexpr std::string_view kBlockHelp = "Block: arrows move, Enter drops, F4 copies, Del deletes, Esc cancels";
 constexpr std::string_view kNothingUnder = "No entity under the pencil";
@@ -82,6 +83,23 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block) {
 
 }  // namespace
 
+void drawBand(Editor& ed, const Pencil& from, const Pencil& to) {
+    const int top = std::min(from.row, to.row), bottom = std::max(from.row, to.row);
+    const int left = std::min(from.col, to.col), right = std::max(from.col, to.col);
+    platform::Screen& s = ed.screen();
+    if (top == bottom || left == right) {
+        const char line = top == bottom ? '\xC4' : '\xB3';
+        for (int r = top; r <= bottom; ++r) s.say(r, left, std::string(size_t(right - left + 1), line), kBandColour);
+        return;
+    }
+    s.say(top, left, "\xDA" + std::string(size_t(right - left - 1), '\xC4') + "\xBF", kBandColour);
+    s.say(bottom, left, "\xC0" + std::string(size_t(right - left - 1), '\xC4') + "\xD9", kBandColour);
+    for (int r = top + 1; r < bottom; ++r) {
+        s.say(r, left, "\xB3", kBandColour);
+        s.say(r, right, "\xB3", kBandColour);
+    }
+}
+
 std::string entities(size_t n) { return std::to_string(n) + (n == 1 ? " entity" : " entities"); }
 
 Grab::Grab(Editor& ed, std::vector<size_t> positions) : ed_(ed), before_(ed.state.aQueue), positions_(std::move(positions)) {
@@ -141,18 +159,24 @@ void takeEntity(Editor& ed, Pencil& pencil, bool copy) {
 void markBlock(Editor& ed, Pencil& pencil) {
     const Pencil anchor = pencil;
     for (;;) {
+        ed.DRAWENTITY();
+        drawBand(ed, anchor, pencil);
         const std::string message = "Block from " + at(anchor.row - kDesignTop, anchor.col) + " to " +
                                     at(pencil.row - kDesignTop, pencil.col) + ": F5 takes it, Esc cancels";
         ed.PUSHMSG(message);
         const int key = waitKey(ed, pencil);
         ed.POPMSG();
-        if (key == platform::kEsc) return;
+        if (key == platform::kEsc) {
+            ed.DRAWENTITY();
+            return;
+        }
         if (key == platform::kF5) break;
         pencil = movePencil(pencil, key);
     }
     const Extent block = spanning(anchor.row - kDesignTop, anchor.col, pencil.row - kDesignTop, pencil.col);
     std::vector<size_t> inside = entitiesInside(ed.state.aQueue, block);
     if (inside.empty()) {
+        ed.DRAWENTITY();
         ed.tools.note = "No entity inside the block";
         return;
     }

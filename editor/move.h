@@ -59,6 +59,10 @@ void markBlock(Editor& ed, Pencil& pencil);
 // Del: the topmost entity under the pencil, after a question.
 void deleteEntity(Editor& ed, const Pencil& pencil);
 
+// The rubber band of a block or a drag: a single frame from one screen cell
+// to the other, drawn over the design.
+void drawBand(Editor& ed, const Pencil& from, const Pencil& to);
+
 // "3 entities", "1 entity".
 std::string entities(size_t n);
 
