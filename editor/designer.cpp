@@ -8,6 +8,8 @@
 #include "editor/editor.h"
 #include "editor/file_menu.h"
 #include "editor/forms.h"
+#include "editor/mouse.h"
+#include "editor/status.h"
 #include "editor/queue_browser.h"
 #include "library/library.h"
 #include "library/screensaver.h"
@@ -131,11 +133,18 @@ Pencil movePencil(Pencil p, int key) {
 
 bool Editor::loopStep(Pencil& pencil) {
     showPosition(pencil);
+    showNote(*this, pencil);
     screen().devpos(pencil.row, pencil.col);
     MYPENCIL(pencil.row, pencil.col, true);
     const int key = OWNINKEY(0);
     MYPENCIL(pencil.row, pencil.col, false);
+    tools.note.clear();
+    if (actOnToolKey(*this, key, pencil)) return true;
+    // A form opened with Enter is one change of the queue.
+    std::optional<designio::EntityQueue> before;
+    if (key == kKeyEnter) before = state.aQueue;
     const bool go = actOnKey(key, pencil);
+    if (before) tools.history.record(*before, state.aQueue);
     pencil = movePencil(pencil, key);
     return go;
 }
@@ -205,6 +214,7 @@ int Editor::OWNINKEY(std::optional<double> nWait) {
     double nLast = nEnd;
     int key = 0;
     while (key == 0 && (wait == 0 || now() < nEnd)) {
+        watchPointer(*this);
         key = rt().keyboard().inkey();
         if (nSaver > 0 && nLast + nSaver < now()) {
             library::SCREENSAVE(lib());

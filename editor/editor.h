@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "editor/design_state.h"
+#include "editor/tools.h"
 
 namespace platform {
 class Runtime;
@@ -83,6 +84,8 @@ public:
 
     // The module-level state: aQueue, aMsgStack, hIni, cFileName, ...
     DesignState state;
+    // Undo history, mouse clicks and the status note.
+    Tools tools;
 
     platform::Runtime& rt() { return ctx_.rt; }
     platform::Screen& screen();

@@ -91,7 +91,10 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
     DesignState& state = ed.state;
     switch (item) {
     case kFileSave: WRITEFILE(ed, cFile); break;
-    case kFileLoad: READFILE(ed, cFile); break;
+    case kFileLoad:
+        // A design loaded starts a fresh history; a failed load leaves the queue as it was.
+        if (READFILE(ed, cFile)) ed.tools.history.clear();
+        break;
     case kGenerateCode:
         if (!generateDespiteErrors(ed)) return;
         GENCODE(ed, cFile, true);
@@ -114,12 +117,13 @@ void WRITEFILE(Editor& ed, std::string_view cFile) {
     ed.SHOWMSG(saved ? "The file has been saved" : kSaveFailed, kTitle);
 }
 
-void READFILE(Editor& ed, std::string_view cFile) {
+bool READFILE(Editor& ed, std::string_view cFile) {
     static constexpr std::string_view kTitle = "File Load";
     ed.PUSHMSG("Loading...");
     const platform::FileResult loaded = designio::readDesign(ed.files(), cFile, ed.state.aQueue);
     ed.POPMSG();
     ed.SHOWMSG(loaded ? "The file has been loaded" : "An error ocurred loading the file", kTitle);
+    return loaded.ok();
 }
 
 bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile) {

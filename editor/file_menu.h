@@ -25,9 +25,10 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> cFile = st
 
 // The File menu's actions: each does its work through designio and shows
 // how it went in a message box ("Saving..." or "Loading..." on the status
-// line meanwhile). READFILE replaces the queue only when the file was read.
+// line meanwhile). READFILE replaces the queue only when the file was read,
+// and says whether it was.
 void WRITEFILE(Editor& ed, std::string_view cFile);
-void READFILE(Editor& ed, std::string_view cFile);
+bool READFILE(Editor& ed, std::string_view cFile);
 // lToFile: the code into the file cFile; otherwise into state.cPseudoCode.
 // True when the code was generated.
 bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile);

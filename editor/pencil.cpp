@@ -7,6 +7,8 @@ namespace editor {
 
 void Editor::MYPENCIL(int nRow, int nCol, bool lShow) {
     terminal::GraphicsTerminal& g = gt();
+    // The pixels drawn here do not hide the mouse pointer themselves.
+    terminal::MouseHidden hidden(g.mouse());
     if (!lShow) {
         if (state.cPencilSave) g.RESTSCREEN(nRow, nCol, nRow, nCol, *state.cPencilSave);
         state.cPencilSave.reset();

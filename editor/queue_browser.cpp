@@ -1,11 +1,13 @@
 #include "editor/queue_browser.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "designio/entity.h"
 #include "editor/editor.h"
 #include "editor/forms.h"
+#include "editor/mouse.h"
 #include "editor/saved_area.h"
 #include "library/widgets.h"
 #include "platform/achoice.h"
@@ -17,7 +19,8 @@ namespace {
 
 constexpr std::string_view kBrowserColour = "W+/B";
 
-// Opens the form of the entity at `nItem` with its values.
+}  // namespace
+
 void editEntity(Editor& ed, int nItem) {
     const designio::Entity e = ed.state.aQueue.at(size_t(nItem));  // a copy: the form replaces the record
     const long pos = nItem;
@@ -40,9 +43,7 @@ void editEntity(Editor& ed, int nItem) {
     }
 }
 
-}  // namespace
-
-int USERQUEUE(Editor& ed, int nMode, int nItem, int) {
+int USERQUEUE(Editor& ed, int nMode, int nItem, int nListRow) {
     if (nMode != platform::kAcException) return platform::kAcContinue;
     if (nItem < 1 || size_t(nItem) > ed.state.aQueue.size()) return platform::kAcContinue;
     switch (ed.rt().keyboard().lastkey()) {
@@ -59,6 +60,7 @@ int USERQUEUE(Editor& ed, int nMode, int nItem, int) {
         ed.state.aQueue.insertPlaceholder(size_t(nItem), kind);
         return platform::kAcAbort;
     }
+    case platform::kMouseLeftDown: return browserPress(ed, nItem, nListRow);
     case platform::kDel:
         if (!ed.INQUIRE("Do you want to delete the entity? (Y/N)", "Delete Entity")) return platform::kAcContinue;
         ed.state.aQueue.remove(size_t(nItem));
@@ -78,8 +80,13 @@ void QUEUE(Editor& ed) {
         lines.reserve(ed.state.aQueue.size());
         for (const designio::Entity& e : ed.state.aQueue) lines.push_back(designio::queueLine(e));
         if (!lines.empty()) {
+            // A click shows the list again with the clicked line highlighted.
+            const std::optional<int> clicked = std::exchange(ed.tools.mouse.browserItem, std::nullopt);
+            const std::optional<int> clickedRow = std::exchange(ed.tools.mouse.browserRow, std::nullopt);
+            const designio::EntityQueue before = ed.state.aQueue;
             platform::achoice(ed.rt(), 8, 3, 24, 76, lines, {},
-                              [&ed](int mode, int item, int row) { return USERQUEUE(ed, mode, item, row); });
+                              [&ed](int mode, int item, int row) { return USERQUEUE(ed, mode, item, row); }, clicked, clickedRow);
+            ed.tools.history.record(before, ed.state.aQueue);
         } else {
             ed.state.lShowQueue = false;
             ed.SHOWMSG("The entity queue is empty.", "Show Queue");

@@ -16,4 +16,8 @@ void QUEUE(Editor& ed);
 // 0 (close the list) after an action or Esc, otherwise 2 (go on).
 int USERQUEUE(Editor& ed, int nMode, int nItem, int nListRow);
 
+// Opens the form of the entity at `nItem` with its values (a Read or an
+// unknown kind: a message instead).
+void editEntity(Editor& ed, int nItem);
+
 }  // namespace editor

@@ -5,6 +5,7 @@
 
 #include "designio/codegen.h"
 #include "editor/editor.h"
+#include "editor/renderer.h"
 #include "platform/runtime.h"
 #include "platform/strings.h"
 
@@ -26,6 +27,39 @@ std::string fieldPlaceholder(std::string_view type, long size) {
 
 }  // namespace
 
+void paintEntity(platform::Screen& s, const designio::Entity& e, const std::optional<std::string>& colour) {
+    const int top = e.nY1 + kDesignTop, left = e.nX1, bottom = e.nY2 + kDesignTop, right = e.nX2;
+    switch (e.nKind) {
+        case designio::kScroll:
+            s.dispbox(top, left, bottom, right, designio::kScrollFrame, colour);
+            break;
+        case designio::kDoubleBox:
+            s.dispbox(top, left, bottom, right, designio::kDoubleFrame, colour);
+            break;
+        case designio::kSingleBox:
+            s.dispbox(top, left, bottom, right, designio::kSingleFrame, colour);
+            break;
+        case designio::kHorizontalLine: {
+            const long count = long(right) - left + 1;
+            if (count >= 1) s.say(top, left, std::string(size_t(std::min(count, kLongestRun)), designio::kHorizontalChar[0]), colour);
+            break;
+        }
+        case designio::kVerticalLine:
+            // Rows past the screen show nothing; only the visible ones are written.
+            for (int row = std::max(top, 0); row <= std::min(bottom, s.maxrow()); ++row) s.say(row, left, designio::kVerticalChar, colour);
+            break;
+        case designio::kSay:
+            s.say(top, left, e.cParsed(), colour);
+            break;
+        case designio::kSayGet:
+            s.say(top, left, e.cParsed(), colour);
+            s.say(top, left + int(e.cParsed().size()) + 1, fieldPlaceholder(e.cType(), e.nSize), colour);
+            break;
+        default:
+            break;
+    }
+}
+
 void Editor::DRAWENTITY() {
     platform::Screen& s = screen();
     const std::string oldColour = s.setcolor();
@@ -35,43 +69,13 @@ void Editor::DRAWENTITY() {
     s.scroll(kDesignTop, 0, kDesignBottom, kLastCol, 0);
 
     std::optional<std::string> defaultColour;
-    const int lastRow = s.maxrow();
     for (const designio::Entity& e : state.aQueue) {
-        const int top = e.nY1 + kDesignTop, left = e.nX1, bottom = e.nY2 + kDesignTop, right = e.nX2;
         std::optional<std::string> colour = defaultColour;
         if (!platform::blank(e.cColor())) colour = std::string(e.cColor());
-        switch (e.nKind) {
-            case designio::kScroll:
-                s.dispbox(top, left, bottom, right, designio::kScrollFrame, colour);
-                break;
-            case designio::kDoubleBox:
-                s.dispbox(top, left, bottom, right, designio::kDoubleFrame, colour);
-                break;
-            case designio::kSingleBox:
-                s.dispbox(top, left, bottom, right, designio::kSingleFrame, colour);
-                break;
-            case designio::kHorizontalLine: {
-                const long count = long(right) - left + 1;
-                if (count >= 1) s.say(top, left, std::string(size_t(std::min(count, kLongestRun)), designio::kHorizontalChar[0]), colour);
-                break;
-            }
-            case designio::kVerticalLine:
-                // Rows past the screen show nothing; only the visible ones are written.
-                for (int row = std::max(top, 0); row <= std::min(bottom, lastRow); ++row) s.say(row, left, designio::kVerticalChar, colour);
-                break;
-            case designio::kSay:
-                s.say(top, left, e.cParsed(), colour);
-                break;
-            case designio::kSayGet:
-                s.say(top, left, e.cParsed(), colour);
-                s.say(top, left + int(e.cParsed().size()) + 1, fieldPlaceholder(e.cType(), e.nSize), colour);
-                break;
-            case designio::kDefaultColor:
-                defaultColour = colour;
-                break;
-            default:
-                break;
-        }
+        if (e.nKind == designio::kDefaultColor)
+            defaultColour = colour;
+        else
+            paintEntity(s, e, colour);
     }
 
     POPMSG();

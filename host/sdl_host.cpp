@@ -26,7 +26,6 @@ constexpr int kDefaultHeight = 480;
 constexpr auto kBusyFrame = std::chrono::microseconds(16'667);  // 60 per second
 constexpr auto kQuietFrame = milliseconds(100);                 // 10 per second
 constexpr auto kRecentInput = milliseconds(500);
-constexpr auto kLongIdle = milliseconds(1000);
 constexpr auto kEventInterval = milliseconds(1);
 constexpr auto kSpinBeforeSleep = milliseconds(2);
 constexpr auto kSpinGap = milliseconds(2);
@@ -379,8 +378,11 @@ void SdlHost::pump(Poll why) {
     Impl& m = *impl_;
     const auto now = Clock::now();
     const bool keyboard = why == Poll::KeyboardEmpty || why == Poll::KeyboardKey;
+    // An idle program's keyboard polls come in runs of kPollsPerWait: only
+    // the first of a run looks at the window's events, the last waits for one.
+    const bool inRun = why == Poll::KeyboardEmpty && m.emptyPolls >= 2 && m.emptyPolls % kPollsPerWait != 0;
     bool input = false;
-    if (keyboard || now - m.lastEvents >= kEventInterval) {
+    if (!inRun && (keyboard || now - m.lastEvents >= kEventInterval)) {
         m.lastEvents = now;
         input = m.pollEvents(now);
     }
@@ -391,9 +393,8 @@ void SdlHost::pump(Poll why) {
 
     if (input || why == Poll::KeyboardKey) {
         m.emptyPolls = 0;
-    } else if (why == Poll::KeyboardEmpty && ++m.emptyPolls >= 2) {
-        const bool longIdle = now - m.lastInput > kLongIdle && !m.lastChanged;
-        SDL_Delay(longIdle ? kLongIdleSleepMillis : kIdleSleepMillis);
+    } else if (why == Poll::KeyboardEmpty && ++m.emptyPolls >= 2 && m.emptyPolls % kPollsPerWait == 0) {
+        SDL_WaitEventTimeout(nullptr, kIdleWaitMillis);
     }
 
     // A run of clock reads and waits close together is a busy wait.

@@ -25,12 +25,14 @@
 // exit question; a second close request within 3 seconds ends the run at
 // once with StopRun{0}.
 //
-// Idling: a keyboard poll that finds nothing, after another such poll with no
-// input between them, sleeps kIdleSleepMillis, or kLongIdleSleepMillis when
-// no input came for a second and the last frame showed no change (a key then
-// waits at most that long). Clock reads and busy waits that go on for more
-// than 2 ms without a keyboard poll sleep 1 ms each, so a busy wait (a DELAY)
-// does not hold a core. Retrace waits never sleep.
+// Idling: keyboard polls that find nothing, after two such polls with no
+// input between them, return at once except every kPollsPerWait-th, which
+// waits up to kIdleWaitMillis for a window event (input ends the wait at
+// once). A waiting program so polls about four thousand times a second at
+// little cost, and the terminal's cursor flash, which comes every thousand
+// empty polls, blinks about twice a second. Clock reads and busy waits that
+// go on for more than 2 ms without a keyboard poll sleep 1 ms each, so a busy
+// wait (a DELAY) does not hold a core. Retrace waits never sleep.
 //
 // Sound: the speaker is a square wave; the audio device is opened on the
 // first tone, and without one the speaker is silent.
@@ -47,8 +49,8 @@ namespace host {
 
 class SdlHost final : public Host {
 public:
-    static constexpr int kIdleSleepMillis = 4;
-    static constexpr int kLongIdleSleepMillis = 10;
+    static constexpr int kIdleWaitMillis = 10;
+    static constexpr int kPollsPerWait = 40;
     static constexpr int kCloseAgainMillis = 3000;
 
     // Opens the window. Returns null and sets `error` to SDL's reason when

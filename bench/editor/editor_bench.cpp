@@ -1,6 +1,7 @@
 // The designer's screens over a design of 10,000 entities of every kind:
 // the queue browser opening and moving, "PseudoGenerate" up to its code
-// window, and loading the design through the File menu with the redraw.
+// window, and loading the design through the File menu with the redraw;
+// and over its first 1,000: one step of a drag, and the undo of a block move.
 // Each figure is the time of the screen's own call, with the keys a script
 // types; the run time, terminal and host are set up outside the timing.
 #include <benchmark/benchmark.h>
@@ -12,10 +13,12 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "designio/designfile.h"
 #include "designio/entity.h"
 #include "editor/file_menu.h"
+#include "editor/move.h"
 #include "editor/queue_browser.h"
 #include "platform/strings.h"
 #include "tests/editor/editor_rig.h"
@@ -132,5 +135,50 @@ void BM_FileLoad(benchmark::State& state) {
                                           [](editor::Editor& ed) { editor::FILEOPT(ed, 2, "BIG.PRF"); }));
 }
 BENCHMARK(BM_FileLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A design of the first 1,000 entities, in a started editor, for `body`.
+void withThousand(const std::function<void(editor::Editor&)>& body) {
+    editor::testing::Rig rig(design().dir, "");
+    rig.run([&] {
+        rig.start();
+        for (int i = 0; i < 1000; ++i) rig.ed.state.aQueue.append(design().queue.at(size_t(i) + 1));
+        body(rig.ed);
+    });
+}
+
+// One step of a drag on a 1,000-entity design: the Say under the mouse
+// moved one cell and the design redrawn with it highlighted.
+void BM_DragStep(benchmark::State& state) {
+    withThousand([&](editor::Editor& ed) {
+        editor::Grab grab(ed, {6});  // entity 6 is a Say
+        int step = 0;
+        for (auto _ : state) {
+            ++step;
+            grab.moveTo({step % 2, step % 3});
+            grab.show();
+        }
+    });
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
+
+// Undo of a block move of 500 entities (every other one of 1,000), then
+// the redraw; the redo between two undos is not timed.
+void BM_UndoBlockMove500(benchmark::State& state) {
+    withThousand([&](editor::Editor& ed) {
+        std::vector<size_t> block;
+        for (size_t pos = 1; pos <= 1000; pos += 2) block.push_back(pos);
+        editor::Grab grab(ed, block);
+        grab.moveTo({1, 1});
+        grab.drop("block move");
+        for (auto _ : state) {
+            ed.tools.history.undo(ed.state.aQueue);
+            ed.DRAWENTITY();
+            state.PauseTiming();
+            ed.tools.history.redo(ed.state.aQueue);
+            state.ResumeTiming();
+        }
+    });
+}
+BENCHMARK(BM_UndoBlockMove500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The designer in its real SDL2 window on a virtual X server: keys typed as
-// X events, the window's picture read back with xwd. Skipped when Xvfb,
-// xdotool or xwd is not installed.
+// The designer in its real SDL2 window on a virtual X server: keys and mouse
+// typed as X events, the window's picture read back with xwd. Skipped when
+// Xvfb, xdotool or xwd is not installed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -60,10 +61,15 @@ public:
             *stdoutPipe = fds[0];
         }
     }
+    // A child that outlives SIGTERM (the designer asks its exit question) is
+    // killed after a second.
     ~Child() {
         if (pid_ > 0 && !status_) {
             ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
+            if (!wait(1000ms)) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, nullptr, 0);
+            }
         }
     }
     Child(const Child&) = delete;
@@ -157,36 +163,49 @@ protected:
         return pic;
     }
 
+    // A virtual X server and the designer in a window on it; the window's id,
+    // empty when either did not start.
+    std::string start(std::unique_ptr<Child>& server, std::unique_ptr<Child>& designer) {
+        int fd = -1;
+        server = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+            std::vector<std::string>{}, dir_, &fd);
+        if (!server->started()) return {};
+        std::string number;
+        for (char c; ::read(fd, &c, 1) == 1 && c != '\n';) number += c;
+        ::close(fd);
+        if (number.empty()) return {};
+        display_ = ":" + number;
+
+        // In a sanitizer build the leak check stays off for this run: the system's
+        // D-Bus library, which SDL's X11 driver loads, leaves a connection behind
+        // at exit. The headless tests check the program's own memory.
+        designer = std::make_unique<Child>(
+            std::vector<std::string>{program_},
+            std::vector<std::string>{"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                     "ASAN_OPTIONS=detect_leaks=0"},
+            dir_);
+        if (!designer->started()) return {};
+        std::string window = x("timeout 20 xdotool search --sync --onlyvisible --name '^VELK.SD$'");
+        return window.substr(0, window.find('\n'));
+    }
+
     std::string program_;
     std::string display_;
 };
 
-TEST_F(WindowTest, KeysTypedIntoTheWindowMoveThePencilAndEscYEnds) {
-    int fd = -1;
-    Child server({"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, dir_, &fd);
-    ASSERT_TRUE(server.started());
-    std::string number;
-    for (char c; ::read(fd, &c, 1) == 1 && c != '\n';) number += c;
-    ::close(fd);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    display_ = ":" + number;
+// The colour of pixel (y, x) of the 640 x 480 screen in a picture of the window.
+uint32_t pixel(const Picture& p, int y, int x) {
+    const int scale = p.width / 640;
+    return p.at(y * scale + scale / 2, x * scale + scale / 2);
+}
 
-    // In a sanitizer build the leak check stays off for this run: the system's
-    // D-Bus library, which SDL's X11 driver loads, leaves a connection behind
-    // at exit. The headless tests check the program's own memory.
-    Child designer({program_},
-                   {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-                   dir_);
-    ASSERT_TRUE(designer.started());
-    std::string window = x("timeout 20 xdotool search --sync --onlyvisible --name '^VELK.SD$'");
-    window = window.substr(0, window.find('\n'));
+TEST_F(WindowTest, KeysTypedIntoTheWindowMoveThePencilAndEscYEnds) {
+    std::unique_ptr<Child> server, designer;
+    const std::string window = start(server, designer);
     ASSERT_FALSE(window.empty()) << "no window appeared";
 
     // The welcome box on the start screen.
-    auto pixel = [](const Picture& p, int y, int xx) {
-        const int scale = p.width / 640;
-        return p.at(y * scale + scale / 2, xx * scale + scale / 2);
-    };
     std::optional<Picture> start = shot(window, [&](const Picture& p) { return pixel(p, 200, 320) == kBlue; });
     ASSERT_TRUE(start);
     ASSERT_GE(start->width, 640);
@@ -214,7 +233,70 @@ TEST_F(WindowTest, KeysTypedIntoTheWindowMoveThePencilAndEscYEnds) {
     ASSERT_TRUE(question);
     EXPECT_EQ(pixel(*question, titleY, 320), kBlue) << "the exit question's title bar";
     x("xdotool key --window " + window + " y");
-    EXPECT_EQ(designer.wait(10s), std::optional<int>(0));
+    EXPECT_EQ(designer->wait(10s), std::optional<int>(0));
+}
+
+TEST_F(WindowTest, AFormShowsItsCursorAndTheMouseDrawsAndMovesABox) {
+    std::unique_ptr<Child> server, designer;
+    const std::string window = start(server, designer);
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    ASSERT_TRUE(shot(window, [](const Picture& p) { return pixel(p, 200, 320) == kBlue; })) << "no welcome box";
+    x("xdotool key --window " + window + " space");
+    ASSERT_TRUE(shot(window, [](const Picture& p) { return pixel(p, 200, 320) == kBlack; }));
+
+    // A drag over empty cells from design row 2, column 5 to row 6, column 30;
+    // then Double Box in the New Entity menu opens its form.
+    auto mouse = [&](const std::string& what) { x("xdotool " + what + " sleep 0.2"); };
+    mouse("mousemove --window " + window + " 44 104");
+    mouse("mousedown 1");
+    mouse("mousemove --window " + window + " 200 150");
+    mouse("mousemove --window " + window + " 244 168");
+    mouse("mouseup 1");
+    x("xdotool key --window " + window + " --delay 50 Down Return");
+    const int titleY = 10 * 16 + 8;
+    ASSERT_TRUE(shot(window, [&](const Picture& p) { return pixel(p, titleY, 200) == kBlue; })) << "no form";
+
+    // Pictures every 50 ms for two seconds: in some the cursor bar (the cell's
+    // two bottom pixel rows in white) shows at the Row 1 field, (12, 22).
+    int withBar = 0, without = 0;
+    for (auto end = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < end;) {
+        x("xwd -silent -id " + window + " > blink.xwd");
+        if (std::optional<Picture> p = readXwd(get("blink.xwd")); p && p->width >= 640) {
+            bool bar = true;
+            for (int xx = 22 * 8; xx < 23 * 8; ++xx) bar = bar && pixel(*p, 12 * 16 + 15, xx) == 0xFFFFFF;
+            ++(bar ? withBar : without);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_GT(withBar, 0) << "the cursor never showed";
+    EXPECT_GT(without, 0) << "the cursor never blinked off";
+
+    // The form starts with the dragged rectangle: confirming stores the box.
+    x("xdotool key --window " + window + " --delay 50 Return Return Return Return Return y");
+    const auto frameAt = [](const Picture& p, int row, int col) {
+        for (int y = row * 16; y < row * 16 + 16; ++y)
+            for (int xx = col * 8; xx < col * 8 + 8; ++xx)
+                if (pixel(p, y, xx) == kGrey) return true;
+        return false;
+    };
+    std::optional<Picture> box = shot(window, [&](const Picture& p) { return frameAt(p, 10, 30); });
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(frameAt(*box, 10, 30)) << "the box's bottom-right corner at design row 6, column 30";
+
+    // A drag from the box's top edge moves the whole box two rows down and
+    // five columns right.
+    mouse("mousemove --window " + window + " 100 104");
+    mouse("mousedown 1");
+    mouse("mousemove --window " + window + " 120 120");
+    mouse("mousemove --window " + window + " 140 136");
+    mouse("mouseup 1");
+    std::optional<Picture> moved = shot(window, [&](const Picture& p) { return frameAt(p, 12, 35); });
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(frameAt(*moved, 12, 35)) << "the bottom-right corner now at design row 8, column 35";
+    EXPECT_FALSE(frameAt(*moved, 6, 5)) << "the old top-left corner is empty";
+
+    x("xdotool key --window " + window + " --delay 100 Escape y");
+    EXPECT_EQ(designer->wait(10s), std::optional<int>(0));
 }
 
 }  // namespace

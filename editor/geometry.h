@@ -1,0 +1,54 @@
+// Where entities lie on the design: the cells an entity covers, the topmost
+// entity on a cell, the entities inside a block, an entity moved.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "designio/entity.h"
+
+namespace editor {
+
+// A rectangle of design cells, corners included.
+struct Extent {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    bool contains(int row, int col) const { return top <= row && row <= bottom && left <= col && col <= right; }
+    bool contains(const Extent& e) const { return contains(e.top, e.left) && contains(e.bottom, e.right); }
+    bool operator==(const Extent&) const = default;
+};
+
+// The rectangle through two corners given in any order.
+Extent spanning(int row1, int col1, int row2, int col2);
+
+// The cells an entity draws on: a box or Scroll its rectangle, a line its
+// run, a Say its text, a Say/Get its text and field. Nothing for a Read, a
+// Default Color or a kind outside 1..9.
+std::optional<Extent> extentOf(const designio::Entity& e);
+
+// Whether the entity shows on the design cell: a box on its frame, a Scroll
+// anywhere inside, the others anywhere on their extent.
+bool covers(const designio::Entity& e, int row, int col);
+
+// The position (1-based) of the last entity in the queue that covers the cell.
+std::optional<size_t> topmostAt(const designio::EntityQueue& queue, int row, int col);
+
+// The positions of the entities wholly inside the block, in queue order.
+std::vector<size_t> entitiesInside(const designio::EntityQueue& queue, const Extent& block);
+
+// An offset of rows and columns.
+struct Offset {
+    int rows = 0, cols = 0;
+    bool operator==(const Offset&) const = default;
+};
+
+// The offset nearest `wanted` that keeps every coordinate the entities use
+// inside the design area (rows 0..24, columns 0..79). Coordinates already
+// outside it never make the offset go against the move.
+Offset clampOffset(const std::vector<designio::Entity>& entities, Offset wanted);
+
+// The entity moved by `by`: every coordinate its kind uses. Read, Default
+// Color and unknown kinds are returned as they are.
+designio::Entity shifted(const designio::Entity& e, Offset by);
+
+}  // namespace editor

@@ -1,0 +1,174 @@
+#include "editor/mouse.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "designio/entity.h"
+#include "editor/editor.h"
+#include "editor/forms.h"
+#include "editor/geometry.h"
+#include "editor/move.h"
+#include "editor/queue_browser.h"
+#include "editor/status.h"
+#include "editor/tools.h"
+#include "platform/achoice.h"
+#include "platform/keys.h"
+#include "platform/runtime.h"
+#include "terminal/graphics_terminal.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kLastDesignRow = kDesignBottom - kDesignTop;
+// The queue browser's list: rows 8 to 24, columns 3 to 76.
+constexpr int kListTop = 8, kListBottom = 24, kListLeft = 3, kListRight = 76;
+
+// The screen cell under the pointer.
+Pencil cellOf(const Pointer& p) { return {p.y / 16, p.x / 8}; }
+
+// A cell kept inside the design area.
+Pencil inDesign(Pencil p) {
+    p.row = std::clamp(p.row, kDesignTop, kDesignBottom);
+    p.col = std::clamp(p.col, 0, kLastCol);
+    return p;
+}
+
+// Whether this click, on `row`, `col`, follows the last one closely enough
+// to make a double click; remembers it as the last click either way.
+bool doubleClick(Editor& ed, int row, int col) {
+    MouseState& m = ed.tools.mouse;
+    const double now = ed.rt().clock().seconds();
+    const bool twice = m.lastClick >= 0 && m.lastRow == row && m.lastCol == col && now >= m.lastClick &&
+                       now - m.lastClick <= kDoubleClickSeconds;
+    m.lastClick = twice ? -1 : now;  // a third click starts again
+    m.lastRow = row;
+    m.lastCol = col;
+    return twice;
+}
+
+// The New Entity menu for a dragged rectangle (design coordinates), then
+// the chosen kind's form starting with it.
+void newEntityIn(Editor& ed, const Extent& r) {
+    const int kind = NEWENTITY(ed);
+    if (kind == 0) return;
+    const int length = std::max(r.bottom - r.top, r.right - r.left) + 1;
+    const designio::EntityQueue before = ed.state.aQueue;
+    switch (kind) {
+        case designio::kScroll: ASKSCROLL(ed, r.top, r.left, r.bottom, r.right, "", -1); break;
+        case designio::kDoubleBox: ASKBOXD(ed, r.top, r.left, r.bottom, r.right, "", -1); break;
+        case designio::kSingleBox: ASKBOXS(ed, r.top, r.left, r.bottom, r.right, "", -1); break;
+        case designio::kHorizontalLine:
+            ASKLINEH(ed, r.top, r.left, r.top, std::min(r.left + length - 1, kLastCol), "", -1);
+            break;
+        case designio::kVerticalLine:
+            ASKLINEV(ed, r.top, r.left, std::min(r.top + length - 1, kLastDesignRow), r.left, "", -1);
+            break;
+        case designio::kSay: ASKSAY(ed, r.top, r.left, "", "", -1); break;
+        case designio::kSayGet: ASKSAYGET(ed, r.top, r.left, "", "", "", "", "", "", "", 0, -1); break;
+        case designio::kRead: ASKREAD(ed); break;
+        case designio::kDefaultColor: ASKCOLOR(ed, "", -1); break;
+        default: break;
+    }
+    ed.tools.history.record(before, ed.state.aQueue);
+}
+
+}  // namespace
+
+Pointer readPointer(Editor& ed) {
+    pc::Registers r;
+    r.ax = 0x0003;
+    r = ed.gt().realMode().realModeInterrupt(0x33, r);
+    return {r.cx, r.dx, r.bx};
+}
+
+void watchPointer(Editor& ed) {
+    MouseState& m = ed.tools.mouse;
+    if (m.pointerShown || !ed.gt().ISMOUSE()) return;
+    const Pointer p = readPointer(ed);
+    if (!m.firstSeen) m.firstSeen = std::pair{p.x, p.y};
+    if (p.buttons == 0 && *m.firstSeen == std::pair{p.x, p.y}) return;
+    m.pointerShown = true;
+    ed.gt().MOUSEX(uint16_t(p.x));
+    ed.gt().MOUSEY(uint16_t(p.y));
+    ed.gt().MOUSECURSO(true);
+}
+
+void leftPress(Editor& ed, Pencil& pencil) {
+    const Pencil start = cellOf(readPointer(ed));
+    if (start.row < kDesignTop || start.row > kDesignBottom || start.col < 0 || start.col > kLastCol) return;
+    designio::EntityQueue& queue = ed.state.aQueue;
+    const std::optional<size_t> hit = topmostAt(queue, start.row - kDesignTop, start.col);
+
+    // Follow the mouse until the button comes up; a move is shown at once.
+    std::optional<Grab> grab;
+    Pencil now = start;
+    for (;;) {
+        const int key = ed.rt().keyboard().inkey();  // one look, no wait: the mouse is followed at once
+        const Pencil cell = inDesign(cellOf(readPointer(ed)));
+        if (cell != now) {
+            now = cell;
+            if (hit) {
+                if (!grab) grab.emplace(ed, std::vector<size_t>{*hit});
+                const Offset got = grab->moveTo({now.row - start.row, now.col - start.col});
+                now = {start.row + got.rows, start.col + got.cols};
+                grab->show();
+            } else {
+                ed.DRAWENTITY();
+                if (now != start) drawBand(ed, start, now);
+            }
+            ed.showPosition(now);
+            showNote(ed, now);
+        }
+        if (key == platform::kMouseLeftUp) break;
+        if (key == platform::kEsc) {
+            if (grab) grab->cancel();
+            ed.DRAWENTITY();
+            return;
+        }
+    }
+
+    if (now == start) {  // a click
+        if (grab) grab->cancel();
+        ed.DRAWENTITY();
+        pencil = start;
+        if (doubleClick(ed, start.row, start.col) && hit) {
+            const designio::EntityQueue before = queue;
+            editEntity(ed, int(*hit));
+            ed.tools.history.record(before, queue);
+            ed.DRAWENTITY();
+        }
+        return;
+    }
+    ed.tools.mouse.lastClick = -1;
+    if (grab) {
+        grab->drop("move of " + describe(grab->first()));
+        ed.DRAWENTITY();
+        pencil = now;
+        return;
+    }
+    ed.DRAWENTITY();
+    const Extent r = spanning(start.row - kDesignTop, start.col, now.row - kDesignTop, now.col);
+    pencil = {r.top + kDesignTop, r.left};
+    newEntityIn(ed, r);
+    ed.DRAWENTITY();
+}
+
+int browserPress(Editor& ed, int nItem, int nListRow) {
+    const Pencil cell = cellOf(readPointer(ed));
+    if (cell.row < kListTop || cell.row > kListBottom || cell.col < kListLeft || cell.col > kListRight)
+        return platform::kAcContinue;
+    const int target = nItem - nListRow + (cell.row - kListTop);
+    if (target < 1 || size_t(target) > ed.state.aQueue.size()) return platform::kAcContinue;
+    const bool twice = doubleClick(ed, cell.row, cell.col);
+    if (target == nItem && twice) {
+        editEntity(ed, nItem);
+        return platform::kAcAbort;
+    }
+    if (target == nItem) return platform::kAcContinue;
+    ed.tools.mouse.browserItem = target;
+    ed.tools.mouse.browserRow = cell.row - kListTop;
+    return platform::kAcAbort;
+}
+
+}  // namespace editor

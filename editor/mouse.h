@@ -1,0 +1,34 @@
+// The mouse in the editor: a click puts the pencil on a cell, a drag over
+// empty cells opens the New Entity menu with the rectangle filled in, a drag
+// on an entity moves it, a double click edits it; in the queue browser a
+// click moves the highlight and a double click edits.
+#pragma once
+
+namespace editor {
+
+class Editor;
+struct Pencil;
+
+// Seconds within which a second click on the same cell is a double click.
+inline constexpr double kDoubleClickSeconds = 0.5;
+
+// The mouse driver's pointer: pixel position and buttons held.
+struct Pointer {
+    int x = 0, y = 0;
+    unsigned buttons = 0;
+};
+Pointer readPointer(Editor& ed);
+
+// Called while the editor waits for a key: once the mouse has moved or a
+// button was pressed, the terminal's pointer is shown where the mouse is.
+void watchPointer(Editor& ed);
+
+// The left button went down in the editor loop: follows the mouse until the
+// button is released (Esc puts back what the drag changed).
+void leftPress(Editor& ed, Pencil& pencil);
+
+// The left button went down in the queue browser whose highlight is on
+// `nItem`, on window row `nListRow`: the pick list's action for it.
+int browserPress(Editor& ed, int nItem, int nListRow);
+
+}  // namespace editor

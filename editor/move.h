@@ -1,0 +1,69 @@
+// Taking entities and moving them live: F3 takes the entity under the
+// pencil, F4 a copy of it, F5 a block; a drag with the mouse moves one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "designio/entity.h"
+#include "editor/geometry.h"
+
+namespace editor {
+
+class Editor;
+struct Pencil;
+
+// Entities taken out of the queue's order of things: moved as one by an
+// offset from where they were, shown highlighted, then dropped (one change
+// in the history), deleted, or put back.
+class Grab {
+public:
+    Grab(Editor& ed, std::vector<size_t> positions);
+
+    // Moves the taken entities to `wanted` from where they were, as far as
+    // the design area allows; gives the offset applied.
+    Offset moveTo(Offset wanted);
+    // Puts the taken entities back and takes copies of them at the current
+    // offset, appended to the queue.
+    void copy();
+    // Removes the taken entities.
+    void remove();
+    // Everything as it was when taken.
+    void cancel();
+    // The change recorded in the history as `what`.
+    void drop(const std::string& what);
+    // The design redrawn with the taken entities highlighted.
+    void show();
+
+    size_t count() const { return positions_.size(); }
+    bool copied() const { return copied_; }
+    // The first taken entity as it was.
+    const designio::Entity& first() const { return originals_.front(); }
+    Offset offset() const { return offset_; }
+
+private:
+    Editor& ed_;
+    designio::EntityQueue before_;
+    std::vector<size_t> positions_;
+    std::vector<designio::Entity> originals_;
+    Offset offset_;
+    bool copied_ = false;
+};
+
+// F3 (copy false) and F4 (copy true): the topmost entity under the pencil,
+// moved with the pencil keys until Enter or Esc.
+void takeEntity(Editor& ed, Pencil& pencil, bool copy);
+// F5: marks a block from the pencil, takes what is inside on the second F5.
+void markBlock(Editor& ed, Pencil& pencil);
+// Del: the topmost entity under the pencil, after a question.
+void deleteEntity(Editor& ed, const Pencil& pencil);
+
+// The rubber band of a block or a drag: a single frame from one screen cell
+// to the other, drawn over the design.
+void drawBand(Editor& ed, const Pencil& from, const Pencil& to);
+
+// "3 entities", "1 entity".
+std::string entities(size_t n);
+
+}  // namespace editor

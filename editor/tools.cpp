@@ -1,0 +1,45 @@
+#include "editor/tools.h"
+
+#include "editor/editor.h"
+#include "editor/help.h"
+#include "editor/mouse.h"
+#include "editor/move.h"
+#include "platform/keys.h"
+
+namespace editor {
+
+namespace {
+
+// Ctrl+Z and Ctrl+Y as key codes (their control characters).
+constexpr int kCtrlZ = 26;
+constexpr int kCtrlY = platform::kCtrlY;
+
+}  // namespace
+
+bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
+    Tools& tools = ed.tools;
+    switch (key) {
+        case platform::kF1: showHelp(ed); return true;
+        case platform::kF3: takeEntity(ed, pencil, false); return true;
+        case platform::kF4: takeEntity(ed, pencil, true); return true;
+        case platform::kF5: markBlock(ed, pencil); return true;
+        case platform::kDel: deleteEntity(ed, pencil); return true;
+        case kCtrlZ:
+        case kCtrlY: {
+            const bool undo = key == kCtrlZ;
+            const std::optional<std::string> what =
+                undo ? tools.history.undo(ed.state.aQueue) : tools.history.redo(ed.state.aQueue);
+            if (!what) {
+                tools.note = undo ? "Nothing to undo" : "Nothing to redo";
+                return true;
+            }
+            tools.note = (undo ? "Undone: " : "Redone: ") + *what;
+            ed.DRAWENTITY();
+            return true;
+        }
+        case platform::kMouseLeftDown: leftPress(ed, pencil); return true;
+        default: return false;
+    }
+}
+
+}  // namespace editor

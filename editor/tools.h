@@ -1,0 +1,37 @@
+// What the editor keeps beyond its module-level state: the undo history,
+// the mouse's recent clicks and the note shown on the status line; and the
+// keys and mouse actions the editor adds to its loop.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "editor/undo.h"
+
+namespace editor {
+
+class Editor;
+struct Pencil;
+
+struct MouseState {
+    bool pointerShown = false;          // the terminal's pointer is drawn
+    std::optional<std::pair<int, int>> firstSeen;  // where the pointer was when first looked at
+    // The last click, for a double click: clock seconds and screen cell.
+    double lastClick = -1;
+    int lastRow = -1, lastCol = -1;
+    // Where the queue browser's highlight goes when the list is shown again
+    // after a click: the item and its row in the window.
+    std::optional<int> browserItem, browserRow;
+};
+
+struct Tools {
+    History history;
+    MouseState mouse;
+    std::string note;  // on the status line until the next key
+};
+
+// Acts on a key the editor adds (F1, F3, F4, F5, Del, Ctrl+Z, Ctrl+Y, the
+// left mouse button); false when `key` is none of them.
+bool actOnToolKey(Editor& ed, int key, Pencil& pencil);
+
+}  // namespace editor

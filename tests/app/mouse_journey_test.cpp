@@ -1,0 +1,98 @@
+// A small screen built mostly with the mouse (examples/mouse.keys): a box
+// dragged out, a Say clicked into place, dragged, copied with F4, a block
+// moved with F5, a deletion, three undos and a redo, then saved and
+// generated. The saved design and the code are exactly what the steps
+// leave; the README's key table is the help window's.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "editor/help.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class MouseJourney : public test_support::ScratchDirTest {
+protected:
+    void SetUp() override {
+        const char* binary = std::getenv("VELK_BINARY");
+        const char* source = std::getenv("VELK_SOURCE_DIR");
+        if (!binary || !source) GTEST_SKIP() << "VELK_BINARY or VELK_SOURCE_DIR is not set";
+        program_ = binary;
+        source_ = source;
+        ScratchDirTest::SetUp();
+    }
+
+    int run(const std::string& args) const {
+        const std::string command =
+            "cd '" + dir_.string() + "' && '" + program_ + "' " + args + " >stdout.txt 2>stderr.txt";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    std::string program_;
+    fs::path source_;
+};
+
+TEST_F(MouseJourney, BuildsSavesAndGeneratesTheScreen) {
+    put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname\r\n");
+    put("mouse.keys", read(source_ / "examples" / "mouse.keys"));
+    ASSERT_EQ(run("--headless --script mouse.keys"), 0) << get("stderr.txt");
+
+    // After the redo: the copy is back at 7,12, the undo's note on the status line.
+    const std::string screen = get("mouse-design.txt");
+    EXPECT_NE(screen.find("Redone: copy of Say at 5,12"), std::string::npos) << screen;
+
+    ASSERT_EQ(run("list MOUSE.PRF"), 0) << get("stderr.txt");
+    EXPECT_EQ(get("stdout.txt"),
+              "Double Box       2   5  10  40  W+/B                                      \n"
+              "Say              5  12  -1  -1            Name:                           \n"
+              "Say              7  12  -1  -1            Name:                           \n");
+    EXPECT_EQ(get("MOUSE.PRF").size(), 3u * 479u);
+
+    const std::string code = get("MOUSE.PRG");
+    EXPECT_EQ(code,
+              "FUNCTION VELKSD()\r\n"
+              "\r\n"
+              "   @  2,  5, 10, 40 BOX \"\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA \" COLOR \"W+/B\"\r\n"
+              "   @  5, 12 SAY \"Name:\"\r\n"
+              "   @  7, 12 SAY \"Name:\"\r\n"
+              "\r\n"
+              "RETURN NIL\r\n");
+    ASSERT_EQ(run("generate MOUSE.PRF -o BATCH.PRG"), 0) << get("stderr.txt");
+    EXPECT_EQ(get("BATCH.PRG"), code) << "the designer and velksd generate differ";
+}
+
+TEST_F(MouseJourney, TheReadmesKeyTableIsTheHelpWindows) {
+    // Every line of the help window is a row of the table; every row of the
+    // table about the editor is a line of the help window.
+    const std::string readme = read(source_ / "README.md");
+    std::string helpRows;
+    for (const editor::HelpLine& line : editor::helpLines()) {
+        const std::string row =
+            "| " + std::string(line.screen) + " | " + std::string(line.keys) + " | " + std::string(line.what) + " |";
+        EXPECT_NE(readme.find(row), std::string::npos) << "missing from README.md: " << row;
+        helpRows += row + "\n";
+    }
+    std::istringstream in(readme);
+    for (std::string row; std::getline(in, row);) {
+        if (row.rfind("| editor", 0) == 0) {
+            EXPECT_NE(helpRows.find(row + "\n"), std::string::npos) << "not in the help window: " << row;
+        }
+    }
+}
+
+}  // namespace

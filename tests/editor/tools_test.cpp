@@ -1,0 +1,156 @@
+// The keys and mouse actions the editor adds to its loop: F3, F4, F5, Del,
+// Ctrl+Z, Ctrl+Y, F1, clicks and drags, and what the status line says.
+#include "editor/tools.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "designio/entity.h"
+#include "editor/help.h"
+#include "editor_rig.h"
+#include "support/param_name.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using designio::Entity;
+using editor::testing::Rig;
+
+const Entity kBox = designio::makeRectangle(designio::kDoubleBox, 2, 5, 10, 60, "W+/B");
+const Entity kSay = designio::makeSay(4, 8, "\"Name:\"", "Name:", "");
+
+// The script step that moves the mouse to the middle of a design cell, with
+// a button action.
+std::string mouse(int row, int col, const std::string& action = "") {
+    return "mouse " + std::to_string(col * 8 + 4) + " " + std::to_string((row + 4) * 16 + 8) + " " + action + "\n";
+}
+
+class ToolKeys : public test_support::ScratchDirTest {
+protected:
+    // The editor loop over a box and a Say with the pencil at design 0,0,
+    // driven by `script` until it is used up.
+    Rig& loop(const std::string& script) {
+        rig_ = std::make_unique<Rig>(dir_, script);
+        rig_->run([&] {
+            rig_->start();
+            for (const Entity& e : {kBox, kSay}) rig_->ed.state.aQueue.append(e);
+            rig_->ed.DRAWENTITY();
+            rig_->ed.PUSHMSG(editor::kReadyMessage);
+            editor::Pencil pencil;
+            while (rig_->ed.loopStep(pencil)) {
+            }
+        });
+        return *rig_;
+    }
+    std::vector<Entity> queue() const { return {rig_->ed.state.aQueue.begin(), rig_->ed.state.aQueue.end()}; }
+    std::string dump(const std::string& name) const { return "dump \"" + (dir_ / name).string() + "\"\n"; }
+    // Row `r` of a dump.
+    std::string row(const std::string& name, int r) const {
+        const std::string text = get(name);
+        size_t at = 0;
+        for (int i = 0; i < r && at != std::string::npos; ++i) at = text.find('\n', at) + 1;
+        return text.substr(at, text.find('\n', at) - at);
+    }
+
+    std::unique_ptr<Rig> rig_;
+};
+
+struct KeysCase {
+    const char* name;
+    std::string script;
+    std::vector<Entity> after;
+};
+
+class KeysOnTheDesign : public ToolKeys, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(KeysOnTheDesign, LeaveTheQueueAsExpected) {
+    loop("key Down 4\nkey Right 8\n" + GetParam().script);  // the pencil on the Say's first letter
+    EXPECT_EQ(queue(), GetParam().after);
+}
+
+const Entity kSayMoved = designio::makeSay(5, 10, "\"Name:\"", "Name:", "");
+const Entity kBoxMoved = designio::makeRectangle(designio::kDoubleBox, 2, 8, 10, 63, "W+/B");
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KeysOnTheDesign,
+    ::testing::Values(KeysCase{"F3 moves and Enter drops", "key F3\nkey Right 2\nkey Down\nkey Enter\n", {kBox, kSayMoved}},
+                      KeysCase{"F3 then Esc puts back", "key F3\nkey Right 2\nkey Esc\n", {kBox, kSay}},
+                      KeysCase{"F4 copies", "key F4\nkey Right 2\nkey Down\nkey Enter\n", {kBox, kSay, kSayMoved}},
+                      KeysCase{"F3 stops at the edge", "key F3\nkey End\nkey PgDn\nkey Enter\n",
+                               {kBox, designio::makeSay(24, 79, "\"Name:\"", "Name:", "")}},
+                      KeysCase{"Del and Y deletes the Say", "key Del\nkey y\n", {kBox}},
+                      KeysCase{"Del and N keeps it", "key Del\nkey n\n", {kBox, kSay}},
+                      KeysCase{"F3 on an empty cell does nothing", "key Right 20\nkey F3\nkey Right\nkey Enter\n", {kBox, kSay}},
+                      KeysCase{"F5 block of the Say moved", "key F5\nkey Right 5\nkey F5\nkey Right 2\nkey Down\nkey Enter\n",
+                               {kBox, kSayMoved}},
+                      KeysCase{"F5 block around both moved", "key Up 2\nkey Left 3\nkey F5\nkey Down 10\nkey Right 65\nkey F5\nkey Right 3\nkey Enter\n",
+                               {kBoxMoved, designio::makeSay(4, 11, "\"Name:\"", "Name:", "")}},
+                      KeysCase{"F5 block copied", "key F5\nkey Right 5\nkey F5\nkey F4\nkey Right 2\nkey Down\nkey Enter\n",
+                               {kBox, kSay, kSayMoved}},
+                      KeysCase{"F5 block deleted", "key F5\nkey Right 5\nkey F5\nkey Del\nkey y\n", {kBox}},
+                      KeysCase{"F5 block then Esc", "key F5\nkey Right 5\nkey F5\nkey Right 2\nkey Esc\n", {kBox, kSay}},
+                      KeysCase{"undo twice redo once", "key F3\nkey Down\nkey Right 2\nkey Enter\nkey Del\nkey y\nkey Ctrl+Z 2\nkey Ctrl+Y\n",
+                               {kBox, kSayMoved}},
+                      KeysCase{"undo with nothing done", "key Ctrl+Z\nkey Ctrl+Y\n", {kBox, kSay}}),
+    [](const auto& p) { return testsupport::paramName(p.param.name); });
+
+TEST_F(ToolKeys, TheStatusLineNamesTheEntityUnderThePencilAndWhatWasUndone) {
+    loop("key Down 4\nkey Right 8\n" + dump("on.txt") + "key Right 10\n" + dump("off.txt") +
+         "key Left 10\nkey F3\nkey Down\nkey Enter\nkey Ctrl+Z\n" + dump("undone.txt") + "key Ctrl+Y\n" + dump("redone.txt") +
+         "key Up 3\n" + dump("box.txt"));
+    EXPECT_EQ(row("on.txt", 29).substr(34, 12), "Say: Name:  ");
+    EXPECT_EQ(row("off.txt", 29).substr(34, 12), "            ");
+    EXPECT_EQ(row("undone.txt", 29).substr(34, 26), "Undone: move of Say at 4,8");
+    EXPECT_EQ(row("redone.txt", 29).substr(34, 26), "Redone: move of Say at 4,8");
+    EXPECT_EQ(row("box.txt", 29).substr(34, 23), "Double Box 2,5 to 10,60");
+}
+
+TEST_F(ToolKeys, F1ListsEveryKeyAndEscPutsTheScreenBack) {
+    loop(dump("before.txt") + "key F1\n" + dump("help.txt") + "key x\nkey Esc\n" + dump("after.txt"));
+    const std::string help = get("help.txt");
+    for (const editor::HelpLine& line : editor::helpLines()) {
+        EXPECT_NE(help.find(std::string(line.keys)), std::string::npos) << line.keys;
+        EXPECT_NE(help.find(std::string(line.what)), std::string::npos) << line.what;
+    }
+    EXPECT_EQ(get("after.txt"), get("before.txt"));
+}
+
+TEST_F(ToolKeys, ADragOverEmptyCellsStartsTheChosenFormWithTheRectangle) {
+    // Double Box from 12,20 to 16,50, its form confirmed at once; then a
+    // Horizontal Line dragged downwards and to the right: its length is the
+    // longer side.
+    loop(mouse(12, 20, "left") + mouse(14, 35) + mouse(16, 50, "release") + "key Down\nkey Enter\nkey Enter 5\nkey y\n" +
+         mouse(18, 2, "left") + mouse(22, 6, "release") + "key Down 3\nkey Enter\nkey Enter 4\nkey y\n");
+    const std::vector<Entity> q = queue();
+    ASSERT_EQ(q.size(), 4u);
+    EXPECT_EQ(q[2], designio::makeRectangle(designio::kDoubleBox, 12, 20, 16, 50, ""));
+    EXPECT_EQ(q[3], designio::makeHorizontalLine(18, 2, 6, ""));
+}
+
+TEST_F(ToolKeys, ADragOnAnEntityMovesItAndEscDuringTheDragPutsItBack) {
+    loop(mouse(4, 9, "left") + mouse(5, 10) + mouse(5, 11, "release") + mouse(2, 30, "left") + mouse(6, 30) +
+         "key Esc\n" + mouse(6, 30, "release"));
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSayMoved})) << "the Say moved by one row and two columns";
+}
+
+TEST_F(ToolKeys, ADoubleClickOpensTheEntitysForm) {
+    loop(mouse(4, 10, "left") + mouse(4, 10, "release") + mouse(4, 10, "left") + mouse(4, 10, "release") +
+         dump("form.txt") + "key Down 3\nkey Ctrl+Y\ntext \"W/R\"\nkey Enter\nkey y\n");
+    EXPECT_NE(get("form.txt").find("Text  : \"Name:\""), std::string::npos) << get("form.txt");
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, designio::makeSay(4, 8, "\"Name:\"", "Name:", "W/R")}));
+}
+
+TEST_F(ToolKeys, InTheBrowserAClickMovesTheHighlightAndADoubleClickEdits) {
+    // Row 9 is the list's second line: a click there, then Enter, opens the
+    // Say's form; a double click on the first line opens the box's.
+    loop("key F10\n" + std::string("mouse 100 152 left\nmouse 100 152 release\nkey Enter\n") + dump("say.txt") +
+         "key Esc\nmouse 100 136 left\nmouse 100 136 release\nmouse 100 136 left\nmouse 100 136 release\n" +
+         dump("box.txt") + "key Esc\nkey Esc\n");
+    EXPECT_NE(get("say.txt").find("Text  : \"Name:\""), std::string::npos) << get("say.txt");
+    EXPECT_NE(get("box.txt").find("Row    1:  2"), std::string::npos) << get("box.txt");
+}
+
+}  // namespace

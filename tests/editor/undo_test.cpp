@@ -1,0 +1,168 @@
+// The undo history: random edits against a list of the queue's states, and
+// the names a change is given.
+#include "editor/undo.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "designio/entity.h"
+#include "editor/geometry.h"
+#include "support/param_name.h"
+
+namespace {
+
+using designio::Entity;
+using designio::EntityQueue;
+using editor::History;
+
+std::vector<Entity> records(const EntityQueue& q) { return {q.begin(), q.end()}; }
+
+// A random entity of any kind, with texts of every width.
+Entity randomEntity(std::mt19937& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const std::string text = "\"" + std::string(size_t(pick(0, 12)), char('a' + pick(0, 25))) + "\"";
+    const std::string parsed = text.substr(1, text.size() - 2);
+    switch (pick(1, 9)) {
+        case 1: return designio::makeRectangle(designio::kScroll, pick(0, 24), pick(0, 79), pick(0, 24), pick(0, 79), "");
+        case 2: return designio::makeRectangle(designio::kDoubleBox, pick(0, 12), pick(0, 40), pick(12, 24), pick(40, 79), "W+/B");
+        case 3: return designio::makeRectangle(designio::kSingleBox, 1, 1, 3, 3, "R/W");
+        case 4: return designio::makeHorizontalLine(pick(0, 24), pick(0, 40), pick(40, 79), "");
+        case 5: return designio::makeVerticalLine(pick(0, 12), pick(0, 79), pick(12, 24), "W/B");
+        case 6: return designio::makeSay(pick(0, 24), pick(0, 79), text, parsed, pick(0, 1) ? "GR+/B" : "");
+        case 7:
+            return designio::makeSayGet(pick(0, 24), pick(0, 70), text, parsed, "", "cVar                ", "C",
+                                        std::string(20, ' '), std::string(120, ' '), std::string(120, ' '), pick(0, 99999));
+        case 8: return designio::makeRead();
+        default: return designio::makeDefaultColor(pick(0, 1) ? "W/N" : "");
+    }
+}
+
+// One edit of any sort the editor makes: a form's append or replace, the
+// browser's insert and delete, a move of some entities, a copy, a block
+// deletion.
+void randomEdit(std::mt19937& rng, EntityQueue& q) {
+    auto pick = [&](size_t lo, size_t hi) { return std::uniform_int_distribution<size_t>(lo, hi)(rng); };
+    const size_t n = q.size();
+    switch (n == 0 ? 0 : pick(0, 5)) {
+        case 0: q.append(randomEntity(rng)); break;
+        case 1: q.replace(pick(1, n), randomEntity(rng)); break;
+        case 2: q.insertPlaceholder(pick(1, n + 1), int(pick(1, 9))); break;
+        case 3: q.remove(pick(1, n)); break;
+        case 4: {  // a block move
+            const editor::Offset by{int(pick(0, 10)) - 5, int(pick(0, 20)) - 10};
+            for (size_t pos = pick(1, n); pos <= n; pos += pick(1, 4)) q.replace(pos, editor::shifted(q.at(pos), by));
+            break;
+        }
+        default: {  // a block copy, then a deletion in front of it
+            const size_t first = pick(1, n);
+            for (size_t pos = first; pos <= std::min(n, first + 3); ++pos) q.append(q.at(pos));
+            q.remove(pick(1, q.size()));
+            break;
+        }
+    }
+}
+
+class RandomEdits : public ::testing::TestWithParam<unsigned> {};
+
+// Edits, undos and redos in random order: after every step the queue is
+// exactly the state the list of states says, record for record.
+TEST_P(RandomEdits, UndoAndRedoGiveBackEveryState) {
+    std::mt19937 rng(GetParam());
+    History history;
+    EntityQueue q;
+    std::vector<std::vector<Entity>> states{records(q)};
+    size_t at = 0;  // the state the queue is in
+    for (int step = 0; step < 600; ++step) {
+        const int action = std::uniform_int_distribution<int>(0, 9)(rng);
+        if (action < 6) {
+            const EntityQueue before = q;
+            randomEdit(rng, q);
+            history.record(before, q);
+            if (records(q) != records(before)) {
+                states.resize(at + 1);
+                states.push_back(records(q));
+                ++at;
+            }
+        } else if (action < 8) {
+            EXPECT_EQ(history.undo(q).has_value(), at > 0);
+            if (at > 0) --at;
+        } else {
+            EXPECT_EQ(history.redo(q).has_value(), at + 1 < states.size());
+            if (at + 1 < states.size()) ++at;
+        }
+        ASSERT_EQ(records(q), states[at]) << "step " << step;
+    }
+    // Everything undone, back to the empty design, then everything redone.
+    while (history.undo(q)) ASSERT_EQ(records(q), states[--at]);
+    EXPECT_EQ(at, 0u);
+    while (history.redo(q)) ASSERT_EQ(records(q), states[++at]);
+    EXPECT_EQ(at, states.size() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, ::testing::Values(1u, 2u, 3u, 19u, 2026u),
+                         [](const auto& p) { return "Seed" + std::to_string(p.param); });
+
+TEST(History, KeepsItsDepthAndNoMore) {
+    History history;
+    EntityQueue q;
+    for (size_t i = 0; i < History::kDepth + 5; ++i) {
+        const EntityQueue before = q;
+        q.append(designio::makeSay(int(i % 25), 0, "\"x\"", "x", ""));
+        history.record(before, q);
+    }
+    size_t undone = 0;
+    while (history.undo(q)) ++undone;
+    EXPECT_EQ(undone, History::kDepth);
+    EXPECT_EQ(q.size(), 5u) << "the five oldest changes stay";
+}
+
+TEST(History, ANewChangeDropsWhatCouldBeRedoneAndLoadingStartsAfresh) {
+    History history;
+    EntityQueue q, before = q;
+    q.append(designio::makeRead());
+    history.record(before, q);
+    ASSERT_TRUE(history.undo(q));
+    before = q;
+    q.append(designio::makeDefaultColor("W/N"));
+    history.record(before, q);
+    EXPECT_FALSE(history.redo(q)) << "the Read cannot come back";
+    history.record(q, q);
+    EXPECT_EQ(history.size(), 1u) << "no change, no step";
+    history.clear();
+    EXPECT_FALSE(history.undo(q));
+}
+
+struct NameCase {
+    const char* name;
+    std::vector<Entity> before, after;
+    std::string what;
+};
+
+class ChangeNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ChangeNames, NameTheChange) {
+    History history;
+    EntityQueue before, after;
+    for (const Entity& e : GetParam().before) before.append(e);
+    for (const Entity& e : GetParam().after) after.append(e);
+    history.record(before, after);
+    EXPECT_EQ(history.undo(after), GetParam().what);
+    EXPECT_EQ(records(after), records(before));
+}
+
+const Entity kSay = designio::makeSay(4, 8, "\"Name:\"", "Name:", "");
+const Entity kBox = designio::makeRectangle(designio::kDoubleBox, 2, 5, 10, 60, "");
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangeNames,
+    ::testing::Values(NameCase{"a new Say", {kBox}, {kBox, kSay}, "new Say at 4,8"},
+                      NameCase{"a deleted box", {kBox, kSay}, {kSay}, "deletion of Double Box at 2,5"},
+                      NameCase{"an edited Say", {kSay}, {editor::shifted(kSay, {1, 4})}, "edit of Say at 4,8"},
+                      NameCase{"a Read added", {}, {designio::makeRead()}, "new Read"},
+                      NameCase{"two entities", {kBox, kSay}, {}, "change of 2 entities"}),
+    [](const auto& p) { return testsupport::paramName(p.param.name); });
+
+}  // namespace
