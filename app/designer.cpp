@@ -15,6 +15,7 @@
 #include "host/png_writer.h"
 #include "host/replace_file.h"
 #include "host/screen_reader.h"
+#include "host/sdl_host.h"
 #include "library/library.h"
 #include "pc/machine.h"
 #include "platform/runtime.h"
@@ -51,7 +52,12 @@ int runDesigner(const Options& options) {
     if (!options.args.empty()) design = options.args[0];
     return system.rt.run([&] {
         system.lib.startUp();
-        system.ed.MAIN(design);
+        try {
+            system.ed.MAIN(design);
+        } catch (const host::StopSignal&) {
+            // SIGINT or SIGTERM: leave as after Esc, Y, remembering the design.
+            if (!system.ed.saveConfiguration()) system.rt.process().errorlevel(1);
+        }
     });
 }
 

@@ -23,9 +23,13 @@ std::unique_ptr<host::Host> makeHost(const Options& options) {
     std::string error;
     auto window = host::SdlHost::open(error);
     if (!window) {
-        std::cerr << "velksd: cannot open a window: " << error << ". Run it headless with --headless --script FILE.\n";
+        if (error == host::kNoDisplay)
+            std::cerr << "velksd: cannot open a window (no display); use --headless --script FILE\n";
+        else
+            std::cerr << "velksd: cannot open a window: " << error << ". Run it headless with --headless --script FILE.\n";
         return nullptr;
     }
+    host::handleStopSignals();
     return window;
 }
 

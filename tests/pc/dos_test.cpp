@@ -68,13 +68,13 @@ TEST_F(DosTest, UniqueFilesLiveInAPrivateDirectoryGoneAtTheEnd) {
     {
         pc::Dos dos(dir_);
         std::string a, b;
-        int ha = dos.createUnique("C:\\", a);
-        int hb = dos.createUnique("c:\\", b);
+        int ha = dos.createUnique("?:\\", a);
+        int hb = dos.createUnique("?:\\", b);
         ASSERT_GE(ha, 5);
         ASSERT_GE(hb, 5);
         EXPECT_NE(a, b);
         EXPECT_EQ(a.size(), 11u);  // "C:\" and eight characters: fits 12 bytes with the NUL
-        EXPECT_EQ(a.substr(0, 3), "C:\\");
+        EXPECT_EQ(a.substr(0, 3), "?:\\");
         priv = dos.privateDirectory();
         EXPECT_EQ(fs::status(priv).permissions() & fs::perms::all, fs::perms::owner_all);
         dos.write(ha, "band", 4);
