@@ -1,6 +1,7 @@
 #include "editor/file_menu.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "designio/codegen.h"
@@ -99,7 +100,10 @@ std::string shortName(std::string_view name, size_t room) {
 bool mayReplace(Editor& ed, std::string_view cFile, const std::vector<pc::FileIdentity>& known,
                 std::string_view cTitle) {
     const std::string name = platform::rtrim(cFile);
-    const auto id = ed.files().dos().identify(name);
+    pc::Dos& dos = ed.files().dos();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dos.hostPath(name), ec)) return true;  // the writer says why not
+    const auto id = dos.identify(name);
     if (!id || knownAmong(known, *id)) return true;
     const std::string question =
         shortName(name, kQuestionLongest - kReplaceQuestion.size()) + std::string(kReplaceQuestion);
