@@ -1,6 +1,8 @@
 // velksd [DESIGN] and velksd render DESIGN -o FILE.png [--dump FILE.txt]:
 // the designer on a modelled PC with the library started, in a window or
 // headless, and the editor screen of a design written as a picture.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -85,8 +87,21 @@ int runRender(const Options& options) {
     });
     if (status != 0) return status;
     if (!loaded) {
-        std::cerr << "velksd: " << design << ": An error ocurred loading the file\n";
+        if (loaded.error == platform::FileError::BadContent)
+            std::cerr << "velksd: " << design << " is not a design file (" << loaded.detail << ")\n";
+        else
+            std::cerr << "velksd: " << design << ": An error ocurred loading the file: " << loaded.reason() << '\n';
         return kExitFileError;
+    }
+    // Neither picture may replace the design it shows.
+    if (const auto input = ed.files().dos().identify(design)) {
+        for (const std::optional<std::string>& out : {options.output, options.dump}) {
+            struct stat st {};
+            if (out && ::stat(out->c_str(), &st) == 0 && st.st_dev == input->device && st.st_ino == input->inode) {
+                std::cerr << "velksd: " << *out << ": is the input " << design << "; nothing written\n";
+                return kExitFileError;
+            }
+        }
     }
 
     std::string error;

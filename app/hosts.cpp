@@ -20,6 +20,7 @@ std::unique_ptr<host::Host> makeHost(const Options& options) {
         }
         return std::make_unique<host::HeadlessHost>(std::move(script));
     }
+    host::handleStopSignals();  // before the window: a signal meanwhile ends the run at its first poll
     std::string error;
     auto window = host::SdlHost::open(error);
     if (!window) {
@@ -29,7 +30,6 @@ std::unique_ptr<host::Host> makeHost(const Options& options) {
             std::cerr << "velksd: cannot open a window: " << error << ". Run it headless with --headless --script FILE.\n";
         return nullptr;
     }
-    host::handleStopSignals();
     return window;
 }
 

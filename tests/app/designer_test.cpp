@@ -136,6 +136,14 @@ TEST_F(DesignerProgram, RenderFailuresNameTheFile) {
     EXPECT_EQ(get("stderr.txt").rfind("velksd: cannot write no/such/dir/a.png: ", 0), 0u) << get("stderr.txt");
     EXPECT_EQ(run("render A.PRF"), 2);
     EXPECT_EQ(run("render A.PRF -o a.png --dump"), 2);
+
+    // The design is never replaced by its picture, nor a device by a file.
+    EXPECT_EQ(run("render A.PRF -o a.png --dump A.PRF"), 1);
+    EXPECT_EQ(get("stderr.txt"), "velksd: A.PRF: is the input A.PRF; nothing written\n");
+    EXPECT_EQ(get("A.PRF"), "");
+    EXPECT_EQ(run("render A.PRF -o /dev/null"), 1);
+    EXPECT_EQ(get("stderr.txt"), "velksd: cannot write /dev/null: not a regular file\n");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 }  // namespace
