@@ -22,7 +22,7 @@ struct Slot {
     volatile sig_atomic_t used = 0;
     char path[PATH_MAX] = {};
 };
-constexpr int kSlots = 32;
+constexpr int kSlots = 64;
 Slot g_slots[kSlots];
 
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -295,6 +295,19 @@ void removeLiveTemporaries() {
     for (Slot& slot : g_slots) {
         if (slot.used) ::unlink(slot.path);
     }
+    for (Slot& slot : g_slots) {
+        if (slot.used) ::rmdir(slot.path);
+    }
+}
+
+void holdTemporary(const std::string& path) {
+    SignalGuard guard;
+    registerTemporary(path);
+}
+
+void releaseTemporary(const std::string& path) {
+    SignalGuard guard;
+    unregisterTemporary(path);
 }
 
 void installTemporaryCleanup() {

@@ -69,7 +69,12 @@ bool replaceFile(const std::string& path, const std::function<bool(std::FILE*, s
 // temporary files and then end the process as the signal would. A handler
 // installed later (the designer's) calls removeLiveTemporaries() itself.
 void installTemporaryCleanup();
-// Async-signal-safe: unlinks every temporary file a Replacement holds.
+// Async-signal-safe: removes every temporary file a Replacement holds and
+// every path held with holdTemporary() (files first, then directories).
 void removeLiveTemporaries();
+// Scratch files and directories of the run that a signal must not leave
+// behind; release a path once it is gone.
+void holdTemporary(const std::string& path);
+void releaseTemporary(const std::string& path);
 
 }  // namespace host

@@ -102,7 +102,9 @@ Dos::~Dos() {
     files_.clear();
     if (!private_.empty()) {
         std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(private_, ec)) host::releaseTemporary(entry.path().string());
         fs::remove_all(private_, ec);
+        host::releaseTemporary(private_.string());
     }
 }
 
@@ -112,7 +114,10 @@ const fs::path& Dos::privateDirectory() {
         std::string pattern = (tmp && *tmp ? std::string(tmp) : std::string("/tmp")) + "/velksd-XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
-        if (::mkdtemp(buffer.data()) != nullptr) private_ = buffer.data();  // mkdtemp makes it 0700
+        if (::mkdtemp(buffer.data()) != nullptr) {  // mkdtemp makes it 0700
+            private_ = buffer.data();
+            host::holdTemporary(private_.string());
+        }
     }
     return private_;
 }
@@ -213,6 +218,7 @@ int Dos::createUnique(std::string_view dir, std::string& path) {
         }
         struct stat st {};
         ::fstat(fd, &st);
+        if (!private_.empty() && hostDir == private_) host::holdTemporary(candidate.string());
         int handle = nextHandle_++;
         files_[handle] = new OpenFile{fd, kDosReadWrite, 0, st.st_dev, st.st_ino, nullptr};
         path = prefix + name;
@@ -402,6 +408,7 @@ bool Dos::remove(std::string_view name) {
         failed(errorFromErrno(errno, kDosAccessDenied), errno);
         return false;
     }
+    host::releaseTemporary(path.string());
     succeeded();
     return true;
 }

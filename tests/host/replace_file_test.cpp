@@ -168,6 +168,10 @@ TEST_F(ReplaceFile, ASignalRemovesTheTemporaryFile) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         host::installTemporaryCleanup();
+        fs::create_directory(dir_ / "scratch");
+        put(dir_ / "scratch" / "region", "pixels");
+        host::holdTemporary((dir_ / "scratch").string());
+        host::holdTemporary((dir_ / "scratch" / "region").string());
         host::Replacement file;
         if (file.begin((dir_ / "f.txt").string()) != 0 || file.write("half", 4) != 0) ::_exit(3);
         ::raise(SIGTERM);
@@ -175,6 +179,7 @@ TEST_F(ReplaceFile, ASignalRemovesTheTemporaryFile) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(fs::exists(dir_ / "scratch")) << "held scratch files and directories are gone too";
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(get(dir_ / "f.txt"), "old");
