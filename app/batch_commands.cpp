@@ -28,6 +28,14 @@ std::string withExtension(std::string_view name, std::string_view extension) {
 
 }  // namespace
 
+std::string loadFailureText(std::string_view design, const platform::FileResult& result) {
+    std::string text = "velksd: " + std::string(design);
+    if (result.error == platform::FileError::BadContent) return text + " is not a design file (" + result.detail + ")";
+    text += ": An error ocurred loading the file";
+    if (const std::string reason = result.reason(); !reason.empty()) text += ": " + reason;
+    return text;
+}
+
 std::string defaultCodeName(std::string_view design) { return withExtension(design, ".PRG"); }
 
 std::string defaultDesignName(std::string_view source) { return withExtension(source, ".PRF"); }
@@ -48,13 +56,8 @@ void sayFailure(std::ostream& messages, std::string_view file, std::string_view 
     say(messages, file, reason.empty() ? std::string(text) : std::string(text) + ": " + reason);
 }
 
-// Why a design could not be read, naming the file.
 void sayLoadFailure(std::ostream& messages, std::string_view design, const platform::FileResult& result) {
-    if (result.error == platform::FileError::BadContent) {
-        messages << "velksd: " << design << " is not a design file (" << result.detail << ")\n";
-        return;
-    }
-    sayFailure(messages, design, kLoadFailed, result);
+    messages << loadFailureText(design, result) << '\n';
 }
 
 // The whole of a source file, read as it comes: memory follows what is read,

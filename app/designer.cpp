@@ -87,10 +87,7 @@ int runRender(const Options& options) {
     });
     if (status != 0) return status;
     if (!loaded) {
-        if (loaded.error == platform::FileError::BadContent)
-            std::cerr << "velksd: " << design << " is not a design file (" << loaded.detail << ")\n";
-        else
-            std::cerr << "velksd: " << design << ": An error ocurred loading the file: " << loaded.reason() << '\n';
+        std::cerr << loadFailureText(design, loaded) << '\n';
         return kExitFileError;
     }
     // Neither picture may replace the design it shows.
