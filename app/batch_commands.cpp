@@ -1,6 +1,7 @@
 #include "app/batch_commands.h"
 
 #include <algorithm>
+#include <new>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -30,6 +31,14 @@ std::string withExtension(std::string_view name, std::string_view extension) {
 
 }  // namespace
 
+std::string loadFailureText(std::string_view design, const platform::FileResult& result) {
+    std::string text = "velksd: " + std::string(design);
+    if (result.error == platform::FileError::BadContent) return text + " is not a design file (" + result.detail + ")";
+    text += ": An error ocurred loading the file";
+    if (const std::string reason = result.reason(); !reason.empty()) text += ": " + reason;
+    return text;
+}
+
 std::string defaultCodeName(std::string_view design) { return withExtension(design, ".PRG"); }
 
 std::string defaultDesignName(std::string_view source) { return withExtension(source, ".PRF"); }
@@ -43,6 +52,51 @@ void say(std::ostream& messages, std::string_view file, std::string_view text) {
     messages << "velksd: " << file << ": " << text << '\n';
 }
 
+// A failure with its reason: "velksd: FILE: message: reason".
+void sayFailure(std::ostream& messages, std::string_view file, std::string_view text,
+                const platform::FileResult& result) {
+    const std::string reason = result.reason();
+    say(messages, file, reason.empty() ? std::string(text) : std::string(text) + ": " + reason);
+}
+
+void sayLoadFailure(std::ostream& messages, std::string_view design, const platform::FileResult& result) {
+    messages << loadFailureText(design, result) << '\n';
+}
+
+// The whole of a source file, read as it comes: memory follows what is read,
+// never the size the file claims.
+platform::FileResult readSource(platform::Files& files, const std::string& name, std::string& text) {
+    const int handle = files.fopen(name, platform::kFoRead | platform::kFoDenyNone);
+    if (handle < 0) return files.lastResult();
+    platform::FileResult result;
+    try {
+        std::string chunk;
+        for (;;) {
+            const long got = files.fread(handle, chunk, 1 << 20);
+            if (files.ferror() != 0) {
+                result = files.lastResult();
+                break;
+            }
+            text += chunk;
+            if (got < (1 << 20)) break;
+        }
+    } catch (const std::bad_alloc&) {
+        text = std::string();
+        result = platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
+    }
+    files.fclose(handle);
+    return result;
+}
+
+// True, with a message, when `output` names the same file as `input`.
+bool sameFile(pc::Dos& dos, std::string_view input, std::string_view output, std::ostream& messages) {
+    const auto in = dos.identify(input);
+    const auto out = dos.identify(output);
+    if (!in || !out || *in != *out) return false;
+    messages << "velksd: " << output << ": is the input " << input << "; nothing written\n";
+    return true;
+}
+
 }  // namespace
 
 int generateCommand(const std::filesystem::path& directory, std::string_view design,
@@ -51,15 +105,16 @@ int generateCommand(const std::filesystem::path& directory, std::string_view des
     platform::Files files(dos);
     const platform::Ini ini = loadConfig(files);
     EntityQueue queue;
-    if (!readDesign(files, design, queue, {}, SayTexts::Skip)) {
-        say(messages, design, kLoadFailed);
+    if (platform::FileResult loaded = readDesign(files, design, queue, {}, SayTexts::Skip); !loaded) {
+        sayLoadFailure(messages, design, loaded);
         return kExitFileError;
     }
     say(messages, design, "The file has been loaded");
-    const std::string target = output ? *output : defaultCodeName(design);
+    const std::string target = platform::rtrim(output ? *output : defaultCodeName(design));
+    if (sameFile(dos, design, target, messages)) return kExitFileError;
     const std::string code = generateCode(queue, codeSettings(ini, files));
-    if (!platform::replaceFile(files, platform::rtrim(target), code)) {
-        say(messages, target, kSaveFailed);
+    if (platform::FileResult written = platform::replaceFile(files, target, code); !written) {
+        sayFailure(messages, target, kSaveFailed, written);
         return kExitFileError;
     }
     say(messages, target, "The code has been generated");
@@ -71,8 +126,8 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
     pc::Dos dos(directory);
     platform::Files files(dos);
     EntityQueue queue;
-    if (!readDesign(files, design, queue)) {
-        say(messages, design, kLoadFailed);
+    if (platform::FileResult loaded = readDesign(files, design, queue); !loaded) {
+        sayLoadFailure(messages, design, loaded);
         return kExitFileError;
     }
     for (const Entity& e : queue) {
@@ -88,18 +143,9 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     pc::Dos dos(directory);
     platform::Files files(dos);
     const std::string sourceName(source);
-    int handle = files.fopen(sourceName, platform::kFoRead | platform::kFoDenyNone);
-    if (handle < 0) {
-        messages << "velksd: " << sourceName << ": An error ocurred loading the file\n";
-        return kExitFileError;
-    }
     std::string text;
-    const long size = files.fseek(handle, 0, platform::kFsEnd);
-    files.fseek(handle, 0, platform::kFsSet);
-    const bool read = size >= 0 && files.fread(handle, text, size) == size;
-    files.fclose(handle);
-    if (!read) {
-        messages << "velksd: " << sourceName << ": An error ocurred loading the file\n";
+    if (platform::FileResult read = readSource(files, sourceName, text); !read) {
+        sayFailure(messages, sourceName, kLoadFailed, read);
         return kExitFileError;
     }
 
@@ -130,9 +176,10 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
         return kExitFileError;
     }
 
-    const std::string target = output ? *output : defaultDesignName(sourceName);
-    if (!writeDesign(files, target, result.aQueue)) {
-        messages << "velksd: " << target << ": An error ocurred saving the file\n";
+    const std::string target = platform::rtrim(output ? *output : defaultDesignName(sourceName));
+    if (sameFile(dos, sourceName, target, messages)) return kExitFileError;
+    if (platform::FileResult written = writeDesign(files, target, result.aQueue); !written) {
+        sayFailure(messages, target, kSaveFailed, written);
         return kExitFileError;
     }
     messages << "velksd: " << target << ": imported " << result.aQueue.size() << " entities, skipped "

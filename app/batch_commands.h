@@ -8,12 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_result.h"
+
 namespace app {
 
 // Exit statuses.
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitFileError = 1;
 inline constexpr int kExitUsage = 2;
+
+// The message for a design that could not be read: "velksd: FILE is not a
+// design file (why)" or "velksd: FILE: An error ocurred loading the file:
+// reason", without a line end.
+std::string loadFailureText(std::string_view design, const platform::FileResult& result);
 
 // The generated file's default name: the design's name up to its first dot
 // (in the design's own directory) plus ".PRG".

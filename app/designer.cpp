@@ -2,6 +2,8 @@
 // [--ansi FILE]: the designer on a modelled PC with the library started, in a
 // window or headless, and the editor screen of a design written as a picture,
 // as text, or its design area as ANSI colour text.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -19,6 +21,7 @@
 #include "host/png_writer.h"
 #include "host/replace_file.h"
 #include "host/screen_reader.h"
+#include "host/sdl_host.h"
 #include "library/library.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -72,21 +75,17 @@ int runDesigner(const Options& options) {
     if (!options.args.empty()) design = options.args[0];
     return system.rt.run([&] {
         system.lib.startUp();
-        system.ed.MAIN(design);
+        try {
+            system.ed.MAIN(design);
+        } catch (const host::StopSignal&) {
+            // SIGINT or SIGTERM: leave as after Esc, Y, remembering the design.
+            if (!system.ed.saveConfiguration()) system.rt.process().errorlevel(1);
+        }
     });
 }
 
 int runRender(const Options& options) {
     const std::string& design = options.args.at(0);
-    // The design as the loader finds it (a DOS name: any case).
-    const std::filesystem::path designFile = pc::Dos(std::filesystem::current_path()).hostPath(design);
-    for (const auto& target : {options.output, options.dump, options.ansi}) {
-        std::error_code ec;
-        if (target && std::filesystem::equivalent(*target, designFile, ec)) {
-            std::cerr << "velksd: " << *target << ": is the design being rendered; nothing written\n";
-            return kExitUsage;
-        }
-    }
     host::HeadlessHost host{host::KeyScript{}};
     System system(host, options);
     editor::Editor& ed = system.ed;
@@ -109,8 +108,18 @@ int runRender(const Options& options) {
     });
     if (status != 0) return status;
     if (!loaded) {
-        std::cerr << "velksd: " << design << ": An error ocurred loading the file\n";
+        std::cerr << loadFailureText(design, loaded) << '\n';
         return kExitFileError;
+    }
+    // Neither picture may replace the design it shows.
+    if (const auto input = ed.files().dos().identify(design)) {
+        for (const std::optional<std::string>& out : {options.output, options.dump, options.ansi}) {
+            struct stat st {};
+            if (out && ::stat(out->c_str(), &st) == 0 && st.st_dev == input->device && st.st_ino == input->inode) {
+                std::cerr << "velksd: " << *out << ": is the input " << design << "; nothing written\n";
+                return kExitFileError;
+            }
+        }
     }
 
     if (options.output) {

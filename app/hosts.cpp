@@ -20,10 +20,14 @@ std::unique_ptr<host::Host> makeHost(const Options& options) {
         }
         return std::make_unique<host::HeadlessHost>(std::move(script));
     }
+    host::handleStopSignals();  // before the window: a signal meanwhile ends the run at its first poll
     std::string error;
     auto window = host::SdlHost::open(error);
     if (!window) {
-        std::cerr << "velksd: cannot open a window: " << error << ". Run it headless with --headless --script FILE.\n";
+        if (error == host::kNoDisplay)
+            std::cerr << "velksd: cannot open a window (no display); use --headless --script FILE\n";
+        else
+            std::cerr << "velksd: cannot open a window: " << error << ". Run it headless with --headless --script FILE.\n";
         return nullptr;
     }
     return window;

@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "host/host.h"
 #include "host/key_script.h"
+#include "host/replace_file.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int run(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::installTemporaryCleanup();
     const app::CommandLine line = app::parseCommandLine({argv + 1, argv + argc});
     switch (line.action) {
         case app::CommandLine::Action::Help:

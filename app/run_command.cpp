@@ -27,8 +27,8 @@ int runDesign(const Options& options) {
     {
         pc::Dos dos(std::filesystem::current_path());
         platform::Files files(dos);
-        if (!designio::readDesign(files, design, queue)) {
-            std::cerr << "velksd: " << design << ": An error ocurred loading the file\n";
+        if (platform::FileResult loaded = designio::readDesign(files, design, queue); !loaded) {
+            std::cerr << loadFailureText(design, loaded) << '\n';
             return kExitFileError;
         }
     }

@@ -184,6 +184,7 @@ Token SourceReader::lexToken(const std::vector<Token>& before) {
 
 bool SourceReader::next(SourceStatement& statement) {
     statement.tokens.clear();
+    statement.truncated = false;
     bool joinLine = false;  // a ";" ended the line: the next line continues the statement
     const size_t n = src_.size();
     while (pos_ < n) {
@@ -238,7 +239,9 @@ bool SourceReader::next(SourceStatement& statement) {
         }
         if (statement.tokens.empty()) statement.line = line_;
         lineStart_ = false;
-        statement.tokens.push_back(lexToken(statement.tokens));
+        Token token = lexToken(statement.tokens);
+        if (statement.tokens.size() < kMaxStatementTokens) statement.tokens.push_back(token);
+        else statement.truncated = true;
     }
     return !statement.tokens.empty();
 }

@@ -26,9 +26,13 @@ struct Token {
     size_t end;
 };
 
+// A statement keeps at most this many tokens; the rest are read past.
+inline constexpr size_t kMaxStatementTokens = 10000;
+
 struct SourceStatement {
     long line = 0;  // the line its first token stands on, from 1
     std::vector<Token> tokens;
+    bool truncated = false;  // it had more than kMaxStatementTokens tokens
 };
 
 class SourceReader {

@@ -103,12 +103,27 @@ void statement(const Entity& e, const std::string& in, std::string& out) {
     }
 }
 
+// The header's lines ended as the code's: a line feed without a carriage
+// return before it gets one.
+std::string crLfLines(std::string text) {
+    size_t bare = 0;
+    for (size_t i = 0; i < text.size(); ++i) bare += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+    if (bare == 0) return text;
+    std::string out;
+    out.reserve(text.size() + bare);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string indent(const platform::Ini& hIni) { return platform::space(indentWidth(hIni)); }
 
 CodeSettings codeSettings(const platform::Ini& hIni, platform::Files& files) {
-    return CodeSettings{indent(hIni), localGetList(hIni), files.memoread(cabFile(hIni))};
+    return CodeSettings{indent(hIni), localGetList(hIni), crLfLines(files.memoread(cabFile(hIni)))};
 }
 
 std::string generateCode(const EntityQueue& aQueue, const CodeSettings& settings) {

@@ -30,7 +30,8 @@ struct CodeSettings {
 std::string indent(const platform::Ini& hIni);
 
 // The settings of the configuration, with the header file named by CABFILE
-// (missing or unreadable: no header).
+// (missing or unreadable: no header), its lines ended with CR LF as the
+// code's are, whether the file ends them so or with a line feed alone.
 CodeSettings codeSettings(const platform::Ini& hIni, platform::Files& files);
 
 // The whole text: the header, then the function for the queue.

@@ -1,5 +1,7 @@
 #include "designio/designfile.h"
 
+#include <new>
+
 #include "designio/sayparse.h"
 #include "platform/replacing_file.h"
 #include "platform/strings.h"
@@ -86,35 +88,88 @@ platform::FileResult writeDesign(platform::Files& files, std::string_view cFile,
     return out.commit();
 }
 
+namespace {
+
+// A number field as a writer of designs leaves it: blanks, then an optional
+// sign and digits; all blanks; or all asterisks (a value that did not fit).
+bool numberField(std::string_view field) {
+    if (field.find_first_not_of('*') == std::string_view::npos) return true;
+    size_t i = field.find_first_not_of(' ');
+    if (i == std::string_view::npos) return true;
+    if (field[i] == '-' || field[i] == '+') ++i;
+    if (i == field.size()) return false;
+    for (; i < field.size(); ++i) {
+        if (field[i] < '0' || field[i] > '9') return false;
+    }
+    return true;
+}
+
+// Why a record is not one of a design's, or "" when it is.
+std::string recordFault(std::string_view record, size_t number) {
+    const std::string which = "record " + std::to_string(number);
+    const char kind = record[kKind.offset];
+    if ((kind < '0' || kind > '9') && kind != '*') return "the kind of " + which + " is not a number";
+    for (Layout at : {kY1, kX1, kY2, kX2}) {
+        if (!numberField(text(record, at))) return "a coordinate of " + which + " is not a number";
+    }
+    if (!numberField(text(record, kSizeField))) return "the size of " + which + " is not a number";
+    return {};
+}
+
+platform::FileResult notADesign(std::string why) {
+    return platform::FileResult::failure(platform::FileError::BadContent, std::move(why));
+}
+
+}  // namespace
+
 platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
                                 const platform::ExprContext& context, SayTexts sayTexts) {
     int handle = files.fopen(platform::rtrim(cFile), platform::kFoRead | platform::kFoDenyNone);
-    if (handle < 0) return platform::FileResult::fromDos(files.ferror());
+    if (handle < 0) return files.lastResult();
+    struct Closer {
+        platform::Files& files;
+        int handle;
+        ~Closer() { files.fclose(handle); }
+    } closer{files, handle};
 
-    EntityQueue loaded;
-    std::string chunk;
-    std::string parsed;
-    for (;;) {
-        long got = files.fread(handle, chunk, long(kRecordSize * kRecordsPerRead));
-        if (got < 0) {
-            platform::FileResult failed = platform::FileResult::fromDos(files.ferror());
-            files.fclose(handle);
-            return failed ? platform::FileResult::failure(platform::FileError::ReadFault) : failed;
-        }
-        size_t whole = size_t(got) / kRecordSize;
-        for (size_t r = 0; r < whole; ++r) {
-            Entity e = decodeRecord(std::string_view(chunk).substr(r * kRecordSize, kRecordSize));
-            if (sayTexts == SayTexts::Evaluate) {
-                lparse(e.cText(), parsed, context);
-                e.setField(Entity::kParsed, parsed);
+    // Whole records, and at most one end-of-file byte after them.
+    const long size = files.fseek(handle, 0, platform::kFsEnd);
+    if (size < 0 || files.fseek(handle, 0, platform::kFsSet) != 0) return files.lastResult();
+    if (size_t(size) % kRecordSize > 1) return notADesign("its size is not a whole number of records");
+
+    try {
+        EntityQueue loaded;
+        std::string chunk;
+        std::string parsed;
+        size_t number = 0;
+        for (;;) {
+            long got = files.fread(handle, chunk, long(kRecordSize * kRecordsPerRead));
+            if (files.ferror() != 0) {
+                platform::FileResult failed = files.lastResult();
+                return failed ? platform::FileResult::failure(platform::FileError::ReadFault) : failed;
             }
-            loaded.append(std::move(e));
+            const size_t whole = size_t(got) / kRecordSize;
+            for (size_t r = 0; r < whole; ++r) {
+                const std::string_view record = std::string_view(chunk).substr(r * kRecordSize, kRecordSize);
+                if (std::string fault = recordFault(record, ++number); !fault.empty()) return notADesign(fault);
+                Entity e = decodeRecord(record);
+                if (sayTexts == SayTexts::Evaluate) {
+                    lparse(e.cText(), parsed, context);
+                    e.setField(Entity::kParsed, parsed);
+                }
+                loaded.append(std::move(e));
+            }
+            // A short read ends the file; what is left must be the end mark.
+            if (size_t(got) < kRecordSize * kRecordsPerRead) {
+                const std::string_view rest = std::string_view(chunk).substr(whole * kRecordSize);
+                if (!rest.empty() && rest != "\x1A") return notADesign("its size is not a whole number of records");
+                break;
+            }
         }
-        // A short read ends the file; a trailing partial record is dropped.
-        if (size_t(got) < kRecordSize * kRecordsPerRead) break;
+        aQueue = std::move(loaded);
+    } catch (const std::bad_alloc&) {
+        return platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
     }
-    files.fclose(handle);
-    aQueue = std::move(loaded);
     return {};
 }
 

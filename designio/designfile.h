@@ -32,8 +32,12 @@ platform::FileResult writeDesign(platform::Files& files, std::string_view cFile,
 enum class SayTexts { Evaluate, Skip };
 
 // Reads the design `cFile` into `aQueue`, each record with its cParsed
-// computed by LPARSE; a trailing piece shorter than a record is ignored. On
-// failure `aQueue` is left as it was.
+// computed by LPARSE. A file that is not a design is refused with
+// FileError::BadContent and the reason in the detail: its size is not whole
+// records (one end-of-file byte 26 after them is allowed), or a record's
+// kind, coordinates or size are not numbers. Memory grows with what is read;
+// a design too large to hold gives FileError::TooLarge. On failure `aQueue`
+// is left as it was.
 platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
                                 const platform::ExprContext& context = {}, SayTexts sayTexts = SayTexts::Evaluate);
 

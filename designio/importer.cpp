@@ -18,6 +18,9 @@ constexpr size_t kFail = std::string_view::npos;
 constexpr long kMaxRow = 24;
 constexpr long kMaxColumn = 79;
 constexpr long kMaxSize = 99999;
+// Expressions nested deeper are not read; statements are shown cut to this length.
+constexpr int kMaxNesting = 256;
+constexpr size_t kShownLength = 160;
 
 std::string upperName(std::string_view s) {
     std::string out(s);
@@ -65,6 +68,9 @@ public:
         while (i != kFail && binary(i)) i = operand(i + 1);
         return i;
     }
+
+    // True when an expression was nested deeper than kMaxNesting.
+    bool tooDeep() const { return tooDeep_; }
 
     // A string literal that is the whole range: its contents.
     std::optional<std::string_view> string(Range range) const {
@@ -132,6 +138,15 @@ private:
     }
 
     size_t operand(size_t i) const {
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+        } level(depth_);
+        if (depth_ > kMaxNesting) {
+            tooDeep_ = true;
+            return kFail;
+        }
         while (prefix(i)) ++i;
         if (i >= n) return kFail;
         switch (s.tokens[i].kind) {
@@ -187,6 +202,9 @@ private:
         }
         return i;
     }
+
+    mutable int depth_ = 0;
+    mutable bool tooDeep_ = false;
 };
 
 struct Clause {
@@ -374,7 +392,22 @@ private:
     void frame(Entity box);
     void noteVariable(std::string_view name, Variable& v);
     void skip(const Tokens& t, std::string reason = {}) {
-        skips.push_back({t.s.line, t.join(0, t.n), std::move(reason)});
+        if (reason.empty() && t.s.truncated)
+            reason = "more than " + std::to_string(kMaxStatementTokens) + " tokens";
+        if (reason.empty() && t.tooDeep()) reason = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+        skips.push_back({t.s.line, shown(t), std::move(reason)});
+    }
+    // The statement's text, cut to a readable length.
+    static std::string shown(const Tokens& t) {
+        size_t last = 0;
+        size_t length = 0;
+        while (last < t.n && length <= kShownLength) length += t.text(last++).size() + 1;
+        std::string text = t.join(0, last);
+        if (text.size() > kShownLength || last < t.n || t.s.truncated) {
+            text.resize(std::min(text.size(), kShownLength));
+            text += " ...";
+        }
+        return text;
     }
 
     void at(const Tokens& t);
@@ -456,6 +489,7 @@ void Routine::statement(const SourceStatement& s) {
     statements = true;
     line_ = s.line;
     const Tokens t(*r_, s);
+    if (s.truncated) return skip(t);
     if (t.op(0, "@")) return at(t);
     if (t.kind(0, Token::Ident) && (t.op(1, ":=") || t.op(1, "="))) return assign(t, 0, {2, t.n});
     if (t.kind(0, Token::Ident)) {

@@ -31,7 +31,7 @@ namespace designio {
 
 struct ImportSkip {
     long line;              // where the statement starts
-    std::string statement;  // its text, lines joined
+    std::string statement;  // its text, lines joined, cut to a readable length
     std::string reason;     // why a value does not fit; "" when the statement is not understood
 };
 

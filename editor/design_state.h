@@ -6,9 +6,18 @@
 #include <vector>
 
 #include "designio/entity.h"
+#include "pc/dos.h"
 #include "platform/ini.h"
 
 namespace editor {
+
+// What the run knows of the files it met, so that it asks before it drops
+// unsaved changes or replaces a file it never loaded or wrote.
+struct FileMemory {
+    std::string savedRecords;                // the design's records when last loaded or saved
+    std::vector<pc::FileIdentity> designs;   // files loaded or saved as designs
+    std::vector<pc::FileIdentity> code;      // files written as generated code
+};
 
 struct DesignState {
     designio::EntityQueue aQueue;                         // the design
@@ -21,6 +30,7 @@ struct DesignState {
     std::optional<std::string> cFileName;       // the current design's name, no extension
     std::optional<int> nGtHandle;               // what GTINIT returned
     std::optional<std::string> cPencilSave;     // the screen cell under the pencil
+    FileMemory known;                            // files this run loaded or wrote
 };
 
 }  // namespace editor

@@ -161,7 +161,7 @@ bool Editor::actOnKey(int key, const Pencil& pencil) {
             DRAWENTITY();
             break;
         case kKeyEsc:
-            return !INQUIRE(kExitQuestion, "Exit");
+            return !(INQUIRE(kExitQuestion, "Exit") && mayLeaveDesign(*this, "Exit"));
         case kKeyEnter:
             switch (NEWENTITY(*this)) {
                 case designio::kScroll: ASKSCROLL(*this, r, c, r, c, "", -1); break;

@@ -1,5 +1,7 @@
 #include "editor/file_menu.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,13 @@ constexpr std::string_view kMenuColour = "N/BG";
 constexpr long kNameWidth = 80;
 constexpr int kShowCursor = 1;
 constexpr std::string_view kSaveFailed = "An error ocurred saving the file";
+constexpr std::string_view kLoadFailed = "An error ocurred loading the file";
+constexpr std::string_view kLeaveQuestion =
+    "The design has changed since it was saved. Leave it without saving? (Y/N)";
+constexpr std::string_view kReplaceQuestion = " exists. Replace it? (Y/N)";
+// The longest text a message box shows whole.
+constexpr size_t kMessageLongest = 75;
+constexpr size_t kQuestionLongest = 73;
 
 const std::vector<std::string>& menuItems() {
     static const std::vector<std::string> items = {"File Save", "File Load", "Generate Code", "PseudoGenerate"};
@@ -59,7 +68,7 @@ int chooseItem(Editor& ed, int nOption, std::optional<std::string_view> given, s
         ed.PUSHMSG("Enter the filename");
         platform::GetList list;
         platform::addGet(ed.rt(), list, 11 + item, 29, cFile, "cFile", "@!S35",
-                         [&cFile](platform::Get&) { return !platform::alltrim(cFile).empty(); });
+                         [&cFile](platform::Get&) { return !platform::rtrim(cFile).empty(); });
         platform::readmodal(ed.rt(), list);
         list.clear();
         ed.POPMSG();
@@ -77,7 +86,56 @@ bool generateDespiteErrors(Editor& ed) {
                       "Code Generate");
 }
 
+std::string designRecords(const designio::EntityQueue& queue) {
+    std::string records;
+    for (const designio::Entity& e : queue) records += designio::encodeRecord(e);
+    return records;
+}
+
+bool knownAmong(const std::vector<pc::FileIdentity>& known, const pc::FileIdentity& id) {
+    return std::find(known.begin(), known.end(), id) != known.end();
+}
+
+void remember(std::vector<pc::FileIdentity>& known, Editor& ed, std::string_view file) {
+    if (auto id = ed.files().dos().identify(file); id && !knownAmong(known, *id)) known.push_back(*id);
+}
+
+// A name for a message that leaves room for `rest`: its end, when too long.
+std::string shortName(std::string_view name, size_t room) {
+    if (name.size() <= room) return std::string(name);
+    return "..." + std::string(name.substr(name.size() - (room - 3)));
+}
+
+// Before replacing a file that this run did not load or write as `known`
+// holds, asks whether to; true when the file may be written.
+bool mayReplace(Editor& ed, std::string_view cFile, const std::vector<pc::FileIdentity>& known,
+                std::string_view cTitle) {
+    const std::string name = platform::rtrim(cFile);
+    pc::Dos& dos = ed.files().dos();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dos.hostPath(name), ec)) return true;  // the writer says why not
+    const auto id = dos.identify(name);
+    if (!id || knownAmong(known, *id)) return true;
+    const std::string question =
+        shortName(name, kQuestionLongest - kReplaceQuestion.size()) + std::string(kReplaceQuestion);
+    return ed.INQUIRE(question, cTitle);
+}
+
+// The failure message with its reason after it, as much as a box shows.
+std::string failureText(std::string_view message, const platform::FileResult& result) {
+    std::string text(message);
+    const std::string reason = result.reason();
+    if (!reason.empty()) text += ": " + reason;
+    return text.substr(0, kMessageLongest);
+}
+
 }  // namespace
+
+bool designChanged(Editor& ed) { return designRecords(ed.state.aQueue) != ed.state.known.savedRecords; }
+
+bool mayLeaveDesign(Editor& ed, std::string_view cTitle) {
+    return !designChanged(ed) || ed.INQUIRE(kLeaveQuestion, cTitle);
+}
 
 std::string designName(std::string_view cFile) {
     return std::string(cFile.substr(0, cFile.find('.')));
@@ -90,13 +148,18 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
 
     DesignState& state = ed.state;
     switch (item) {
-    case kFileSave: WRITEFILE(ed, cFile); break;
+    case kFileSave:
+        if (!mayReplace(ed, cFile, state.known.designs, "File Save")) return;
+        WRITEFILE(ed, cFile);
+        break;
     case kFileLoad:
+        if (!mayLeaveDesign(ed, "File Load")) return;
         // A design loaded starts a fresh history; a failed load leaves the queue as it was.
         if (READFILE(ed, cFile)) ed.tools.history.clear();
         break;
     case kGenerateCode:
         if (!generateDespiteErrors(ed)) return;
+        if (!mayReplace(ed, cFile, state.known.code, "Code Generate")) return;
         GENCODE(ed, cFile, true);
         break;
     case kPseudoGenerate:
@@ -114,15 +177,31 @@ void WRITEFILE(Editor& ed, std::string_view cFile) {
     ed.PUSHMSG("Saving...");
     const platform::FileResult saved = designio::writeDesign(ed.files(), cFile, ed.state.aQueue);
     ed.POPMSG();
-    ed.SHOWMSG(saved ? "The file has been saved" : kSaveFailed, kTitle);
+    if (saved) {
+        ed.state.known.savedRecords = designRecords(ed.state.aQueue);
+        remember(ed.state.known.designs, ed, platform::rtrim(cFile));
+    }
+    ed.SHOWMSG(saved ? std::string("The file has been saved") : failureText(kSaveFailed, saved), kTitle);
 }
 
 bool READFILE(Editor& ed, std::string_view cFile) {
     static constexpr std::string_view kTitle = "File Load";
     ed.PUSHMSG("Loading...");
-    const platform::FileResult loaded = designio::readDesign(ed.files(), cFile, ed.state.aQueue);
+    const std::string name = platform::rtrim(cFile);
+    const platform::FileResult loaded = designio::readDesign(ed.files(), name, ed.state.aQueue);
     ed.POPMSG();
-    ed.SHOWMSG(loaded ? "The file has been loaded" : "An error ocurred loading the file", kTitle);
+    if (loaded) {
+        ed.state.known.savedRecords = designRecords(ed.state.aQueue);
+        remember(ed.state.known.designs, ed, name);
+        ed.SHOWMSG("The file has been loaded", kTitle);
+    } else if (loaded.error == platform::FileError::BadContent) {
+        const std::string text = name + " is not a design file";
+        const std::string why = text + ": " + loaded.detail;
+        ed.SHOWMSG(why.size() <= kMessageLongest ? why : shortName(name, kMessageLongest - 25) + " is not a design file",
+                   kTitle);
+    } else {
+        ed.SHOWMSG(failureText(kLoadFailed, loaded), kTitle);
+    }
     return loaded.ok();
 }
 
@@ -132,10 +211,15 @@ bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile) {
     ed.PUSHMSG("Saving...");
     std::string code = designio::generateCode(state.aQueue, designio::codeSettings(state.hIni, ed.files()));
     platform::FileResult written;
-    if (lToFile) written = platform::replaceFile(ed.files(), platform::rtrim(cFile), code);
-    else state.cPseudoCode = std::move(code);
+    if (lToFile) {
+        const std::string name = platform::rtrim(cFile);
+        written = platform::replaceFile(ed.files(), name, code);
+        if (written) remember(state.known.code, ed, name);
+    } else {
+        state.cPseudoCode = std::move(code);
+    }
     ed.POPMSG();
-    ed.SHOWMSG(written ? "The code has been generated" : kSaveFailed, kTitle);
+    ed.SHOWMSG(written ? std::string("The code has been generated") : failureText(kSaveFailed, written), kTitle);
     return written.ok();
 }
 

@@ -40,6 +40,13 @@ bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile);
 std::string VELKGTMEMO(Editor& ed, int nTop, int nLeft, int nBottom, int nRight, std::string_view cText,
                        std::string_view cTitle, std::string_view cColor, bool lEdit = true);
 
+// True when the design differs from what was last loaded or saved (the
+// empty design at start).
+bool designChanged(Editor& ed);
+// Asks "The design has changed since it was saved. Leave it without saving?"
+// when it has; true when the design may be dropped.
+bool mayLeaveDesign(Editor& ed, std::string_view cTitle);
+
 // The design name an entered file name gives: the part before its first
 // dot, or all of it (blanks included) when it has none.
 std::string designName(std::string_view cFile);

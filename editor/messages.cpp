@@ -1,5 +1,6 @@
 // The status-line stack, the question and message boxes, the tone and the
 // welcome box.
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -19,8 +20,10 @@ constexpr int kMessageCol = 1;
 constexpr size_t kMessageWidth = 79;
 constexpr int kSavedLastCol = 70;
 
-// The longest messages whose boxes stay on the screen.
-constexpr size_t kInquireLongest = 71;
+// The longest messages whose boxes stay on the screen; a question longer
+// than 71 characters moves its box left so that it ends at column 79.
+constexpr size_t kInquireLongest = 73;
+constexpr int kScreenLastCol = 79;
 constexpr size_t kShowLongest = 75;
 
 constexpr std::string_view kBoxColour = "W+*/W";
@@ -63,25 +66,27 @@ bool Editor::INQUIRE(std::string_view cMsg, std::string_view cTitle) {
     platform::Screen& s = screen();
     const std::string_view msg = cMsg.substr(0, kInquireLongest);
     const int h = int(msg.size() / 2);
-    const std::string area = gt().SAVESCREEN(19, 38 - h, 22, 44 + h);
+    const int shift = std::max(0, 44 + h - kScreenLastCol);
+    const int left = 38 - h - shift, right = 44 + h - shift;
+    const std::string area = gt().SAVESCREEN(19, left, 22, right);
     const std::string oldColour = s.setcolor(kTextColour);
     char answer = 0;
     const int oldCursor = s.setcursor(1);
-    winBox(19, 38 - h, 22, 44 + h, kBoxColour, cTitle);
+    winBox(19, left, 22, right, kBoxColour, cTitle);
     PUSHMSG(kPressYN);
     CHARGEFONT("roman.fon");
-    s.say(21, 40 - h, msg);
+    s.say(21, left + 2, msg);
     gt().VESASETFON(0);
     OWNTONE(300, 0);
     while (answer != 'Y' && answer != 'N') {
-        s.devpos(21, 42 + h);
+        s.devpos(21, right - 2);
         answer = char(std::toupper(OWNINKEY(0) & 0xFF));
         if (answer != 'Y' && answer != 'N') OWNTONE(1000, 0);
     }
     POPMSG();
     s.setcursor(oldCursor);
     s.setcolor(oldColour);
-    gt().RESTSCREEN(19, 38 - h, 22, 44 + h, area);
+    gt().RESTSCREEN(19, left, 22, right, area);
     return answer == 'Y';
 }
 

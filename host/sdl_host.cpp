@@ -1,17 +1,21 @@
 #include "host/sdl_host.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <vector>
 
 #include "host/cp437.h"
+#include "host/replace_file.h"
 #include "host/keycodes.h"
 
 namespace host {
@@ -337,9 +341,49 @@ SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlHost::~SdlHost() = default;
 
+namespace {
+
+volatile sig_atomic_t g_stopSignal = 0;
+
+void onStopSignal(int sig) {
+    if (g_stopSignal) {
+        removeLiveTemporaries();
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+        return;
+    }
+    g_stopSignal = sig;
+}
+
+bool hasText(const char* value) { return value && *value; }
+
+}  // namespace
+
+void handleStopSignals() {
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(sig, &action, nullptr);
+    }
+}
+
 std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
+    // Without a display SDL would fall back to drawing off screen, unseen.
+    const bool driverAsked = hasText(std::getenv("SDL_VIDEODRIVER"));
+    if (!driverAsked && !hasText(std::getenv("DISPLAY")) && !hasText(std::getenv("WAYLAND_DISPLAY"))) {
+        error = kNoDisplay;
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles SIGINT and SIGTERM
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !driverAsked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        error = kNoDisplay;
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();  // from here on its destructor calls SDL_Quit
@@ -375,6 +419,10 @@ void SdlHost::attach(const FrameSource* display, InputSink* input) {
 }
 
 void SdlHost::pump(Poll why) {
+    if (g_stopSignal) {
+        g_stopSignal = 0;
+        throw StopSignal{};
+    }
     Impl& m = *impl_;
     const auto now = Clock::now();
     const bool keyboard = why == Poll::KeyboardEmpty || why == Poll::KeyboardKey;

@@ -21,9 +21,14 @@
 // held. The system pointer is hidden over the window; the program draws its
 // own.
 //
-// Closing the window (or SIGINT/SIGTERM) types Esc, so the program asks its
-// exit question; a second close request within 3 seconds ends the run at
-// once with StopRun{0}.
+// Closing the window types Esc, so the program asks its exit question; a
+// second close request within 3 seconds ends the run at once with
+// StopRun{0}. SIGINT and SIGTERM (with handleStopSignals()) make the next
+// pump throw StopSignal, so the program can end as if the user had left it.
+//
+// Without a display (no DISPLAY or WAYLAND_DISPLAY, or SDL falling back to an
+// off-screen driver) open() fails with kNoDisplay, unless SDL_VIDEODRIVER
+// asks for a driver by name.
 //
 // Idling: keyboard polls that find nothing, after two such polls with no
 // input between them, return at once except every kPollsPerWait-th, which
@@ -42,10 +47,22 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/host.h"
 
 namespace host {
+
+// open()'s error when there is no display to open a window on.
+inline constexpr std::string_view kNoDisplay = "no display";
+
+// Thrown by pump() after SIGINT or SIGTERM.
+struct StopSignal {};
+
+// Installs handlers for SIGINT and SIGTERM that make the next pump throw
+// StopSignal; a second signal before that removes the temporary files and
+// ends the process at once.
+void handleStopSignals();
 
 class SdlHost final : public Host {
 public:

@@ -1,5 +1,7 @@
 #include "pc/dos.h"
 
+#include "host/replace_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +64,11 @@ bool compatible(int access, int sharing, int heldAccess, int heldSharing) {
     return !denies(heldSharing, access) && !denies(sharing, heldAccess);
 }
 
+// A write that failed: a missing permission is a denial, anything else a fault.
+uint16_t writeError(int error) {
+    return error == EACCES || error == EPERM || error == EROFS ? uint16_t(kDosAccessDenied) : uint16_t(kDosWriteFault);
+}
+
 }  // namespace
 
 struct Dos::OpenFile {
@@ -70,19 +77,34 @@ struct Dos::OpenFile {
     int sharing = 0;
     dev_t device = 0;
     ino_t inode = 0;
+    std::unique_ptr<host::Replacement> replacement;  // set for a handle from replace()
 };
+
+bool Dos::failed(uint16_t dosError, int hostError) {
+    lastError_ = dosError;
+    lastHostError_ = hostError;
+    return false;
+}
+
+bool Dos::succeeded() {
+    lastError_ = kDosOk;
+    lastHostError_ = 0;
+    return true;
+}
 
 Dos::Dos(fs::path currentDirectory) : cwd_(std::move(currentDirectory)) {}
 
 Dos::~Dos() {
     for (auto& [handle, file] : files_) {
-        ::close(file->fd);
+        if (!file->replacement) ::close(file->fd);
         delete file;
     }
     files_.clear();
     if (!private_.empty()) {
         std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(private_, ec)) host::releaseTemporary(entry.path().string());
         fs::remove_all(private_, ec);
+        host::releaseTemporary(private_.string());
     }
 }
 
@@ -92,7 +114,10 @@ const fs::path& Dos::privateDirectory() {
         std::string pattern = (tmp && *tmp ? std::string(tmp) : std::string("/tmp")) + "/velksd-XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
-        if (::mkdtemp(buffer.data()) != nullptr) private_ = buffer.data();  // mkdtemp makes it 0700
+        if (::mkdtemp(buffer.data()) != nullptr) {  // mkdtemp makes it 0700
+            private_ = buffer.data();
+            host::holdTemporary(private_.string());
+        }
     }
     return private_;
 }
@@ -103,15 +128,13 @@ fs::path Dos::hostPath(std::string_view name) {
 
     fs::path base = cwd_;
     std::string_view rest = text;
-    if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-        // Drive C's root is the run's private directory; a bare "C:" means
-        // the current directory, as it did for a program started on drive C.
-        bool driveC = (rest[0] == 'c' || rest[0] == 'C');
+    if (rest.size() >= 2 && rest[0] == '?' && rest[1] == ':') {
+        base = privateDirectory();
         rest.remove_prefix(2);
-        if (!rest.empty() && rest[0] == '/') {
-            if (driveC) base = privateDirectory();
-            rest.remove_prefix(1);
-        }
+    } else if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+        // Every drive is mounted on the current directory: its root and its
+        // current directory are both that directory.
+        rest.remove_prefix(2);
     } else if (!rest.empty() && rest[0] == '/') {
         base = "/";
         rest.remove_prefix(1);
@@ -150,7 +173,7 @@ fs::path Dos::hostPath(std::string_view name) {
 
 int Dos::create(std::string_view name, uint8_t attributes) {
     if (files_.size() >= kMaxOpenFiles) {
-        lastError_ = kDosTooManyOpen;
+        failed(kDosTooManyOpen, 0);
         return -1;
     }
     fs::path path = hostPath(name);
@@ -158,21 +181,21 @@ int Dos::create(std::string_view name, uint8_t attributes) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
         // A name that cannot be created is missing a directory, not a file.
-        lastError_ = errno == ENOENT ? uint16_t(kDosPathNotFound) : errorFromErrno(errno, kDosAccessDenied);
+        failed(errno == ENOENT ? uint16_t(kDosPathNotFound) : errorFromErrno(errno, kDosAccessDenied), errno);
         return -1;
     }
     struct stat st {};
     ::fstat(fd, &st);
-    auto* file = new OpenFile{fd, kDosReadWrite, 0, st.st_dev, st.st_ino};
+    auto* file = new OpenFile{fd, kDosReadWrite, 0, st.st_dev, st.st_ino, nullptr};
     int handle = nextHandle_++;
     files_[handle] = file;
-    lastError_ = kDosOk;
+    succeeded();
     return handle;
 }
 
 int Dos::createUnique(std::string_view dir, std::string& path) {
     if (files_.size() >= kMaxOpenFiles) {
-        lastError_ = kDosTooManyOpen;
+        failed(kDosTooManyOpen, 0);
         return -1;
     }
     std::string prefix(dir);
@@ -190,18 +213,19 @@ int Dos::createUnique(std::string_view dir, std::string& path) {
         int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            lastError_ = errno == ENOENT ? uint16_t(kDosPathNotFound) : errorFromErrno(errno, kDosPathNotFound);
+            failed(errno == ENOENT ? uint16_t(kDosPathNotFound) : errorFromErrno(errno, kDosPathNotFound), errno);
             return -1;
         }
         struct stat st {};
         ::fstat(fd, &st);
+        if (!private_.empty() && hostDir == private_) host::holdTemporary(candidate.string());
         int handle = nextHandle_++;
-        files_[handle] = new OpenFile{fd, kDosReadWrite, 0, st.st_dev, st.st_ino};
+        files_[handle] = new OpenFile{fd, kDosReadWrite, 0, st.st_dev, st.st_ino, nullptr};
         path = prefix + name;
-        lastError_ = kDosOk;
+        succeeded();
         return handle;
     }
-    lastError_ = kDosAccessDenied;
+    failed(kDosAccessDenied, 0);
     return -1;
 }
 
@@ -209,50 +233,50 @@ int Dos::open(std::string_view name, uint8_t mode) {
     int access = accessOf(mode);
     int sharing = sharingOf(mode);
     if (access > kDosReadWrite || (mode & 0x08) || sharing > kDosDenyNone) {
-        lastError_ = kDosInvalidAccess;
+        failed(kDosInvalidAccess, 0);
         return -1;
     }
     if (files_.size() >= kMaxOpenFiles) {
-        lastError_ = kDosTooManyOpen;
+        failed(kDosTooManyOpen, 0);
         return -1;
     }
     fs::path path = hostPath(name);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        lastError_ = errorFromErrno(errno, kDosFileNotFound);
+        failed(errorFromErrno(errno, kDosFileNotFound), errno);
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        lastError_ = kDosAccessDenied;
+        failed(kDosAccessDenied, S_ISDIR(st.st_mode) ? EISDIR : host::kNotRegularFile);
         return -1;
     }
     for (const auto& [handle, held] : files_) {
         if (held->device == st.st_dev && held->inode == st.st_ino &&
             !compatible(access, sharing, held->access, held->sharing)) {
-            lastError_ = kDosSharingViolation;
+            failed(kDosSharingViolation, 0);
             return -1;
         }
     }
     int flags = access == kDosRead ? O_RDONLY : access == kDosWrite ? O_WRONLY : O_RDWR;
     int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) {
-        lastError_ = errorFromErrno(errno, kDosAccessDenied);
+        failed(errorFromErrno(errno, kDosAccessDenied), errno);
         return -1;
     }
     int handle = nextHandle_++;
-    files_[handle] = new OpenFile{fd, access, sharing, st.st_dev, st.st_ino};
-    lastError_ = kDosOk;
+    files_[handle] = new OpenFile{fd, access, sharing, st.st_dev, st.st_ino, nullptr};
+    succeeded();
     return handle;
 }
 
 long Dos::read(int handle, void* out, size_t bytes) {
     auto it = files_.find(handle);
     if (it == files_.end()) {
-        lastError_ = kDosInvalidHandle;
+        failed(kDosInvalidHandle, 0);
         return -1;
     }
     if (!reads(it->second->access)) {
-        lastError_ = kDosAccessDenied;
+        failed(kDosAccessDenied, 0);
         return -1;
     }
     size_t done = 0;
@@ -261,25 +285,33 @@ long Dos::read(int handle, void* out, size_t bytes) {
         ssize_t n = ::read(it->second->fd, bytesOut + done, bytes - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            lastError_ = kDosReadFault;
+            failed(kDosReadFault, errno);
             return done > 0 ? long(done) : -1;  // what arrived before the fault counts
         }
         if (n == 0) break;
         done += size_t(n);
     }
-    lastError_ = kDosOk;
+    succeeded();
     return long(done);
 }
 
 long Dos::write(int handle, const void* in, size_t bytes) {
     auto it = files_.find(handle);
     if (it == files_.end()) {
-        lastError_ = kDosInvalidHandle;
+        failed(kDosInvalidHandle, 0);
         return -1;
     }
     if (!writes(it->second->access)) {
-        lastError_ = kDosAccessDenied;
+        failed(kDosAccessDenied, 0);
         return -1;
+    }
+    if (it->second->replacement) {
+        if (int error = it->second->replacement->write(in, bytes)) {
+            failed(writeError(error), error);
+            return -1;
+        }
+        succeeded();
+        return long(bytes);
     }
     size_t done = 0;
     const auto* bytesIn = static_cast<const char*>(in);
@@ -287,41 +319,81 @@ long Dos::write(int handle, const void* in, size_t bytes) {
         ssize_t n = ::write(it->second->fd, bytesIn + done, bytes - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            lastError_ = kDosWriteFault;
+            failed(kDosWriteFault, errno);
             return done > 0 ? long(done) : -1;
         }
         done += size_t(n);
     }
-    lastError_ = kDosOk;
+    succeeded();
     return long(done);
+}
+
+int Dos::replace(std::string_view name) {
+    if (files_.size() >= kMaxOpenFiles) {
+        failed(kDosTooManyOpen, 0);
+        return -1;
+    }
+    auto replacement = std::make_unique<host::Replacement>();
+    if (int error = replacement->begin(hostPath(name).string())) {
+        uint16_t code = error == ENOENT ? uint16_t(kDosPathNotFound)
+                        : error == host::kNotRegularFile ? uint16_t(kDosAccessDenied)
+                                                         : errorFromErrno(error, kDosAccessDenied);
+        failed(code, error);
+        return -1;
+    }
+    auto* file = new OpenFile{-1, kDosWrite, kDosDenyAll, 0, 0, std::move(replacement)};
+    int handle = nextHandle_++;
+    files_[handle] = file;
+    succeeded();
+    return handle;
+}
+
+bool Dos::commit(int handle) {
+    auto it = files_.find(handle);
+    if (it == files_.end() || !it->second->replacement) return failed(kDosInvalidHandle, 0);
+    int error = it->second->replacement->commit();
+    delete it->second;
+    files_.erase(it);
+    if (error) return failed(writeError(error), error);
+    return succeeded();
+}
+
+std::optional<FileIdentity> Dos::identify(std::string_view name) {
+    struct stat st {};
+    if (::stat(hostPath(name).c_str(), &st) != 0) {
+        failed(errorFromErrno(errno, kDosFileNotFound), errno);
+        return std::nullopt;
+    }
+    succeeded();
+    return FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
 }
 
 long Dos::seek(int handle, long offset, DosSeek origin) {
     auto it = files_.find(handle);
     if (it == files_.end()) {
-        lastError_ = kDosInvalidHandle;
+        failed(kDosInvalidHandle, 0);
         return -1;
     }
     int whence = origin == kDosSeekSet ? SEEK_SET : origin == kDosSeekCur ? SEEK_CUR : SEEK_END;
     off_t position = ::lseek(it->second->fd, offset, whence);
     if (position < 0) {
-        lastError_ = kDosInvalidFunction;
+        failed(kDosInvalidFunction, 0);
         return -1;
     }
-    lastError_ = kDosOk;
+    succeeded();
     return long(position);
 }
 
 bool Dos::close(int handle) {
     auto it = files_.find(handle);
     if (it == files_.end()) {
-        lastError_ = kDosInvalidHandle;
+        failed(kDosInvalidHandle, 0);
         return false;
     }
-    int result = ::close(it->second->fd);
-    delete it->second;
+    int result = it->second->replacement ? 0 : ::close(it->second->fd);
+    delete it->second;  // a replacement not committed is dropped
     files_.erase(it);
-    lastError_ = result == 0 ? kDosOk : kDosWriteFault;
+    if (result == 0) succeeded(); else failed(kDosWriteFault, errno);
     return result == 0;
 }
 
@@ -329,14 +401,15 @@ bool Dos::remove(std::string_view name) {
     fs::path path = hostPath(name);
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        lastError_ = kDosAccessDenied;
+        failed(kDosAccessDenied, EISDIR);
         return false;
     }
     if (::unlink(path.c_str()) != 0) {
-        lastError_ = errorFromErrno(errno, kDosAccessDenied);
+        failed(errorFromErrno(errno, kDosAccessDenied), errno);
         return false;
     }
-    lastError_ = kDosOk;
+    host::releaseTemporary(path.string());
+    succeeded();
     return true;
 }
 
@@ -344,10 +417,10 @@ bool Dos::rename(std::string_view from, std::string_view to) {
     fs::path source = hostPath(from);
     fs::path target = hostPath(to);
     if (::rename(source.c_str(), target.c_str()) != 0) {
-        lastError_ = errorFromErrno(errno, kDosAccessDenied);
+        failed(errorFromErrno(errno, kDosAccessDenied), errno);
         return false;
     }
-    lastError_ = kDosOk;
+    succeeded();
     return true;
 }
 

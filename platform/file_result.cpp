@@ -1,5 +1,8 @@
 #include "platform/file_result.h"
 
+#include <cerrno>
+
+#include "host/replace_file.h"
 #include "pc/dos.h"
 
 namespace platform {
@@ -29,11 +32,27 @@ const char* words(FileError error) {
 std::string FileResult::reason() const {
     if (ok()) return {};
     if (detail.empty()) return words(error);
-    if (error == FileError::BadContent) return detail;
+    if (error == FileError::BadContent || error == FileError::Other) return detail;
     return std::string(words(error)) + ": " + detail;
 }
 
-FileResult FileResult::fromDos(int dosError) {
+FileResult FileResult::fromDos(int dosError, int hostError) {
+    if (dosError == pc::kDosOk) return {};
+    switch (hostError) {
+    case 0: break;
+    case ENOSPC: return failure(FileError::DiskFull);
+    case EDQUOT: return failure(FileError::DiskFull, "disk quota exceeded");
+    case EACCES:
+    case EPERM: return failure(FileError::Denied);
+    case EROFS: return failure(FileError::Denied, "read-only file system");
+    case ENOENT: return failure(dosError == pc::kDosPathNotFound ? FileError::PathNotFound : FileError::NotFound);
+    case ENOTDIR: return failure(FileError::PathNotFound, "not a directory");
+    case EISDIR: return failure(FileError::NotAFile, "a directory");
+    case host::kNotRegularFile: return failure(FileError::NotAFile);
+    case EFBIG: return failure(FileError::TooLarge);
+    case ENOMEM: return failure(FileError::TooLarge, "out of memory");
+    default: return failure(FileError::Other, host::fileErrorText(hostError));
+    }
     switch (dosError) {
     case pc::kDosOk: return {};
     case pc::kDosFileNotFound: return failure(FileError::NotFound);

@@ -33,8 +33,9 @@ struct FileResult {
     std::string reason() const;
 
     static FileResult failure(FileError error, std::string detail = {}) { return {error, std::move(detail)}; }
-    // The failure a DOS error code stands for.
-    static FileResult fromDos(int dosError);
+    // The failure a DOS error code stands for; the host's error, when there
+    // is one, says more precisely why.
+    static FileResult fromDos(int dosError, int hostError = 0);
 };
 
 }  // namespace platform

@@ -57,6 +57,18 @@ int Files::frename(std::string_view from, std::string_view to) {
     return ok ? 0 : -1;
 }
 
+int Files::freplace(std::string_view name) {
+    int handle = dos_.replace(name);
+    note();
+    return handle;
+}
+
+bool Files::fcommit(int handle) {
+    bool ok = dos_.commit(handle);
+    note();
+    return ok;
+}
+
 int Files::fcreateBeside(std::string_view beside, std::string& path) {
     size_t cut = beside.find_last_of("\\/:");
     std::string_view dir = cut == std::string_view::npos ? std::string_view{} : beside.substr(0, cut + 1);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pc/dos.h"
+#include "platform/file_result.h"
 
 namespace platform {
 
@@ -51,8 +52,15 @@ public:
     // Creates a new file with a unique name in the directory of `beside`
     // (for writing a temporary file next to a target); `path` receives its name.
     int fcreateBeside(std::string_view beside, std::string& path);
+    // A write-only handle whose bytes replace `name` at fcommit() (see
+    // pc::Dos::replace); fclose() without fcommit() drops them.
+    int freplace(std::string_view name);
+    bool fcommit(int handle);
     bool file(std::string_view name);
     int ferror() const { return error_; }
+    // The host's error behind ferror(), and both as a result for the user.
+    int hostError() const { return hostError_; }
+    FileResult lastResult() const { return FileResult::fromDos(error_, hostError_); }
 
     // Whole file, at most kMemoReadLimit bytes, a final byte 26 dropped;
     // "" when it cannot be read.
@@ -63,9 +71,13 @@ public:
     pc::Dos& dos() { return dos_; }
 
 private:
-    void note() { error_ = dos_.lastError(); }
+    void note() {
+        error_ = dos_.lastError();
+        hostError_ = dos_.lastHostError();
+    }
     pc::Dos& dos_;
     int error_ = 0;
+    int hostError_ = 0;
 };
 
 }  // namespace platform

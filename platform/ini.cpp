@@ -54,6 +54,8 @@ IniStore iniparse(std::string_view text, std::string_view section) {
         } else if (c == '\x8D' && next == '\n') {
             prepared += ' ';
             ++i;
+        } else if (c == '\n') {
+            prepared += '@';  // a line feed alone ends a line too
         } else {
             prepared += c;
         }

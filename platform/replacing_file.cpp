@@ -12,13 +12,8 @@ ReplacingFile::~ReplacingFile() { abandon(); }
 
 FileResult ReplacingFile::open() {
     if (target_.empty()) return result_ = FileResult::failure(FileError::NotFound, "no file name");
-    if (files_.file(target_)) {
-        int probe = files_.fopen(target_, kFoWrite);
-        if (probe < 0) return result_ = FileResult::fromDos(files_.ferror());
-        files_.fclose(probe);
-    }
-    handle_ = files_.fcreateBeside(target_, temporary_);
-    if (handle_ < 0) return result_ = FileResult::fromDos(files_.ferror());
+    handle_ = files_.freplace(target_);
+    if (handle_ < 0) return result_ = files_.lastResult();
     buffer_.reserve(kBufferSize);
     return result_ = {};
 }
@@ -39,34 +34,27 @@ void ReplacingFile::flush() {
 }
 
 void ReplacingFile::fail() {
-    result_ = FileResult::fromDos(files_.ferror());
+    result_ = files_.lastResult();
     if (result_) result_ = FileResult::failure(FileError::WriteFault);
 }
 
 FileResult ReplacingFile::commit() {
     if (handle_ < 0) return result_ ? FileResult::failure(FileError::Other, "not open") : result_;
     flush();
-    const bool closed = files_.fclose(handle_);
-    handle_ = -1;
-    if (result_ && !closed) fail();
-    if (result_ && files_.frename(temporary_, target_) != 0) result_ = FileResult::fromDos(files_.ferror());
-    if (result_) {
-        temporary_.clear();
+    if (!result_) {
+        abandon();
         return result_;
     }
-    FileResult failed = result_;
-    abandon();
-    return failed;
+    const int handle = handle_;
+    handle_ = -1;
+    if (!files_.fcommit(handle)) result_ = files_.lastResult();
+    return result_;
 }
 
 void ReplacingFile::abandon() {
     if (handle_ >= 0) {
-        files_.fclose(handle_);
+        files_.fclose(handle_);  // drops the temporary file
         handle_ = -1;
-    }
-    if (!temporary_.empty()) {
-        files_.ferase(temporary_);
-        temporary_.clear();
     }
 }
 

@@ -34,7 +34,6 @@ private:
 
     Files& files_;
     std::string target_;
-    std::string temporary_;
     std::string buffer_;
     int handle_ = -1;
     FileResult result_;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "pc/dos.h"
 #include "terminal/display.h"
 #include "terminal/mouse.h"
 #include "terminal/primitives.h"
@@ -18,8 +19,8 @@
 
 namespace terminal {
 
-// Where region files are made: the root directory of drive C.
-inline constexpr std::string_view kRegionDirectory = "c:\\";
+// Where region files are made: the run's scratch directory.
+inline constexpr std::string_view kRegionDirectory = pc::kScratchDrive;
 inline constexpr int kRegionNameSize = 12;
 
 class Regions {

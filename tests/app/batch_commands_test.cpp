@@ -6,6 +6,7 @@
 
 #include "designio/designfile.h"
 #include "designio/fixtures.h"
+#include "support/param_name.h"
 
 namespace app {
 namespace {
@@ -48,20 +49,21 @@ TEST_F(BatchTest, GenerateTheWorkedExampleFromItsDesignFile) {
 TEST_F(BatchTest, FileErrorsNameTheFile) {
     std::ostringstream messages;
     EXPECT_EQ(generateCommand(dir_, "MISSING.PRF", std::nullopt, messages), kExitFileError);
-    EXPECT_EQ(messages.str(), "velksd: MISSING.PRF: An error ocurred loading the file\n");
+    EXPECT_EQ(messages.str(), "velksd: MISSING.PRF: An error ocurred loading the file: no such file\n");
     EXPECT_EQ(fileCount(), 0u);
 
     putDesign("A.PRF", test::exampleDesign());
     messages.str("");
     EXPECT_EQ(generateCommand(dir_, "A.PRF", "NODIR/A.PRG", messages), kExitFileError);
     EXPECT_EQ(messages.str(),
-              "velksd: A.PRF: The file has been loaded\nvelksd: NODIR/A.PRG: An error ocurred saving the file\n");
+              "velksd: A.PRF: The file has been loaded\n"
+              "velksd: NODIR/A.PRG: An error ocurred saving the file: no such directory\n");
 
     std::ostringstream out;
     messages.str("");
     EXPECT_EQ(listCommand(dir_, "NONE.PRF", out, messages), kExitFileError);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(messages.str(), "velksd: NONE.PRF: An error ocurred loading the file\n");
+    EXPECT_EQ(messages.str(), "velksd: NONE.PRF: An error ocurred loading the file: no such file\n");
 }
 
 TEST_F(BatchTest, ListShowsOneLinePerEntity) {
@@ -106,7 +108,8 @@ TEST_F(ImportCommandTest, SkipsAreReportedAndStrictWritesNothing) {
 
     messages.str("");
     EXPECT_EQ(importCommand(dir_, "A.PRG", "NODIR/B.PRF", "a", false, messages), kExitFileError);
-    EXPECT_NE(messages.str().find("velksd: NODIR/B.PRF: An error ocurred saving the file\n"), std::string::npos);
+    EXPECT_NE(messages.str().find("velksd: NODIR/B.PRF: An error ocurred saving the file: no such directory\n"),
+              std::string::npos);
     messages.str("");
     EXPECT_EQ(importCommand(dir_, "A.PRG", "B.PRF", "a", false, messages), kExitDone);
     EXPECT_NE(messages.str().find("velksd: B.PRF: imported 1 entities, skipped 2 statements, noted 1 changes\n"), std::string::npos)
@@ -117,11 +120,89 @@ TEST_F(ImportCommandTest, SkipsAreReportedAndStrictWritesNothing) {
 TEST_F(ImportCommandTest, FileErrors) {
     std::ostringstream messages;
     EXPECT_EQ(importCommand(dir_, "MISSING.PRG", std::nullopt, std::nullopt, false, messages), kExitFileError);
-    EXPECT_EQ(messages.str(), "velksd: MISSING.PRG: An error ocurred loading the file\n");
+    EXPECT_EQ(messages.str(), "velksd: MISSING.PRG: An error ocurred loading the file: no such file\n");
     put("A.PRG", test::kExampleCode);
     messages.str("");
     EXPECT_EQ(importCommand(dir_, "A.PRG", std::nullopt, "Other", false, messages), kExitFileError);
     EXPECT_EQ(messages.str(), "velksd: A.PRG: no function Other\n");
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+TEST_F(ImportCommandTest, DeepNestingIsASkipWithItsLineAndLongStatementsAreCut) {
+    put("DEEP.PRG", "FUNCTION A()\n@ 1, 1 SAY \"x\"\n@ 2, 1 SAY " + std::string(300, '(') + "1" +
+                        std::string(300, ')') + "\n@ 3, 1 SAY " + std::string(60000, '(') + "\nRETURN NIL\n");
+    std::ostringstream messages;
+    EXPECT_EQ(importCommand(dir_, "DEEP.PRG", std::nullopt, std::nullopt, false, messages), kExitDone);
+    const std::string report = messages.str();
+    EXPECT_NE(report.find("\nDEEP.PRG:3: skipped: @ 2, 1 SAY ("), std::string::npos) << report;
+    EXPECT_NE(report.find(" ... (nested deeper than 256 levels)\nDEEP.PRG:4: skipped: @ 3, 1 SAY ((("),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find(" ... (more than 10000 tokens)\n"), std::string::npos) << report;
+    EXPECT_LT(report.size(), 600u);
+    EXPECT_EQ(get("DEEP.PRF").size(), kRecordSize);
+}
+
+// Every command that writes refuses to write over its own input, whatever
+// name reaches it; the input stays as it was.
+struct OwnInput {
+    std::string command;
+    std::string input;   // made as a design
+    std::optional<std::string> output;
+};
+
+class SameFileTest : public test::ScratchDir, public ::testing::WithParamInterface<OwnInput> {};
+
+TEST_P(SameFileTest, IsRefused) {
+    const OwnInput& c = GetParam();
+    std::string bytes;
+    for (const Entity& e : test::exampleDesign()) bytes += encodeRecord(e);
+    put(c.input, bytes);
+    std::ostringstream messages;
+    const int status = c.command == "generate" ? generateCommand(dir_, c.input, c.output, messages)
+                                               : importCommand(dir_, c.input, c.output, std::nullopt, false, messages);
+    EXPECT_EQ(status, kExitFileError);
+    EXPECT_NE(messages.str().find("is the input " + c.input + "; nothing written\n"), std::string::npos)
+        << messages.str();
+    EXPECT_EQ(get(c.input), bytes);
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SameFileTest,
+                         ::testing::Values(OwnInput{"generate", "D2.PRF", "D2.PRF"},
+                                           OwnInput{"generate", "D2.PRF", "d2.prf"},
+                                           OwnInput{"generate", "D2.PRF", "C:\\D2.PRF"},
+                                           OwnInput{"generate", "old.prg", std::nullopt},
+                                           OwnInput{"import", "SRC.PRF", std::nullopt},
+                                           OwnInput{"import", "SRC.PRG", "./SRC.PRG"}),
+                         [](const auto& p) {
+                             const OwnInput& c = p.param;
+                             return testsupport::paramName(c.command + " " + c.input + " to " +
+                                                           c.output.value_or("its default"));
+                         });
+
+TEST_F(BatchTest, DriveLettersNameTheCurrentDirectory) {
+    putDesign("D.PRF", test::exampleDesign());
+    std::ostringstream messages;
+    EXPECT_EQ(generateCommand(dir_, "D.PRF", "C:\\OUT.PRG", messages), kExitDone);
+    EXPECT_EQ(generateCommand(dir_, "c:D.PRF", "C:X.PRG", messages), kExitDone);
+    EXPECT_EQ(generateCommand(dir_, "D.PRF", "d:\\Y.PRG", messages), kExitDone);
+    EXPECT_EQ(get("OUT.PRG"), test::kExampleCode);
+    EXPECT_EQ(get("X.PRG"), test::kExampleCode);
+    EXPECT_EQ(get("Y.PRG"), test::kExampleCode);
+}
+
+TEST_F(BatchTest, AFileThatIsNotADesignIsRefusedAndNothingWritten) {
+    const std::string source = "FUNCTION Main()\r\n   @ 1, 2 SAY \"Hi\"\r\nRETURN NIL\r\n";
+    put("CUSTEDIT.PRG", source);
+    std::ostringstream messages, out;
+    EXPECT_EQ(generateCommand(dir_, "CUSTEDIT.PRG", std::nullopt, messages), kExitFileError);
+    EXPECT_EQ(listCommand(dir_, "CUSTEDIT.PRG", out, messages), kExitFileError);
+    const std::string refused =
+        "velksd: CUSTEDIT.PRG is not a design file (its size is not a whole number of records)\n";
+    EXPECT_EQ(messages.str(), refused + refused);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(get("CUSTEDIT.PRG"), source);
     EXPECT_EQ(fileCount(), 1u);
 }
 

@@ -148,8 +148,8 @@ TEST_F(DesignerProgram, RenderAnsiWritesTheDesignAreaInColour) {
     EXPECT_NE(ansi[0].find("\x1b[97;44m\u2554"), std::string::npos) << ansi[0];  // W+/B frame corner
 
     const std::string design = get("FORM.PRF");
-    EXPECT_EQ(run("render FORM.PRF --ansi FORM.PRF"), 2);  // never over its own input
-    EXPECT_EQ(run("render form.prf -o FORM.PRF"), 2);     // found as DOS finds it
+    EXPECT_EQ(run("render FORM.PRF --ansi FORM.PRF"), 1);  // never over its own input
+    EXPECT_EQ(run("render form.prf -o FORM.PRF"), 1);     // found as DOS finds it
     EXPECT_EQ(get("FORM.PRF"), design);
     EXPECT_EQ(run("render FORM.PRF --ansi no/such/dir/a.ans"), 1);
     EXPECT_EQ(get("stderr.txt").rfind("velksd: cannot write no/such/dir/a.ans: ", 0), 0u) << get("stderr.txt");
@@ -165,6 +165,14 @@ TEST_F(DesignerProgram, RenderFailuresNameTheFile) {
     EXPECT_EQ(get("stderr.txt").rfind("velksd: cannot write no/such/dir/a.png: ", 0), 0u) << get("stderr.txt");
     EXPECT_EQ(run("render A.PRF"), 2);
     EXPECT_EQ(run("render A.PRF -o a.png --dump"), 2);
+
+    // The design is never replaced by its picture, nor a device by a file.
+    EXPECT_EQ(run("render A.PRF -o a.png --dump A.PRF"), 1);
+    EXPECT_EQ(get("stderr.txt"), "velksd: A.PRF: is the input A.PRF; nothing written\n");
+    EXPECT_EQ(get("A.PRF"), "");
+    EXPECT_EQ(run("render A.PRF -o /dev/null"), 1);
+    EXPECT_EQ(get("stderr.txt"), "velksd: cannot write /dev/null: not a regular file\n");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 }  // namespace

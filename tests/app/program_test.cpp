@@ -90,6 +90,13 @@ TEST_F(ProgramTest, WithoutADisplayItPointsToTheHeadlessMode) {
     EXPECT_TRUE(r.err.ends_with(". Run it headless with --headless --script FILE.\n")) << r.err;
 }
 
+TEST_F(ProgramTest, WithNoDisplayAtAllItSaysSoAndEnds) {
+    const Result r = run("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "velksd: cannot open a window (no display); use --headless --script FILE\n");
+    EXPECT_FALSE(fs::exists(dir / "velksd.ini"));
+}
+
 TEST_F(ProgramTest, TheDesignerEndsOnEscAndYAndAnUnwritableDumpStopsTheRun) {
     file("s.txt", "key Space\nkey Esc\nkey y\ndump after.txt\n");
     EXPECT_EQ(run("--headless --script s.txt").status, 0);
@@ -97,7 +104,7 @@ TEST_F(ProgramTest, TheDesignerEndsOnEscAndYAndAnUnwritableDumpStopsTheRun) {
     file("s.txt", "dump \"no/such/dir/a.txt\"\n");
     const Result r = run("--headless --script s.txt");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "velksd: cannot write no/such/dir/a.txt: No such file or directory\n");
+    EXPECT_EQ(r.err, "velksd: cannot write no/such/dir/a.txt: no such file or directory\n");
 }
 
 }  // namespace

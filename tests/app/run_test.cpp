@@ -223,7 +223,7 @@ TEST_F(RunTest, AnImportedFrameRoundASayShowsTheSourcesScreen) {
 TEST_F(RunTest, AMissingDesignAndBadUsage) {
     const Result missing = run("NOTHERE.PRF", "key Enter\n");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "velksd: NOTHERE.PRF: An error ocurred loading the file\n");
+    EXPECT_EQ(missing.err, "velksd: NOTHERE.PRF: An error ocurred loading the file: no such file\n");
     EXPECT_EQ(command("run").status, 2);
     EXPECT_EQ(command("run A.PRF B.PRF").status, 2);
 }

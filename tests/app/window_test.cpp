@@ -295,7 +295,8 @@ TEST_F(WindowTest, AFormShowsItsCursorAndTheMouseDrawsAndMovesABox) {
     EXPECT_TRUE(frameAt(*moved, 12, 35)) << "the bottom-right corner now at design row 8, column 35";
     EXPECT_FALSE(frameAt(*moved, 6, 5)) << "the old top-left corner is empty";
 
-    x("xdotool key --window " + window + " --delay 100 Escape y");
+    // Leaving: the exit question, then the question about the unsaved box.
+    x("xdotool key --window " + window + " --delay 100 Escape y y");
     EXPECT_EQ(designer->wait(10s), std::optional<int>(0));
 }
 

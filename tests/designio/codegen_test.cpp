@@ -161,6 +161,10 @@ TEST_F(CodeSettingsTest, TheHeaderIsTheFileNamedByCabfile) {
     EXPECT_EQ(generateCode(design, codeSettings(config("CABFILE = head.inc \r\n"), files())),
               "* other\r\n" + kExampleCode);
     EXPECT_EQ(generateCode(design, codeSettings(config("CABFILE=missing.txt\r\n"), files())), kExampleCode);
+
+    // Lines ended with LF alone get the code's CR LF; a lone CR stays a byte.
+    put("unix.inc", "* one\n* two\r\n* x\ry\n");
+    EXPECT_EQ(codeSettings(config("CABFILE=unix.inc\n"), files()).header, "* one\r\n* two\r\n* x\ry\r\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "support/param_name.h"
 
 namespace designio {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(DesignFileTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(get("SCREEN.PRF"), first);
 }
 
-TEST_F(DesignFileTest, EmptyShortAndTrailingPieces) {
+TEST_F(DesignFileTest, EmptyDesignEndMarkAndManyRecords) {
     ASSERT_TRUE(writeDesign(files(), "EMPTY.PRF", EntityQueue{}));
     EXPECT_EQ(get("EMPTY.PRF"), "");
 
@@ -94,15 +95,12 @@ TEST_F(DesignFileTest, EmptyShortAndTrailingPieces) {
     ASSERT_TRUE(readDesign(files(), "EMPTY.PRF", q));
     EXPECT_TRUE(q.empty());
 
+    // One end-of-file byte after the records is allowed.
     const std::string one = encodeRecord(makeRectangle(kScroll, 1, 2, 3, 4, "W/B"));
-    put("500.PRF", one + std::string(21, 'z'));
-    ASSERT_TRUE(readDesign(files(), "500.PRF", q));
+    put("EOF.PRF", one + "\x1A");
+    ASSERT_TRUE(readDesign(files(), "EOF.PRF", q));
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q.at(1).nX2, 4);
-
-    put("SHORT.PRF", one.substr(0, 478));
-    ASSERT_TRUE(readDesign(files(), "SHORT.PRF", q));
-    EXPECT_TRUE(q.empty());
 
     // Many records: more than one block of reads and writes.
     EntityQueue big;
@@ -115,7 +113,8 @@ TEST_F(DesignFileTest, EmptyShortAndTrailingPieces) {
 
 TEST_F(DesignFileTest, KindsOutsideTheRangeLoadAsTheyStand) {
     std::string records = encodeRecord(Entity(0, 1, 1, 1, 1)) + encodeRecord(makeSay(1, 1, "\"x\"", "x", ""));
-    records[kRecordSize] = '#';
+    records[kRecordSize] = '0';
+    records.replace(kRecordSize + 474, 5, "*****");  // a size that did not fit its field
     put("ODD.PRF", records);
     EntityQueue q;
     ASSERT_TRUE(readDesign(files(), "ODD.PRF", q));
@@ -125,6 +124,47 @@ TEST_F(DesignFileTest, KindsOutsideTheRangeLoadAsTheyStand) {
     EXPECT_EQ(q.at(2).cParsed(), "x");
     EXPECT_EQ(queueLine(q.at(2)).substr(0, 18), std::string(14, ' ') + "   1");
 }
+
+// Files that are not designs: refused with the reason, the design kept.
+struct NotADesign {
+    std::string name;
+    std::string bytes;
+    std::string why;
+};
+
+std::string say() { return encodeRecord(makeSay(1, 1, "\"x\"", "x", "")); }
+std::string with(std::string record, size_t at, std::string_view bytes) { return record.replace(at, bytes.size(), bytes); }
+
+class NotADesignFile : public test::ScratchDir, public ::testing::WithParamInterface<NotADesign> {};
+
+TEST_P(NotADesignFile, IsRefusedAndTheDesignKept) {
+    put("IN.PRF", GetParam().bytes);
+    EntityQueue q = test::exampleDesign();
+    const platform::FileResult read = readDesign(files(), "IN.PRF", q);
+    EXPECT_EQ(read.error, platform::FileError::BadContent);
+    EXPECT_EQ(read.detail, GetParam().why);
+    EXPECT_EQ(q.size(), 9u);
+}
+
+const std::string kWhole = "its size is not a whole number of records";
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NotADesignFile,
+    ::testing::Values(NotADesign{"one byte short", say().substr(1), kWhole},
+                      NotADesign{"21 bytes past a record", say() + std::string(21, 'z'), kWhole},
+                      NotADesign{"a byte after the end mark", say() + "\x1A\x1A", kWhole},
+                      NotADesign{"one byte that is not the end mark", say() + "\n", kWhole},
+                      NotADesign{"a Clipper source",
+                                 "FUNCTION Main()\r\n   @ 1, 2 SAY \"Hi\"\r\nRETURN NIL\r\n", kWhole},
+                      NotADesign{"a record of NUL bytes", std::string(kRecordSize, '\0'),
+                                 "the kind of record 1 is not a number"},
+                      NotADesign{"a letter for the kind in record 2", say() + with(say(), 0, "x"),
+                                 "the kind of record 2 is not a number"},
+                      NotADesign{"letters for a coordinate", with(say(), 3, "ab"),
+                                 "a coordinate of record 1 is not a number"},
+                      NotADesign{"a minus alone", with(say(), 7, " -"), "a coordinate of record 1 is not a number"},
+                      NotADesign{"text in the size", with(say(), 474, "12 ab"), "the size of record 1 is not a number"}),
+    [](const auto& p) { return testsupport::paramName(p.param.name); });
 
 TEST_F(DesignFileTest, FailuresKeepTheDesignAndTheOldFile) {
     EntityQueue q = test::exampleDesign();
@@ -137,7 +177,10 @@ TEST_F(DesignFileTest, FailuresKeepTheDesignAndTheOldFile) {
     put("OLD.PRF", "previous design");
     {
         test::FullDisk full(2 * kRecordSize);
-        EXPECT_EQ(writeDesign(files(), "OLD.PRF", q).error, platform::FileError::WriteFault);
+        // The file size limit stands in for a full disk.
+        const platform::FileResult written = writeDesign(files(), "OLD.PRF", q);
+        EXPECT_EQ(written.error, platform::FileError::TooLarge);
+        EXPECT_FALSE(written.reason().empty());
     }
     EXPECT_EQ(get("OLD.PRF"), "previous design");
     EXPECT_EQ(fileCount(), 2u);  // OLD.PRF and the directory: no temporary left

@@ -104,6 +104,19 @@ TEST_F(Designer, TheWelcomeBoxEndsByItselfAfterThirtySeconds) {
     EXPECT_NE(get("after.txt").find("Push Enter to draw a new entity"), std::string::npos);
 }
 
+TEST_F(Designer, EscYAsksBeforeLeavingChangesThatAreNotSaved) {
+    put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname#\r\n");
+    // A Read entity added, then Esc, Y: the second question; N stays, Y leaves.
+    Rig rig(dir_, "key Space\nkey Enter\nkey Down 7\nkey Enter\nkey y\nkey Esc\nkey y\n" + dump("asked.txt") +
+                      "key n\n" + dump("stayed.txt") + "key Esc\nkey y\nkey y\n");
+    EXPECT_EQ(rig.run([&] { rig.ed.MAIN(); }), 0);
+    EXPECT_NE(get("asked.txt").find("The design has changed since it was saved. Leave it without saving? (Y/N)"),
+              std::string::npos)
+        << get("asked.txt");
+    EXPECT_NE(get("stayed.txt").find("Push Enter to draw a new entity"), std::string::npos) << get("stayed.txt");
+    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE= noname#\r\n\x1a");
+}
+
 TEST_F(Designer, WithoutVelksdIniTheExitCreatesNoFile) {
     Rig rig(dir_, "key Space\nkey Esc\nkey Y\n");
     EXPECT_EQ(rig.run([&] { rig.ed.MAIN(); }), 0);

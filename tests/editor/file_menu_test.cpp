@@ -34,6 +34,7 @@ protected:
             rig_->watchWaits();
             rig_->ed.state.cFileName = name;
             rig_->ed.state.aQueue.append(designio::makeSay(1, 2, "\"Hi\"", "Hi", ""));
+            rig_->ed.state.known.savedRecords = designio::encodeRecord(rig_->ed.state.aQueue.at(1));
             for (int r = 0; r <= 29; ++r) before_.push_back(rig_->row(r));
             body(rig_->ed);
             for (int r = 0; r <= 29; ++r) after_.push_back(rig_->row(r));
@@ -189,10 +190,85 @@ TEST_F(FileMenu, GenerateCodeAsksFirstWhenTheDesignHasErrors) {
     EXPECT_EQ(files(), std::vector<std::string>{"noname.PRG"});
 
     // Without errors nothing is asked: the first box is the result.
+    std::filesystem::remove(dir_ / "noname.PRG");
     Rig& clean = run("key Down 2\nkey Enter\nkey Enter\nwait 11\nkey Enter\n", "noname",
                      [](Editor& ed) { editor::FILEOPT(ed, 0); });
     ASSERT_FALSE(clean.waits.empty());
     EXPECT_NE(Rig::rowOf(clean.waits[0].screen, 21).find("The code has been generated"), std::string::npos);
+}
+
+// The question on row 21 of the first box the user saw after the name.
+std::string question(const Rig& rig, size_t wait) {
+    return wait < rig.waits.size() ? Rig::rowOf(rig.waits[wait].screen, 21) : std::string("(no wait)");
+}
+
+TEST_F(FileMenu, SaveAndGenerateAskBeforeReplacingAFileThisRunDidNotWrite) {
+    const std::string old = designio::encodeRecord(designio::makeRead());
+    struct Case {
+        int item;
+        const char* name;
+    } cases[] = {{editor::kFileSave, "SCREEN.PRF"}, {editor::kGenerateCode, "CUSTEDIT.PRG"}};
+    for (const Case& c : cases) {
+        put(c.name, old);
+        // N: nothing written, nothing changed.
+        Rig& no = run("wait 11\nkey Enter\nwait 11\nkey n\n", "noname",
+                      [&](Editor& ed) { editor::FILEOPT(ed, c.item, c.name); });
+        EXPECT_NE(question(no, 1).find(std::string(c.name) + " exists. Replace it? (Y/N)"), std::string::npos)
+            << question(no, 1);
+        EXPECT_EQ(get(c.name), old);
+        EXPECT_EQ(fileName(), "noname");
+        EXPECT_EQ(after_, before_);
+
+        // Y writes it; the next write of the same file in this run asks no more.
+        Rig& yes = run("wait 11\nkey Enter\nkey y\nwait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\n",
+                       "noname", [&](Editor& ed) {
+                           editor::FILEOPT(ed, c.item, c.name);
+                           editor::FILEOPT(ed, c.item, c.name);
+                       });
+        EXPECT_NE(get(c.name), old);
+        ASSERT_EQ(yes.waits.size(), 4u) << c.name;
+        EXPECT_EQ(question(yes, 3).find("Replace"), std::string::npos) << question(yes, 3);
+    }
+}
+
+TEST_F(FileMenu, LoadAsksBeforeDroppingChangesThatAreNotSaved) {
+    put("SCREEN.PRF", designio::encodeRecord(designio::makeRead()));
+    Rig& rig = run("wait 11\nkey Enter\nwait 11\nkey n\n", "noname", [](Editor& ed) {
+        ed.state.aQueue.append(designio::makeRead());
+        editor::FILEOPT(ed, 2, "SCREEN.PRF");
+    });
+    EXPECT_EQ(question(rig, 1).substr(3, 74),
+              "The design has changed since it was saved. Leave it without saving? (Y/N) ");
+    EXPECT_EQ(rig.ed.state.aQueue.size(), 2u) << "the design is kept";
+    EXPECT_EQ(fileName(), "noname");
+
+    // Unchanged (as loaded or saved), the design is dropped without a question.
+    Rig& again = run("wait 11\nkey Enter\nwait 11\nkey Enter\n", "noname",
+                     [](Editor& ed) { editor::FILEOPT(ed, 2, "SCREEN.PRF"); });
+    EXPECT_NE(question(again, 1).find("The file has been loaded"), std::string::npos) << question(again, 1);
+    EXPECT_EQ(again.ed.state.aQueue.size(), 1u);
+}
+
+TEST_F(FileMenu, FailuresSayWhy) {
+    put("NOTES.TXT", "not a design at all\r\n");
+    std::filesystem::create_directory(dir_ / "DIR.PRF");
+    struct Case {
+        int item;
+        const char* name;
+        std::string message;
+    } cases[] = {
+        {editor::kFileLoad, "NOTES.TXT", "NOTES.TXT is not a design file: its size is not a whole number of records"},
+        {editor::kFileLoad, "NONE.PRF", "An error ocurred loading the file: no such file"},
+        {editor::kFileSave, "NODIR\\A.PRF", "An error ocurred saving the file: no such directory"},
+        {editor::kGenerateCode, "DIR.PRF", "An error ocurred saving the file: not a regular file: a directory"},
+    };
+    for (const Case& c : cases) {
+        Rig& rig = run("wait 11\nkey Enter\nwait 11\nkey Enter\n", "noname",
+                       [&](Editor& ed) { editor::FILEOPT(ed, c.item, c.name); });
+        EXPECT_NE(question(rig, 1).find(c.message), std::string::npos) << question(rig, 1);
+        EXPECT_EQ(rig.ed.state.aQueue.size(), 1u);
+    }
+    EXPECT_EQ(get("NOTES.TXT"), "not a design at all\r\n");
 }
 
 }  // namespace

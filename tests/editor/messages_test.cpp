@@ -69,8 +69,8 @@ TEST_F(Messages, LongMessagesAreCutSoTheBoxesStayOnTheScreen) {
     });
     ASSERT_EQ(rig.waits.size(), 2u);
     const std::string inquire = Rig::rowOf(rig.waits[0].screen, 21), show = Rig::rowOf(rig.waits[1].screen, 21);
-    EXPECT_EQ(drawnSpan(inquire), std::make_pair(3, 79));
-    EXPECT_EQ(inquire.substr(5, 72), std::string(71, 'M') + " ");
+    EXPECT_EQ(drawnSpan(inquire), std::make_pair(1, 79)) << "a question past 71 characters moves left";
+    EXPECT_EQ(inquire.substr(3, 74), std::string(73, 'M') + " ");
     EXPECT_EQ(drawnSpan(show), std::make_pair(1, 79));
     EXPECT_EQ(show.substr(3, 76), std::string(75, 'M') + " ");
 }

@@ -120,7 +120,7 @@ TEST_F(HeadlessFilesTest, AFileThatCannotBeWrittenStopsWithStatusOne) {
     const ProgramRun run = drive(host, pc);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.keys.size(), 1u);
-    EXPECT_EQ(errors.str(), "velksd: cannot write " + target + ": No such file or directory\n");
+    EXPECT_EQ(errors.str(), "velksd: cannot write " + target + ": no such file or directory\n");
 }
 
 }  // namespace

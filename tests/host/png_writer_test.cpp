@@ -54,7 +54,7 @@ TEST_F(PngWriterTest, FailureSaysWhyAndLeavesNoTemporary) {
     EXPECT_FALSE(writePng((dir / "a.png").string(), Frame{}, error));
     EXPECT_EQ(error, "empty frame");
     EXPECT_FALSE(writePng((dir / "missing" / "b.png").string(), Frame{1, 1, {0}}, error));
-    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(error, "no such file or directory");
     // The encoding succeeds but the rename over a directory fails.
     fs::create_directories(dir / "taken" / "inside");
     EXPECT_FALSE(writePng((dir / "taken").string(), Frame{1, 1, {0}}, error));

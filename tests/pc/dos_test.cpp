@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "support/scratch_dir.h"
@@ -68,13 +69,13 @@ TEST_F(DosTest, UniqueFilesLiveInAPrivateDirectoryGoneAtTheEnd) {
     {
         pc::Dos dos(dir_);
         std::string a, b;
-        int ha = dos.createUnique("C:\\", a);
-        int hb = dos.createUnique("c:\\", b);
+        int ha = dos.createUnique("?:\\", a);
+        int hb = dos.createUnique("?:\\", b);
         ASSERT_GE(ha, 5);
         ASSERT_GE(hb, 5);
         EXPECT_NE(a, b);
         EXPECT_EQ(a.size(), 11u);  // "C:\" and eight characters: fits 12 bytes with the NUL
-        EXPECT_EQ(a.substr(0, 3), "C:\\");
+        EXPECT_EQ(a.substr(0, 3), "?:\\");
         priv = dos.privateDirectory();
         EXPECT_EQ(fs::status(priv).permissions() & fs::perms::all, fs::perms::owner_all);
         dos.write(ha, "band", 4);
@@ -84,6 +85,44 @@ TEST_F(DosTest, UniqueFilesLiveInAPrivateDirectoryGoneAtTheEnd) {
         EXPECT_TRUE(fs::exists(priv / a.substr(3)));
     }
     EXPECT_FALSE(fs::exists(priv));
+}
+
+TEST_F(DosTest, DriveLettersNameTheStartDirectory) {
+    put("a.txt", "x");
+    pc::Dos dos(dir_);
+    for (const char* name : {"C:\\A.TXT", "c:a.txt", "D:\\a.txt", "C:\\.\\A.TXT"})
+        EXPECT_EQ(dos.hostPath(name), dir_ / "a.txt") << name;
+    std::string scratch;
+    int h = dos.createUnique(pc::kScratchDrive, scratch);
+    ASSERT_GE(h, 5);
+    dos.close(h);
+    EXPECT_EQ(dos.hostPath(scratch).parent_path(), dos.privateDirectory());
+    EXPECT_NE(dos.privateDirectory(), dir_);
+}
+
+TEST_F(DosTest, ReplacingKeepsTheOldFileUntilCommitAndSaysWhyNot) {
+    put("f.txt", "old");
+    pc::Dos dos(dir_);
+    int h = dos.replace("F.TXT");
+    ASSERT_GE(h, 5);
+    EXPECT_EQ(dos.write(h, "new", 3), 3);
+    EXPECT_EQ(get("f.txt"), "old");
+    EXPECT_TRUE(dos.commit(h));
+    EXPECT_EQ(get("f.txt"), "new");
+
+    h = dos.replace("f.txt");
+    dos.write(h, "lost", 4);
+    EXPECT_TRUE(dos.close(h));  // dropped
+    EXPECT_EQ(get("f.txt"), "new");
+
+    fs::create_directory(dir_ / "sub");
+    EXPECT_EQ(dos.replace("sub"), -1);
+    EXPECT_EQ(dos.lastError(), pc::kDosAccessDenied);
+    EXPECT_EQ(dos.lastHostError(), EISDIR);
+    EXPECT_EQ(dos.replace("none\\x.txt"), -1);
+    EXPECT_EQ(dos.lastError(), pc::kDosPathNotFound);
+    EXPECT_EQ(dos.lastHostError(), ENOENT);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "no temporary left";
 }
 
 }  // namespace

@@ -48,12 +48,14 @@ TEST(IniParse, SectionHeaderAndEndMarker) {
     EXPECT_EQ(iniparse("[VELKSD] any text\r\n" + body, "velksd").keys, Lines{"A"});  // prefix; name upper-cased
     EXPECT_EQ(iniparse("[X]\r\n# comment\r\nA=1\r\n", "X").keys, (Lines{"", "A"}));
     EXPECT_EQ(iniparse("  [VELKSD]\r\nA=1\r\n", "VELKSD"), IniStore{});  // not trimmed
-    // Unix line ends: one line, which is only the header.
-    EXPECT_EQ(iniparse("[VELKSD]\nA=1\nB=2\n", "VELKSD"), IniStore{});
-    // Tabs are four blanks; 0x8D 0x0A is a blank; "@" splits; blank lines vanish.
+    // A line feed alone ends a line as CR LF does, also mixed in one file.
+    EXPECT_EQ(iniparse("[VELKSD]\nA=1\nB=2\n", "VELKSD").keys, (Lines{"A", "B"}));
+    EXPECT_EQ(iniparse("[VELKSD]\r\nA=1\nB=2#c\r\n", "VELKSD").comments, (Lines{"", "c"}));
+    // Tabs are four blanks; 0x8D 0x0A is a blank; "@" splits; blank lines
+    // vanish; a carriage return alone is a character.
     IniStore s = iniparse("[S]\r\n\tK=v\x8D\nw\r\n   \r\nX=a@Y=b\r\nC=x\ry\nz", "S");
-    EXPECT_EQ(s.keys, (Lines{"    K", "X", "Y", "C"}));
-    EXPECT_EQ(s.values, (Lines{"v w", "a", "b", "x\ry\nz"}));
+    EXPECT_EQ(s.keys, (Lines{"    K", "X", "Y", "C", ""}));
+    EXPECT_EQ(s.values, (Lines{"v w", "a", "b", "x\ry", "z"}));
 }
 
 TEST(IniSave, PadsToTheOldWidthAndNeverAdds) {

@@ -35,7 +35,7 @@ TEST_P(Regions, OneCellFileSizeAndUniqueNames) {
     std::string second = rig.gt.SAVESCREEN(5, 5, 5, 5);
     EXPECT_NE(first, second);
     for (const std::string& name : {first, second}) {
-        EXPECT_EQ(name.substr(0, 3), "c:\\");
+        EXPECT_EQ(name.substr(0, 3), "?:\\");
         EXPECT_LE(name.size() + 1, 12u);
         fs::path file = hostFile(name);
         EXPECT_EQ(file.parent_path(), rig.machine.dos().privateDirectory());
@@ -73,7 +73,7 @@ TEST_P(Regions, WholeScreenSavedAndRestored) {
 TEST_P(Regions, RestoreWithoutAFileChangesNothing) {
     auto before = screenPixels(rig);
     callFunction(rig.gt, "RESTSCREEN", {0, 0, 0, 0});
-    rig.gt.RESTSCREEN(0, 0, 5, 5, "c:\\NOSUCH");
+    rig.gt.RESTSCREEN(0, 0, 5, 5, "?:\\NOSUCH");
     EXPECT_EQ(screenPixels(rig), before);
 }
 
