@@ -119,9 +119,9 @@ char typeLetter(const Entity& e) {
 class Checker {
 public:
     explicit Checker(const EntityQueue& queue) : queue_(queue) {
-        for (const Entity& e : queue) verticalLine_ = verticalLine_ || e.nKind == kVerticalLine;
+        for (const Entity& e : queue) verticalLine_ = verticalLine_ || e.nKind == EntityKind::VerticalLine;
         for (size_t pos = queue.size(); pos >= 1; --pos) {
-            if (queue.at(pos).nKind == kRead) {
+            if (queue.at(pos).nKind == EntityKind::Read) {
                 lastRead_ = pos;
                 break;
             }
@@ -177,9 +177,9 @@ private:
 
     void entity(size_t pos, const Entity& e) {
         switch (e.nKind) {
-        case kScroll:
-        case kDoubleBox:
-        case kSingleBox:
+        case EntityKind::Scroll:
+        case EntityKind::DoubleBox:
+        case EntityKind::SingleBox:
             row(pos, e.nY1, "top row");
             column(pos, e.nX1, "left column");
             row(pos, e.nY2, "bottom row");
@@ -187,7 +187,7 @@ private:
             colour(pos, e);
             paint(pos, e.nY1, e.nX1, e.nY2, e.nX2);
             break;
-        case kHorizontalLine: {
+        case EntityKind::HorizontalLine: {
             row(pos, e.nY1, "row");
             column(pos, e.nX1, "left column");
             column(pos, e.nX2, "right column");
@@ -200,7 +200,7 @@ private:
             paint(pos, e.nY1, e.nX1, e.nY1, e.nX2);
             break;
         }
-        case kVerticalLine: {
+        case EntityKind::VerticalLine: {
             row(pos, e.nY1, "top row");
             row(pos, e.nY2, "bottom row");
             column(pos, e.nX1, "column");
@@ -213,27 +213,27 @@ private:
             paint(pos, e.nY1, e.nX1, e.nY2, e.nX1);
             break;
         }
-        case kSay:
+        case EntityKind::Say:
             row(pos, e.nY1, "row");
             column(pos, e.nX1, "column");
             colour(pos, e);
             text(pos, e);
             write(pos, e.nY1, e.nX1, long(e.cParsed().size()));
             break;
-        case kSayGet:
+        case EntityKind::SayGet:
             row(pos, e.nY1, "row");
             column(pos, e.nX1, "column");
             colour(pos, e);
             text(pos, e);
             get(pos, e);
             break;
-        case kRead:
+        case EntityKind::Read:
             break;
-        case kDefaultColor:
+        case EntityKind::DefaultColor:
             colour(pos, e);
             break;
         default:
-            warning(pos, "kind " + std::to_string(e.nKind) + " is no entity kind: no code is generated for it");
+            warning(pos, "kind " + std::to_string(kindCode(e.nKind)) + " is no entity kind: no code is generated for it");
             break;
         }
     }
@@ -378,7 +378,9 @@ void jsonString(std::string& out, std::string_view text, const std::function<std
     out += '"';
 }
 
-bool hasCoordinates(int kind) { return kind >= kScroll && kind <= kSayGet; }
+bool hasCoordinates(EntityKind kind) {
+    return kindCode(kind) >= kindCode(EntityKind::Scroll) && kindCode(kind) <= kindCode(EntityKind::SayGet);
+}
 
 }  // namespace
 
@@ -405,7 +407,7 @@ std::string entityLabel(const EntityQueue& queue, size_t position) {
     const Entity& e = queue.at(position);
     std::string label = std::to_string(position) + " ";
     const std::string_view name = kindName(e.nKind);
-    label += name.empty() ? "kind " + std::to_string(e.nKind) : std::string(name);
+    label += name.empty() ? "kind " + std::to_string(kindCode(e.nKind)) : std::string(name);
     if (hasCoordinates(e.nKind)) label += " " + std::to_string(e.nY1) + "," + std::to_string(e.nX1);
     return label;
 }
@@ -426,7 +428,7 @@ std::string findingsJson(std::string_view design, const EntityQueue& queue, cons
         jsonString(out, design, [](std::string_view name) { return std::string(name); });
         out += ", \"entity\": " + std::to_string(f.entity) + ", \"kind\": ";
         const std::string_view name = kindName(e.nKind);
-        jsonString(out, name.empty() ? "kind " + std::to_string(e.nKind) : std::string(name), {});
+        jsonString(out, name.empty() ? "kind " + std::to_string(kindCode(e.nKind)) : std::string(name), {});
         if (hasCoordinates(e.nKind))
             out += ", \"row\": " + std::to_string(e.nY1) + ", \"column\": " + std::to_string(e.nX1);
         else

@@ -50,19 +50,19 @@ void statement(const Entity& e, const std::string& in, std::string& out) {
     std::string c = colour(e);
     bool coloured = !c.empty();
     switch (e.nKind) {
-    case kScroll:
-    case kDoubleBox:
-    case kSingleBox: {
-        std::string_view frame = e.nKind == kScroll ? kScrollFrame : e.nKind == kDoubleBox ? kDoubleFrame : kSingleFrame;
+    case EntityKind::Scroll:
+    case EntityKind::DoubleBox:
+    case EntityKind::SingleBox: {
+        const std::string_view frame = frameOf(e.nKind);
         std::string line = in + "@ %1, %2, %3, %4 BOX \"" + std::string(frame) + "\"" + (coloured ? " COLOR %5" : "");
         out.append(fill(std::move(line), {two(e.nY1), two(e.nX1), two(e.nY2), two(e.nX2), c}));
         out.append(kCrLf);
         break;
     }
-    case kHorizontalLine:
-    case kSay: {
+    case EntityKind::HorizontalLine:
+    case EntityKind::Say: {
         std::string what;
-        if (e.nKind == kSay) {
+        if (e.nKind == EntityKind::Say) {
             what = platform::alltrim(e.cText());
         } else {
             long n = twoValue(e.nX2) - twoValue(e.nX1) + 1;
@@ -73,13 +73,13 @@ void statement(const Entity& e, const std::string& in, std::string& out) {
         out.append(kCrLf);
         break;
     }
-    case kVerticalLine:
+    case EntityKind::VerticalLine:
         out.append(in + "FOR nIndSD := " + two(e.nY1) + " TO " + two(e.nY2) + "\r\n");
         out.append(in + "  @ nIndSD, " + two(e.nX1) + " SAY \"" + std::string(kVerticalChar) + "\"" +
                    (coloured ? " COLOR " + c : std::string()) + "\r\n");
         out.append(in + "NEXT nIndSD\r\n");
         break;
-    case kSayGet: {
+    case EntityKind::SayGet: {
         const std::string more = " ;\r\n" + in + "         ";
         std::string text = in + "@ " + two(e.nY1) + ", " + two(e.nX1) + " SAY " + platform::alltrim(e.cText());
         if (coloured) text += " COLOR " + c;
@@ -91,10 +91,10 @@ void statement(const Entity& e, const std::string& in, std::string& out) {
         out.append(kCrLf);
         break;
     }
-    case kRead:
+    case EntityKind::Read:
         out.append(in + "READ\r\n");
         break;
-    case kDefaultColor:
+    case EntityKind::DefaultColor:
         out.append(fill(in + "SetColor ( %1 )", {c}));
         out.append(kCrLf);
         break;
@@ -136,16 +136,16 @@ std::string generateCode(const EntityQueue& aQueue, const CodeSettings& settings
     bool sayGet = false;
     bool verticalLine = false;
     for (const Entity& e : aQueue) {
-        if (e.nKind != kSayGet) continue;
+        if (e.nKind != EntityKind::SayGet) continue;
         sayGet = true;
         width = std::max(width, platform::alltrim(e.cVar()).size());
     }
     for (const Entity& e : aQueue) {
         // The name as the GET clause writes it: a name typed with leading
         // blanks is never cut into another variable's name.
-        if (e.nKind == kSayGet)
+        if (e.nKind == EntityKind::SayGet)
             out.append("LOCAL " + platform::padr(platform::alltrim(e.cVar()), long(width)) + " := " + initialValue(e) + "\r\n");
-        else if (e.nKind == kVerticalLine)
+        else if (e.nKind == EntityKind::VerticalLine)
             verticalLine = true;
     }
     if (sayGet) {

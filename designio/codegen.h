@@ -11,14 +11,6 @@
 
 namespace designio {
 
-// The frame strings of the boxes (corners, sides, then the fill) and the
-// line characters, code page 437.
-inline constexpr std::string_view kDoubleFrame = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA ";
-inline constexpr std::string_view kSingleFrame = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ";
-inline constexpr std::string_view kScrollFrame = "         ";
-inline constexpr std::string_view kHorizontalChar = "\xC4";
-inline constexpr std::string_view kVerticalChar = "\xB3";
-
 // What the generated text depends on besides the queue.
 struct CodeSettings {
     std::string indent;        // the blanks before every statement line (INDENT)

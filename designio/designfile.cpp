@@ -48,7 +48,7 @@ std::string_view text(std::string_view record, Layout at) { return record.substr
 std::string encodeRecord(const Entity& e) {
     std::string record;
     record.reserve(kRecordSize);
-    putNumber(record, e.nKind, kKind);
+    putNumber(record, kindCode(e.nKind), kKind);
     putNumber(record, e.nY1, kY1);
     putNumber(record, e.nX1, kX1);
     putNumber(record, e.nY2, kY2);
@@ -65,7 +65,7 @@ std::string encodeRecord(const Entity& e) {
 }
 
 Entity decodeRecord(std::string_view record) {
-    return Entity(int(number(record, kKind)), int(number(record, kY1)), int(number(record, kX1)),
+    return Entity(EntityKind(number(record, kKind)), int(number(record, kY1)), int(number(record, kX1)),
                   int(number(record, kY2)), int(number(record, kX2)), text(record, kColorField),
                   text(record, kTextField), {}, text(record, kVarField), text(record, kTypeField),
                   text(record, kPictureField), text(record, kWhenField), text(record, kValidField),

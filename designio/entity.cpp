@@ -4,11 +4,12 @@
 
 namespace designio {
 
-std::string_view kindName(int kind) {
-    return kind >= 1 && kind <= int(kKindNames.size()) ? kKindNames[size_t(kind - 1)] : std::string_view{};
+std::string_view kindName(EntityKind kind) {
+    const int code = kindCode(kind);
+    return code >= 1 && code <= int(kKindNames.size()) ? kKindNames[size_t(code - 1)] : std::string_view{};
 }
 
-Entity::Entity(int kind, int y1, int x1, int y2, int x2, std::string_view color, std::string_view text,
+Entity::Entity(EntityKind kind, int y1, int x1, int y2, int x2, std::string_view color, std::string_view text,
                std::string_view parsed, std::string_view var, std::string_view type, std::string_view picture,
                std::string_view when, std::string_view valid, long size)
     : nKind(kind), nY1(y1), nX1(x1), nY2(y2), nX2(x2), nSize(size) {
@@ -30,33 +31,33 @@ void Entity::setField(Field f, std::string_view value) {
     for (size_t k = f; k < kFieldCount; ++k) end_[k] = uint32_t(int64_t(end_[k]) + shift);
 }
 
-Entity makeRectangle(int kind, int y1, int x1, int y2, int x2, std::string_view color) {
+Entity makeRectangle(EntityKind kind, int y1, int x1, int y2, int x2, std::string_view color) {
     return Entity(kind, y1, x1, y2, x2, color);
 }
 
 Entity makeHorizontalLine(int y1, int x1, int x2, std::string_view color) {
-    return Entity(kHorizontalLine, y1, x1, y1, x2, color);
+    return Entity(EntityKind::HorizontalLine, y1, x1, y1, x2, color);
 }
 
 Entity makeVerticalLine(int y1, int x1, int y2, std::string_view color) {
-    return Entity(kVerticalLine, y1, x1, y2, x1, color);
+    return Entity(EntityKind::VerticalLine, y1, x1, y2, x1, color);
 }
 
 Entity makeSay(int y, int x, std::string_view text, std::string_view parsed, std::string_view color) {
-    return Entity(kSay, y, x, -1, -1, color, text, parsed);
+    return Entity(EntityKind::Say, y, x, -1, -1, color, text, parsed);
 }
 
 Entity makeSayGet(int y, int x, std::string_view text, std::string_view parsed, std::string_view color,
                   std::string_view var, std::string_view type, std::string_view picture, std::string_view when,
                   std::string_view valid, long size) {
-    return Entity(kSayGet, y, x, -1, -1, color, text, parsed, var, type, picture, when, valid, size);
+    return Entity(EntityKind::SayGet, y, x, -1, -1, color, text, parsed, var, type, picture, when, valid, size);
 }
 
-Entity makeRead() { return Entity(kRead, -1, -1, -1, -1); }
+Entity makeRead() { return Entity(EntityKind::Read, -1, -1, -1, -1); }
 
-Entity makeDefaultColor(std::string_view color) { return Entity(kDefaultColor, -1, -1, -1, -1, color); }
+Entity makeDefaultColor(std::string_view color) { return Entity(EntityKind::DefaultColor, -1, -1, -1, -1, color); }
 
-Entity makePlaceholder(int kind) { return Entity(kind, 0, 0, 0, 0); }
+Entity makePlaceholder(EntityKind kind) { return Entity(kind, 0, 0, 0, 0); }
 
 std::string queueLine(const Entity& e) {
     using platform::padr;
@@ -89,7 +90,7 @@ bool EntityQueue::store(long pos, Entity e) {
     return pos > 0 && replace(size_t(pos), std::move(e));
 }
 
-bool EntityQueue::insertPlaceholder(size_t pos, int kind) {
+bool EntityQueue::insertPlaceholder(size_t pos, EntityKind kind) {
     if (pos < 1 || pos > entities_.size() + 1) return false;
     entities_.insert(entities_.begin() + long(pos - 1), makePlaceholder(kind));
     return true;

@@ -8,18 +8,45 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal.h"
+
 namespace designio {
 
-// Kind codes (nKind).
-inline constexpr int kScroll = 1;
-inline constexpr int kDoubleBox = 2;
-inline constexpr int kSingleBox = 3;
-inline constexpr int kHorizontalLine = 4;
-inline constexpr int kVerticalLine = 5;
-inline constexpr int kSay = 6;
-inline constexpr int kSayGet = 7;
-inline constexpr int kRead = 8;
-inline constexpr int kDefaultColor = 9;
+// The kind of an entity (nKind), by its code in the design file. A record
+// made elsewhere may hold any other code; it keeps it and is no kind.
+enum class EntityKind : int {
+    None = 0,
+    Scroll = 1,
+    DoubleBox = 2,
+    SingleBox = 3,
+    HorizontalLine = 4,
+    VerticalLine = 5,
+    Say = 6,
+    SayGet = 7,
+    Read = 8,
+    DefaultColor = 9,
+};
+
+// A kind code as the design file holds it.
+inline constexpr int kindCode(EntityKind kind) { return static_cast<int>(kind); }
+
+// The frame strings the box kinds draw with (corners and sides clockwise
+// from the top left, then the fill), and the line characters.
+inline constexpr std::string_view kScrollFrame = "         ";
+inline constexpr std::string_view kDoubleFrame = platform::kDoubleFrame;
+inline constexpr std::string_view kSingleFrame = platform::kSingleFrame;
+inline constexpr std::string_view kHorizontalChar = platform::kSingleFrame.substr(1, 1);
+inline constexpr std::string_view kVerticalChar = platform::kSingleFrame.substr(3, 1);
+
+// The frame of a box kind (Scroll, Double Box, Single Box); "" for any other.
+constexpr std::string_view frameOf(EntityKind kind) {
+    switch (kind) {
+    case EntityKind::Scroll: return kScrollFrame;
+    case EntityKind::DoubleBox: return kDoubleFrame;
+    case EntityKind::SingleBox: return kSingleFrame;
+    default: return {};
+    }
+}
 
 // The kind names in code order (aNames).
 inline constexpr std::array<std::string_view, 9> kKindNames = {
@@ -27,7 +54,7 @@ inline constexpr std::array<std::string_view, 9> kKindNames = {
     "Say", "Say/Get", "Read", "Default Color",
 };
 // The name of a kind; "" for a code outside 1..9.
-std::string_view kindName(int kind);
+std::string_view kindName(EntityKind kind);
 
 // Widths of the text fields as the forms and the design file hold them.
 inline constexpr size_t kColorWidth = 64;
@@ -47,11 +74,11 @@ public:
     enum Field : uint8_t { kColor, kText, kParsed, kVar, kType, kPicture, kWhen, kValid, kFieldCount };
 
     Entity() = default;
-    Entity(int kind, int y1, int x1, int y2, int x2, std::string_view color = {}, std::string_view text = {},
+    Entity(EntityKind kind, int y1, int x1, int y2, int x2, std::string_view color = {}, std::string_view text = {},
            std::string_view parsed = {}, std::string_view var = {}, std::string_view type = {},
            std::string_view picture = {}, std::string_view when = {}, std::string_view valid = {}, long size = 0);
 
-    int nKind = 0;
+    EntityKind nKind = EntityKind::None;
     int nY1 = -1;
     int nX1 = -1;
     int nY2 = -1;
@@ -81,7 +108,7 @@ private:
 };
 
 // Records as the forms build them.
-Entity makeRectangle(int kind, int y1, int x1, int y2, int x2, std::string_view color);  // Scroll, boxes
+Entity makeRectangle(EntityKind kind, int y1, int x1, int y2, int x2, std::string_view color);  // Scroll, boxes
 Entity makeHorizontalLine(int y1, int x1, int x2, std::string_view color);  // nY2 = nY1
 Entity makeVerticalLine(int y1, int x1, int y2, std::string_view color);    // nX2 = nX1
 Entity makeSay(int y, int x, std::string_view text, std::string_view parsed, std::string_view color);
@@ -91,7 +118,7 @@ Entity makeSayGet(int y, int x, std::string_view text, std::string_view parsed, 
 Entity makeRead();
 Entity makeDefaultColor(std::string_view color);
 // The queue browser's placeholder: the kind, four zeros, empty texts.
-Entity makePlaceholder(int kind);
+Entity makePlaceholder(EntityKind kind);
 
 // The queue browser's line for an entity (74 characters; 73 when cType is
 // empty). A kind outside 1..9 shows a blank name.
@@ -111,7 +138,7 @@ public:
     // The forms' rule: position -1 appends, otherwise replaces.
     bool store(long pos, Entity e);
     // Inserts a placeholder of `kind` at `pos` (1..size()+1); later records move back.
-    bool insertPlaceholder(size_t pos, int kind);
+    bool insertPlaceholder(size_t pos, EntityKind kind);
     // Removes the record at `pos`; later records move forward.
     bool remove(size_t pos);
     void clear() { entities_.clear(); }

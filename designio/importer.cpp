@@ -320,11 +320,11 @@ struct Span {
 std::vector<Span> spansOf(const Entity& e) {
     std::vector<Span> out;
     switch (e.nKind) {
-    case kScroll:
+    case EntityKind::Scroll:
         for (long r = e.nY1; r <= e.nY2; ++r) out.push_back({r, e.nX1, e.nX2, false});
         break;
-    case kDoubleBox:
-    case kSingleBox:
+    case EntityKind::DoubleBox:
+    case EntityKind::SingleBox:
         for (long r = e.nY1; r <= e.nY2; ++r) {
             if (r == e.nY1 || r == e.nY2) {
                 out.push_back({r, e.nX1, e.nX2, true});
@@ -335,12 +335,12 @@ std::vector<Span> spansOf(const Entity& e) {
             }
         }
         break;
-    case kHorizontalLine: out.push_back({e.nY1, e.nX1, e.nX2, true}); break;
-    case kVerticalLine:
+    case EntityKind::HorizontalLine: out.push_back({e.nY1, e.nX1, e.nX2, true}); break;
+    case EntityKind::VerticalLine:
         for (long r = e.nY1; r <= e.nY2; ++r) out.push_back({r, e.nX1, e.nX1, true});
         break;
-    case kSay:
-    case kSayGet: {
+    case EntityKind::Say:
+    case EntityKind::SayGet: {
         // A text whose value is not known here may reach the row's end.
         std::string shown;
         if (!lparse(e.cText(), shown)) {
@@ -348,7 +348,7 @@ std::vector<Span> spansOf(const Entity& e) {
             break;
         }
         if (!shown.empty()) out.push_back({e.nY1, e.nX1, e.nX1 + long(shown.size()) - 1, true});
-        if (e.nKind == kSayGet) {
+        if (e.nKind == EntityKind::SayGet) {
             const std::string type = platform::alltrim(e.cType());
             const long width = getColumns(type.empty() ? '\0' : type[0], e.nSize, platform::alltrim(e.cPicture()));
             const long from = e.nX1 + long(shown.size()) + 1;
@@ -519,7 +519,7 @@ void Routine::statement(const SourceStatement& s) {
             return setColor(t, platform::alltrim(t.join(3, t.n)));
         }
         if ((t.n == 1 && t.word(0, "CLS")) || (t.word(0, "CLEAR") && (t.n == 1 || (t.n == 2 && t.word(1, "SCREEN")))))
-            return add(makeRectangle(kScroll, 0, 0, kMaxRow, kMaxColumn, ""));
+            return add(makeRectangle(EntityKind::Scroll, 0, 0, kMaxRow, kMaxColumn, ""));
         if (t.name(0, "SETCOLOR") && t.op(1, "(") && t.op(t.n - 1, ")")) {
             if (t.n == 3) return setColor(t, std::string());
             auto literal = t.string({2, t.n - 1});
@@ -563,11 +563,12 @@ void Routine::box(const Tokens& t, Range top, Range left, Range bottom, Range ri
     static constexpr std::array<Clause, 1> kClauses = {{{"COLOR", true}}};
     std::array<Range, 1> found;
     if (!frame || readClauses(t, frameEnd, kClauses, found) != t.n) return skip(t);
-    const int kind = *frame == kScrollFrame ? kScroll : *frame == kDoubleFrame ? kDoubleBox
-                     : *frame == kSingleFrame ? kSingleBox : 0;
+    EntityKind kind = EntityKind::None;
+    for (EntityKind box : {EntityKind::Scroll, EntityKind::DoubleBox, EntityKind::SingleBox})
+        if (*frame == frameOf(box)) kind = box;
     auto y1 = t.integer(top), x1 = t.integer(left), y2 = t.integer(bottom), x2 = t.integer(right);
     auto colour = colourOf(t, found[0]);
-    if (!kind || !y1 || !x1 || !y2 || !x2 || !colour) return skip(t);
+    if (kind == EntityKind::None || !y1 || !x1 || !y2 || !x2 || !colour) return skip(t);
     if (std::string reason = firstOf({rectangleReason(*y1, *x1, *y2, *x2), colourReason(*colour)}); !reason.empty())
         return skip(t, reason);
     add(makeRectangle(kind, int(*y1), int(*x1), int(*y2), int(*x2), *colour));
@@ -587,7 +588,7 @@ void Routine::toBox(const Tokens& t, Range top, Range left, size_t i) {
     if (!y1 || !x1 || !y2 || !x2 || !colour) return skip(t);
     if (std::string reason = firstOf({rectangleReason(*y1, *x1, *y2, *x2), colourReason(*colour)}); !reason.empty())
         return skip(t, reason);
-    frame(makeRectangle(found[0].present() ? kDoubleBox : kSingleBox, int(*y1), int(*x1), int(*y2), int(*x2), *colour));
+    frame(makeRectangle(found[0].present() ? EntityKind::DoubleBox : EntityKind::SingleBox, int(*y1), int(*x1), int(*y2), int(*x2), *colour));
 }
 
 // A @ TO frame leaves its inside as it was; the box the design holds fills
@@ -611,8 +612,8 @@ void Routine::frame(Entity box) {
     const bool ownColour = !platform::alltrim(box.cColor()).empty();
     bool movable = queue.size() - first < kLongestMove;
     for (size_t pos = first; pos <= queue.size() && movable; ++pos) {
-        const int kind = queue.at(pos).nKind;
-        if (kind == kRead || (kind == kDefaultColor && !ownColour)) movable = false;
+        const EntityKind kind = queue.at(pos).nKind;
+        if (kind == EntityKind::Read || (kind == EntityKind::DefaultColor && !ownColour)) movable = false;
         for (const Span& span : spans_[pos - 1]) {
             if (span.row < top || span.row > bottom || span.to < left || span.from > right) continue;
             const bool onEdge = span.row == top || span.row == bottom || (span.from <= left && left <= span.to) ||
@@ -654,7 +655,7 @@ void Routine::clear(const Tokens& t, Range top, Range left, size_t i) {
     auto y1 = t.integer(top), x1 = t.integer(left);
     if (!y1 || !x1 || !y2 || !x2) return skip(t);
     if (std::string reason = rectangleReason(*y1, *x1, *y2, *x2); !reason.empty()) return skip(t, reason);
-    add(makeRectangle(kScroll, int(*y1), int(*x1), int(*y2), int(*x2), ""));
+    add(makeRectangle(EntityKind::Scroll, int(*y1), int(*x1), int(*y2), int(*x2), ""));
 }
 
 // Replicate("─", n) or Replicate(Chr(196), n) as the whole range: n.
@@ -682,8 +683,8 @@ void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
         size_t end = i == t.n || (t.name(i, "GET") && t.kind(i + 1, Token::Ident)) ? i : t.expr(i);
         if (end == kFail) return skip(t);
         text = {i, end};
-        static constexpr std::array<Clause, 2> kSay = {{{"PICTURE", true}, {"COLOR", true}}};
-        i = readClauses(t, end, kSay, sayClauses, "GET");
+        static constexpr std::array<Clause, 2> kSayClauses = {{{"PICTURE", true}, {"COLOR", true}}};
+        i = readClauses(t, end, kSayClauses, sayClauses, "GET");
         if (i == kFail || sayClauses[0].present()) return skip(t);
     }
     auto y = t.integer(row), x = t.integer(column);

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "designio/codegen.h"
+#include "designio/entity.h"
 #include "platform/strings.h"
 
 namespace designio {
@@ -34,7 +34,7 @@ Program buildProgram(const EntityQueue& queue) {
     size_t pos = 0;
     for (const Entity& e : queue) {
         ++pos;
-        if (e.nKind != kSayGet) continue;
+        if (e.nKind != EntityKind::SayGet) continue;
         std::string name = platform::alltrim(e.cVar());
         auto [it, added] = byName.try_emplace(platform::upper(name), program.variables.size());
         if (added) program.variables.push_back(Variable{name, initialValue(e), pos});
@@ -52,19 +52,19 @@ Program buildProgram(const EntityQueue& queue) {
         s.right = e.nX2;
         s.colour = colourOf(e);
         switch (e.nKind) {
-        case kScroll:
-        case kDoubleBox:
-        case kSingleBox:
+        case EntityKind::Scroll:
+        case EntityKind::DoubleBox:
+        case EntityKind::SingleBox:
             s.kind = Statement::Kind::Box;
-            s.frame = e.nKind == kScroll ? kScrollFrame : e.nKind == kDoubleBox ? kDoubleFrame : kSingleFrame;
+            s.frame = frameOf(e.nKind);
             break;
-        case kHorizontalLine: {
+        case EntityKind::HorizontalLine: {
             s.kind = Statement::Kind::Say;
             const long n = twoColumn(e.nX2) - twoColumn(e.nX1) + 1;
             s.say = "Replicate( \"" + std::string(kHorizontalChar) + "\", " + platform::str(double(n), 2) + " )";
             break;
         }
-        case kSay: {
+        case EntityKind::Say: {
             s.kind = Statement::Kind::Say;
             // The generator fills the colour placeholder %4 across its whole
             // line, the text included.
@@ -72,11 +72,11 @@ Program buildProgram(const EntityQueue& queue) {
             s.say = platform::strtran(platform::alltrim(e.cText()), "%4", clause);
             break;
         }
-        case kVerticalLine:
+        case EntityKind::VerticalLine:
             s.kind = Statement::Kind::VerticalLine;
             s.say = kVerticalChar;
             break;
-        case kSayGet:
+        case EntityKind::SayGet:
             s.kind = Statement::Kind::SayGet;
             s.say = platform::alltrim(e.cText());
             s.variable = byName.at(platform::upper(platform::alltrim(e.cVar())));
@@ -84,8 +84,8 @@ Program buildProgram(const EntityQueue& queue) {
             s.when = platform::alltrim(e.cWhen());
             s.valid = platform::alltrim(e.cValid());
             break;
-        case kRead: s.kind = Statement::Kind::Read; break;
-        case kDefaultColor: s.kind = Statement::Kind::SetColor; break;
+        case EntityKind::Read: s.kind = Statement::Kind::Read; break;
+        case EntityKind::DefaultColor: s.kind = Statement::Kind::SetColor; break;
         default: continue;  // not a kind: no statement
         }
         program.statements.push_back(std::move(s));

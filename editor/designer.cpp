@@ -163,16 +163,16 @@ bool Editor::actOnKey(int key, const Pencil& pencil) {
         case kKeyEsc:
             return !(INQUIRE(kExitQuestion, "Exit") && mayLeaveDesign(*this, "Exit"));
         case kKeyEnter:
-            switch (NEWENTITY(*this)) {
-                case designio::kScroll: ASKSCROLL(*this, r, c, r, c, "", -1); break;
-                case designio::kDoubleBox: ASKBOXD(*this, r, c, r, c, "", -1); break;
-                case designio::kSingleBox: ASKBOXS(*this, r, c, r, c, "", -1); break;
-                case designio::kHorizontalLine: ASKLINEH(*this, r, c, r, 0, "", -1); break;
-                case designio::kVerticalLine: ASKLINEV(*this, r, c, 0, c, "", -1); break;
-                case designio::kSay: ASKSAY(*this, r, c, "", "", -1); break;
-                case designio::kSayGet: ASKSAYGET(*this, r, c, "", "", "", "", "", "", "", 0, -1); break;
-                case designio::kRead: ASKREAD(*this); return true;
-                case designio::kDefaultColor: ASKCOLOR(*this, "", -1); break;
+            switch (designio::EntityKind(NEWENTITY(*this))) {
+                case designio::EntityKind::Scroll: ASKSCROLL(*this, r, c, r, c, "", -1); break;
+                case designio::EntityKind::DoubleBox: ASKBOXD(*this, r, c, r, c, "", -1); break;
+                case designio::EntityKind::SingleBox: ASKBOXS(*this, r, c, r, c, "", -1); break;
+                case designio::EntityKind::HorizontalLine: ASKLINEH(*this, r, c, r, 0, "", -1); break;
+                case designio::EntityKind::VerticalLine: ASKLINEV(*this, r, c, 0, c, "", -1); break;
+                case designio::EntityKind::Say: ASKSAY(*this, r, c, "", "", -1); break;
+                case designio::EntityKind::SayGet: ASKSAYGET(*this, r, c, "", "", "", "", "", "", "", 0, -1); break;
+                case designio::EntityKind::Read: ASKREAD(*this); return true;
+                case designio::EntityKind::DefaultColor: ASKCOLOR(*this, "", -1); break;
                 default: return true;
             }
             DRAWENTITY();

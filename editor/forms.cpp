@@ -71,7 +71,7 @@ bool declaredWithAnotherType(const Editor& ed, long nPos, std::string_view cVar,
     const designio::EntityQueue& queue = ed.state.aQueue;
     for (size_t pos = 1; pos <= queue.size(); ++pos) {
         const designio::Entity& e = queue.at(pos);
-        if (long(pos) == nPos || e.nKind != designio::kSayGet) continue;
+        if (long(pos) == nPos || e.nKind != designio::EntityKind::SayGet) continue;
         if (platform::upper(platform::alltrim(e.cVar())) == name &&
             platform::upper(platform::alltrim(e.cType())) != type)
             return true;
@@ -115,10 +115,10 @@ bool parseText(Editor& ed, const std::string& cText, std::string& cParsed) {
 }
 
 // The box forms and the line forms: which of Row 2 and Column 2 they show.
-void askRectangle(Editor& ed, int kind, std::string_view title, int nY1, int nX1, int nY2, int nX2,
+void askRectangle(Editor& ed, designio::EntityKind kind, std::string_view title, int nY1, int nX1, int nY2, int nX2,
                   std::string_view cColorIn, long nPos) {
-    const bool hasRow2 = kind != designio::kHorizontalLine;
-    const bool hasColumn2 = kind != designio::kVerticalLine;
+    const bool hasRow2 = kind != designio::EntityKind::HorizontalLine;
+    const bool hasColumn2 = kind != designio::EntityKind::VerticalLine;
     std::string cColor = platform::padr(cColorIn, long(designio::kColorWidth));
     runForm(
         ed, {15, title},
@@ -130,13 +130,13 @@ void askRectangle(Editor& ed, int kind, std::string_view title, int nY1, int nX1
             field(ed, list, 14, 12, "Color   :", cColor, "cColor", "@S45");
         },
         [&] {
-            if (kind == designio::kHorizontalLine) nY2 = nY1;
-            if (kind == designio::kVerticalLine) nX2 = nX1;
+            if (kind == designio::EntityKind::HorizontalLine) nY2 = nY1;
+            if (kind == designio::EntityKind::VerticalLine) nX2 = nX1;
         },
         [&] {
             const std::string colour = platform::alltrim(cColor);
-            designio::Entity e = kind == designio::kHorizontalLine ? designio::makeHorizontalLine(nY1, nX1, nX2, colour)
-                                 : kind == designio::kVerticalLine ? designio::makeVerticalLine(nY1, nX1, nY2, colour)
+            designio::Entity e = kind == designio::EntityKind::HorizontalLine ? designio::makeHorizontalLine(nY1, nX1, nX2, colour)
+                                 : kind == designio::EntityKind::VerticalLine ? designio::makeVerticalLine(nY1, nX1, nY2, colour)
                                  : designio::makeRectangle(kind, nY1, nX1, nY2, nX2, colour);
             ed.state.aQueue.store(nPos, std::move(e));
         });
@@ -165,19 +165,19 @@ int NEWENTITY(Editor& ed) {
 }
 
 void ASKSCROLL(Editor& ed, int nY1, int nX1, int nY2, int nX2, std::string_view cColor, long nPos) {
-    askRectangle(ed, designio::kScroll, "Scroll Entity", nY1, nX1, nY2, nX2, cColor, nPos);
+    askRectangle(ed, designio::EntityKind::Scroll, "Scroll Entity", nY1, nX1, nY2, nX2, cColor, nPos);
 }
 void ASKBOXD(Editor& ed, int nY1, int nX1, int nY2, int nX2, std::string_view cColor, long nPos) {
-    askRectangle(ed, designio::kDoubleBox, "Double Box Entity", nY1, nX1, nY2, nX2, cColor, nPos);
+    askRectangle(ed, designio::EntityKind::DoubleBox, "Double Box Entity", nY1, nX1, nY2, nX2, cColor, nPos);
 }
 void ASKBOXS(Editor& ed, int nY1, int nX1, int nY2, int nX2, std::string_view cColor, long nPos) {
-    askRectangle(ed, designio::kSingleBox, "Single Box Entity", nY1, nX1, nY2, nX2, cColor, nPos);
+    askRectangle(ed, designio::EntityKind::SingleBox, "Single Box Entity", nY1, nX1, nY2, nX2, cColor, nPos);
 }
 void ASKLINEH(Editor& ed, int nY1, int nX1, int nY2, int nX2, std::string_view cColor, long nPos) {
-    askRectangle(ed, designio::kHorizontalLine, "Horizontal Line Entity", nY1, nX1, nY2, nX2, cColor, nPos);
+    askRectangle(ed, designio::EntityKind::HorizontalLine, "Horizontal Line Entity", nY1, nX1, nY2, nX2, cColor, nPos);
 }
 void ASKLINEV(Editor& ed, int nY1, int nX1, int nY2, int nX2, std::string_view cColor, long nPos) {
-    askRectangle(ed, designio::kVerticalLine, "Vertical Line Entity", nY1, nX1, nY2, nX2, cColor, nPos);
+    askRectangle(ed, designio::EntityKind::VerticalLine, "Vertical Line Entity", nY1, nX1, nY2, nX2, cColor, nPos);
 }
 
 void ASKSAY(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string_view cColorIn, long nPos) {

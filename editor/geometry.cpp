@@ -19,8 +19,12 @@ long fieldWidth(const designio::Entity& e) {
     return 0;
 }
 
-bool usesCorners(int kind) { return kind >= designio::kScroll && kind <= designio::kVerticalLine; }
-bool usesStart(int kind) { return kind == designio::kSay || kind == designio::kSayGet; }
+bool usesCorners(designio::EntityKind kind) {
+    const int code = designio::kindCode(kind);
+    return code >= designio::kindCode(designio::EntityKind::Scroll) &&
+           code <= designio::kindCode(designio::EntityKind::VerticalLine);
+}
+bool usesStart(designio::EntityKind kind) { return kind == designio::EntityKind::Say || kind == designio::EntityKind::SayGet; }
 
 }  // namespace
 
@@ -30,21 +34,21 @@ Extent spanning(int row1, int col1, int row2, int col2) {
 
 std::optional<Extent> extentOf(const designio::Entity& e) {
     switch (e.nKind) {
-        case designio::kScroll:
-        case designio::kDoubleBox:
-        case designio::kSingleBox:
+        case designio::EntityKind::Scroll:
+        case designio::EntityKind::DoubleBox:
+        case designio::EntityKind::SingleBox:
             if (e.nY2 < e.nY1 || e.nX2 < e.nX1) return std::nullopt;  // draws nothing
             return Extent{e.nY1, e.nX1, e.nY2, e.nX2};
-        case designio::kHorizontalLine:
+        case designio::EntityKind::HorizontalLine:
             if (e.nX2 < e.nX1) return std::nullopt;
             return Extent{e.nY1, e.nX1, e.nY1, e.nX2};
-        case designio::kVerticalLine:
+        case designio::EntityKind::VerticalLine:
             if (e.nY2 < e.nY1) return std::nullopt;
             return Extent{e.nY1, e.nX1, e.nY2, e.nX1};
-        case designio::kSay:
-        case designio::kSayGet: {
+        case designio::EntityKind::Say:
+        case designio::EntityKind::SayGet: {
             long width = long(e.cParsed().size());
-            if (e.nKind == designio::kSayGet) {
+            if (e.nKind == designio::EntityKind::SayGet) {
                 const long field = fieldWidth(e);
                 if (field > 0) width += 1 + field;
             }
@@ -59,7 +63,7 @@ std::optional<Extent> extentOf(const designio::Entity& e) {
 bool covers(const designio::Entity& e, int row, int col) {
     const std::optional<Extent> extent = extentOf(e);
     if (!extent || !extent->contains(row, col)) return false;
-    if (e.nKind == designio::kDoubleBox || e.nKind == designio::kSingleBox)
+    if (e.nKind == designio::EntityKind::DoubleBox || e.nKind == designio::EntityKind::SingleBox)
         return row == extent->top || row == extent->bottom || col == extent->left || col == extent->right;
     return true;
 }

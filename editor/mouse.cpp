@@ -54,20 +54,20 @@ void newEntityIn(Editor& ed, const Extent& r) {
     if (kind == 0) return;
     const int length = std::max(r.bottom - r.top, r.right - r.left) + 1;
     const designio::EntityQueue before = ed.state.aQueue;
-    switch (kind) {
-        case designio::kScroll: ASKSCROLL(ed, r.top, r.left, r.bottom, r.right, "", -1); break;
-        case designio::kDoubleBox: ASKBOXD(ed, r.top, r.left, r.bottom, r.right, "", -1); break;
-        case designio::kSingleBox: ASKBOXS(ed, r.top, r.left, r.bottom, r.right, "", -1); break;
-        case designio::kHorizontalLine:
+    switch (designio::EntityKind(kind)) {
+        case designio::EntityKind::Scroll: ASKSCROLL(ed, r.top, r.left, r.bottom, r.right, "", -1); break;
+        case designio::EntityKind::DoubleBox: ASKBOXD(ed, r.top, r.left, r.bottom, r.right, "", -1); break;
+        case designio::EntityKind::SingleBox: ASKBOXS(ed, r.top, r.left, r.bottom, r.right, "", -1); break;
+        case designio::EntityKind::HorizontalLine:
             ASKLINEH(ed, r.top, r.left, r.top, std::min(r.left + length - 1, kLastCol), "", -1);
             break;
-        case designio::kVerticalLine:
+        case designio::EntityKind::VerticalLine:
             ASKLINEV(ed, r.top, r.left, std::min(r.top + length - 1, kLastDesignRow), r.left, "", -1);
             break;
-        case designio::kSay: ASKSAY(ed, r.top, r.left, "", "", -1); break;
-        case designio::kSayGet: ASKSAYGET(ed, r.top, r.left, "", "", "", "", "", "", "", 0, -1); break;
-        case designio::kRead: ASKREAD(ed); break;
-        case designio::kDefaultColor: ASKCOLOR(ed, "", -1); break;
+        case designio::EntityKind::Say: ASKSAY(ed, r.top, r.left, "", "", -1); break;
+        case designio::EntityKind::SayGet: ASKSAYGET(ed, r.top, r.left, "", "", "", "", "", "", "", 0, -1); break;
+        case designio::EntityKind::Read: ASKREAD(ed); break;
+        case designio::EntityKind::DefaultColor: ASKCOLOR(ed, "", -1); break;
         default: break;
     }
     ed.tools.history.record(before, ed.state.aQueue);

@@ -25,18 +25,18 @@ void editEntity(Editor& ed, int nItem) {
     const designio::Entity e = ed.state.aQueue.at(size_t(nItem));  // a copy: the form replaces the record
     const long pos = nItem;
     switch (e.nKind) {
-    case designio::kScroll: ASKSCROLL(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
-    case designio::kDoubleBox: ASKBOXD(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
-    case designio::kSingleBox: ASKBOXS(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
-    case designio::kHorizontalLine: ASKLINEH(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
-    case designio::kVerticalLine: ASKLINEV(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
-    case designio::kSay: ASKSAY(ed, e.nY1, e.nX1, e.cText(), e.cColor(), pos); break;
-    case designio::kSayGet:
+    case designio::EntityKind::Scroll: ASKSCROLL(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
+    case designio::EntityKind::DoubleBox: ASKBOXD(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
+    case designio::EntityKind::SingleBox: ASKBOXS(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
+    case designio::EntityKind::HorizontalLine: ASKLINEH(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
+    case designio::EntityKind::VerticalLine: ASKLINEV(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
+    case designio::EntityKind::Say: ASKSAY(ed, e.nY1, e.nX1, e.cText(), e.cColor(), pos); break;
+    case designio::EntityKind::SayGet:
         ASKSAYGET(ed, e.nY1, e.nX1, e.cText(), e.cColor(), e.cVar(), e.cType(), e.cPicture(), e.cWhen(), e.cValid(),
                   e.nSize, pos);
         break;
-    case designio::kRead: ed.SHOWMSG("Error! the READ entity is not editable", "READ entity"); break;
-    case designio::kDefaultColor: ASKCOLOR(ed, e.cColor(), pos); break;
+    case designio::EntityKind::Read: ed.SHOWMSG("Error! the READ entity is not editable", "READ entity"); break;
+    case designio::EntityKind::DefaultColor: ASKCOLOR(ed, e.cColor(), pos); break;
     default:  // a kind no form knows, from a design file made elsewhere
         ed.SHOWMSG("Error! an entity of unknown kind is not editable", "Unknown entity");
         break;
@@ -57,7 +57,7 @@ int USERQUEUE(Editor& ed, int nMode, int nItem, int nListRow) {
         const int kind = NEWENTITY(ed);
         if (kind == 0 || !ed.INQUIRE("Do you want to add a new entity? (Y/N)", "Add Entity"))
             return platform::kAcContinue;
-        ed.state.aQueue.insertPlaceholder(size_t(nItem), kind);
+        ed.state.aQueue.insertPlaceholder(size_t(nItem), designio::EntityKind(kind));
         return platform::kAcAbort;
     }
     case platform::kMouseLeftDown: return browserPress(ed, nItem, nListRow);

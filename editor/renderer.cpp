@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "designio/codegen.h"
+#include "designio/entity.h"
 #include "editor/editor.h"
 #include "editor/renderer.h"
 #include "platform/runtime.h"
@@ -30,28 +30,24 @@ std::string fieldPlaceholder(std::string_view type, long size) {
 void paintEntity(platform::Screen& s, const designio::Entity& e, const std::optional<std::string>& colour) {
     const int top = e.nY1 + kDesignTop, left = e.nX1, bottom = e.nY2 + kDesignTop, right = e.nX2;
     switch (e.nKind) {
-        case designio::kScroll:
-            s.dispbox(top, left, bottom, right, designio::kScrollFrame, colour);
+        case designio::EntityKind::Scroll:
+        case designio::EntityKind::DoubleBox:
+        case designio::EntityKind::SingleBox:
+            s.dispbox(top, left, bottom, right, designio::frameOf(e.nKind), colour);
             break;
-        case designio::kDoubleBox:
-            s.dispbox(top, left, bottom, right, designio::kDoubleFrame, colour);
-            break;
-        case designio::kSingleBox:
-            s.dispbox(top, left, bottom, right, designio::kSingleFrame, colour);
-            break;
-        case designio::kHorizontalLine: {
+        case designio::EntityKind::HorizontalLine: {
             const long count = long(right) - left + 1;
             if (count >= 1) s.say(top, left, std::string(size_t(std::min(count, kLongestRun)), designio::kHorizontalChar[0]), colour);
             break;
         }
-        case designio::kVerticalLine:
+        case designio::EntityKind::VerticalLine:
             // Rows past the screen show nothing; only the visible ones are written.
             for (int row = std::max(top, 0); row <= std::min(bottom, s.maxrow()); ++row) s.say(row, left, designio::kVerticalChar, colour);
             break;
-        case designio::kSay:
+        case designio::EntityKind::Say:
             s.say(top, left, e.cParsed(), colour);
             break;
-        case designio::kSayGet:
+        case designio::EntityKind::SayGet:
             s.say(top, left, e.cParsed(), colour);
             s.say(top, left + int(e.cParsed().size()) + 1, fieldPlaceholder(e.cType(), e.nSize), colour);
             break;
@@ -72,7 +68,7 @@ void Editor::DRAWENTITY() {
     for (const designio::Entity& e : state.aQueue) {
         std::optional<std::string> colour = defaultColour;
         if (!platform::blank(e.cColor())) colour = std::string(e.cColor());
-        if (e.nKind == designio::kDefaultColor)
+        if (e.nKind == designio::EntityKind::DefaultColor)
             defaultColour = colour;
         else
             paintEntity(s, e, colour);

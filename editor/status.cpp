@@ -19,14 +19,14 @@ std::string at(int row, int col) { return std::to_string(row) + "," + std::to_st
 std::string nameOf(const designio::Entity& e) {
     std::string kind(designio::kindName(e.nKind));
     switch (e.nKind) {
-        case designio::kSay: return kind + ": " + platform::alltrim(e.cParsed());
-        case designio::kSayGet:
+        case designio::EntityKind::Say: return kind + ": " + platform::alltrim(e.cParsed());
+        case designio::EntityKind::SayGet:
             return kind + " " + platform::alltrim(e.cVar()) + ": " + platform::alltrim(e.cParsed());
-        case designio::kHorizontalLine:
-        case designio::kVerticalLine:
-        case designio::kScroll:
-        case designio::kDoubleBox:
-        case designio::kSingleBox: return kind + " " + at(e.nY1, e.nX1) + " to " + at(e.nY2, e.nX2);
+        case designio::EntityKind::HorizontalLine:
+        case designio::EntityKind::VerticalLine:
+        case designio::EntityKind::Scroll:
+        case designio::EntityKind::DoubleBox:
+        case designio::EntityKind::SingleBox: return kind + " " + at(e.nY1, e.nX1) + " to " + at(e.nY2, e.nX2);
         default: return kind;
     }
 }

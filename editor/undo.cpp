@@ -22,8 +22,8 @@ std::string nameOf(const std::vector<Entity>& removed, const std::vector<Entity>
 
 std::string describe(const Entity& e) {
     std::string name(designio::kindName(e.nKind));
-    if (name.empty()) name = "entity of kind " + std::to_string(e.nKind);
-    if (e.nKind == designio::kRead || e.nKind == designio::kDefaultColor) return name;
+    if (name.empty()) name = "entity of kind " + std::to_string(designio::kindCode(e.nKind));
+    if (e.nKind == designio::EntityKind::Read || e.nKind == designio::EntityKind::DefaultColor) return name;
     return name + " at " + std::to_string(e.nY1) + "," + std::to_string(e.nX1);
 }
 

@@ -33,7 +33,7 @@ std::string bigDesign() {
         const int row = i % 24, col = (i * 7) % 60;
         const std::string n = std::to_string(i);
         switch (i % 5) {
-        case 0: bytes += encodeRecord(makeRectangle(1 + i % 3, row, col, std::min(row + 3, 24), col + 15, "W+/B")); break;
+        case 0: bytes += encodeRecord(makeRectangle(EntityKind(1 + i % 3), row, col, std::min(row + 3, 24), col + 15, "W+/B")); break;
         case 1: bytes += encodeRecord(makeSay(row, col, "\"Label " + n + "\"", "", "GR+/B")); break;
         case 2: {
             static constexpr const char* kTypes[] = {"C", "N", "D", "L"};

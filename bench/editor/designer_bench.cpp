@@ -32,16 +32,16 @@ designio::Entity entityOf(int i) {
     using namespace designio;
     const int y = i % 25, x = (i * 7) % 70;
     const std::string n = std::to_string(i);
-    switch (i % 9 + 1) {
-        case kScroll: return makeRectangle(kScroll, y, x, std::min(y + 2, 24), x + 8, "");
-        case kDoubleBox: return makeRectangle(kDoubleBox, y, x, std::min(y + 3, 24), x + 9, "W+/B");
-        case kSingleBox: return makeRectangle(kSingleBox, y, x, std::min(y + 3, 24), x + 9, "GR+/B");
-        case kHorizontalLine: return makeHorizontalLine(y, x, x + 9, "W/B");
-        case kVerticalLine: return makeVerticalLine(y, x, std::min(y + 4, 24), "");
-        case kSay: return makeSay(y, x, "\"Item " + n + ":\"", "Item " + n + ":", "N/W");
-        case kSayGet:
+    switch (designio::EntityKind(i % 9 + 1)) {
+        case EntityKind::Scroll: return makeRectangle(EntityKind::Scroll, y, x, std::min(y + 2, 24), x + 8, "");
+        case EntityKind::DoubleBox: return makeRectangle(EntityKind::DoubleBox, y, x, std::min(y + 3, 24), x + 9, "W+/B");
+        case EntityKind::SingleBox: return makeRectangle(EntityKind::SingleBox, y, x, std::min(y + 3, 24), x + 9, "GR+/B");
+        case EntityKind::HorizontalLine: return makeHorizontalLine(y, x, x + 9, "W/B");
+        case EntityKind::VerticalLine: return makeVerticalLine(y, x, std::min(y + 4, 24), "");
+        case EntityKind::Say: return makeSay(y, x, "\"Item " + n + ":\"", "Item " + n + ":", "N/W");
+        case EntityKind::SayGet:
             return makeSayGet(y, x, "\"F" + n + "\"", "F" + n, "", "cF" + n, "C", "", "", "", 8);
-        case kRead: return makeRead();
+        case EntityKind::Read: return makeRead();
         default: return makeDefaultColor(i % 2 ? "W/N" : "");
     }
 }

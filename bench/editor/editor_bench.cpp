@@ -34,18 +34,18 @@ designio::Entity entityOf(int i) {
     using namespace designio;
     const int y = i % 25, x = i % 70;
     const std::string n = std::to_string(i);
-    switch (i % 9 + 1) {
-    case kScroll: return makeRectangle(kScroll, y, x, 24, 79, "");
-    case kDoubleBox: return makeRectangle(kDoubleBox, y, x, 24, 79, "W+/B");
-    case kSingleBox: return makeRectangle(kSingleBox, y, x, 24, 79, "GR+/B");
-    case kHorizontalLine: return makeHorizontalLine(y, x, 79, "W/B");
-    case kVerticalLine: return makeVerticalLine(0, x, y, "");
-    case kSay: return makeSay(y, x, "\"Item " + n + ":\"", "Item " + n + ":", "N/W");
-    case kSayGet:
+    switch (designio::EntityKind(i % 9 + 1)) {
+    case EntityKind::Scroll: return makeRectangle(EntityKind::Scroll, y, x, 24, 79, "");
+    case EntityKind::DoubleBox: return makeRectangle(EntityKind::DoubleBox, y, x, 24, 79, "W+/B");
+    case EntityKind::SingleBox: return makeRectangle(EntityKind::SingleBox, y, x, 24, 79, "GR+/B");
+    case EntityKind::HorizontalLine: return makeHorizontalLine(y, x, 79, "W/B");
+    case EntityKind::VerticalLine: return makeVerticalLine(0, x, y, "");
+    case EntityKind::Say: return makeSay(y, x, "\"Item " + n + ":\"", "Item " + n + ":", "N/W");
+    case EntityKind::SayGet:
         return makeSayGet(y, x, "\"Field " + n + " :\"", "Field " + n + " :", "", platform::padr("cField" + n, 20), "C",
                           platform::padr("@!", 20), platform::padr("", 120),
                           platform::padr("!Empty(cField" + n + ")", 120), 20);
-    case kRead: return makeRead();
+    case EntityKind::Read: return makeRead();
     default: return makeDefaultColor("W/N");
     }
 }

@@ -68,7 +68,7 @@ TEST_F(BatchTest, FileErrorsNameTheFile) {
 
 TEST_F(BatchTest, ListShowsOneLinePerEntity) {
     EntityQueue q = test::exampleDesign();
-    q.append(Entity(0, 1, 1, 1, 1));
+    q.append(Entity(EntityKind(0), 1, 1, 1, 1));
     putDesign("SCREEN.PRF", q);
     std::ostringstream out, messages;
     EXPECT_EQ(listCommand(dir_, "SCREEN.PRF", out, messages), kExitDone);

@@ -35,7 +35,7 @@ Entity say(int y, int x, std::string_view text, std::string_view colour = {}) {
 
 // The code generator's worked example.
 std::vector<Entity> exampleDesign() {
-    return {makeRectangle(kDoubleBox, 2, 5, 10, 60, "W+/B"),
+    return {makeRectangle(EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B"),
             makeSay(4, 8, "\"Name:\"", "Name:", ""),
             makeSayGet(6, 8, "\"Code :\"", "Code :", "GR+/B", pad("cCode", 20), "C", pad("@!", 20), pad("", 120),
                        pad("!Empty(cCode)", 120), 10),
@@ -45,7 +45,7 @@ std::vector<Entity> exampleDesign() {
             makeVerticalLine(2, 65, 10, "W/B"),
             makeRead(),
             makeDefaultColor("W/N"),
-            makeRectangle(kScroll, 12, 0, 20, 79, "")};
+            makeRectangle(EntityKind::Scroll, 12, 0, 20, 79, "")};
 }
 
 class CheckFiles : public test_support::ScratchDirTest {
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "T.PRF:1 Say 30,1: error: row 30 outside the screen (0..24)\n",
                   1},
         BadDesign{"BoxPastTheRightEdge",
-                  {makeRectangle(kSingleBox, 0, 0, 5, 85, "")},
+                  {makeRectangle(EntityKind::SingleBox, 0, 0, 5, 85, "")},
                   "T.PRF:1 Single Box 0,0: error: right column 85 outside the screen (0..79)\n",
                   1},
         BadDesign{"LineLongerThanTheScreen",
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "T.PRF:1 Horizontal Line 0,0: error: line of 100 characters is longer than the screen (80)\n",
                   1},
         BadDesign{"BoxOverAnEarlierSay",
-                  {say(2, 3, "\"inside\""), makeRectangle(kSingleBox, 1, 1, 3, 40, "")},
+                  {say(2, 3, "\"inside\""), makeRectangle(EntityKind::SingleBox, 1, 1, 3, 40, "")},
                   "T.PRF:2 Single Box 1,1: warning: drawn over the text of entity 1\n",
                   0},
         BadDesign{"SayOverAnEarlierField",
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "over 15 in \"W/17\"\n",
                   0},
         BadDesign{"KindOutsideTheKinds",
-                  {Entity(0, 0, 0, 0, 0)},
+                  {Entity(EntityKind(0), 0, 0, 0, 0)},
                   "T.PRF:1 kind 0: warning: kind 0 is no entity kind: no code is generated for it\n",
                   0},
         BadDesign{"SayTextWithAColonInItsString",

@@ -33,7 +33,7 @@ Entity sayGet(int y, int x, std::string_view text, std::string_view var, std::st
 
 // The code generator's worked example.
 std::vector<Entity> exampleDesign() {
-    return {makeRectangle(kDoubleBox, 2, 5, 10, 60, "W+/B"),
+    return {makeRectangle(EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B"),
             makeSay(4, 8, "\"Name:\"", "Name:", ""),
             sayGet(6, 8, "\"Code :\"", "cCode", "C", 10, "@!", "", "!Empty(cCode)", "GR+/B"),
             sayGet(7, 8, "\"Date :\"", "dDate", "D", 0),
@@ -41,7 +41,7 @@ std::vector<Entity> exampleDesign() {
             makeVerticalLine(2, 65, 10, "W/B"),
             makeRead(),
             makeDefaultColor("W/N"),
-            makeRectangle(kScroll, 12, 0, 20, 79, "")};
+            makeRectangle(EntityKind::Scroll, 12, 0, 20, 79, "")};
 }
 
 class RunTest : public test_support::ScratchDirTest {

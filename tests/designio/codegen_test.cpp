@@ -117,9 +117,9 @@ TEST(Codegen, StatementShapes) {
     const Entity whenOnly = makeSayGet(3, 4, "\"T\"", "T", "", pad("cV", 20), "N", pad("", 20), pad("lOk", 120),
                                        pad("", 120), 0);
     const std::pair<Entity, const char*> cases[] = {
-        {makeRectangle(kSingleBox, 0, 0, 24, 79, "  "),
+        {makeRectangle(EntityKind::SingleBox, 0, 0, 24, 79, "  "),
          "@  0,  0, 24, 79 BOX \"\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 \"\r\n"},
-        {makeRectangle(kScroll, 1, 2, 3, 4, "N/W"), "@  1,  2,  3,  4 BOX \"         \" COLOR \"N/W\"\r\n"},
+        {makeRectangle(EntityKind::Scroll, 1, 2, 3, 4, "N/W"), "@  1,  2,  3,  4 BOX \"         \" COLOR \"N/W\"\r\n"},
         {makeHorizontalLine(5, 10, 10, "GR+/B"), "@  5, 10 SAY Replicate( \"\xC4\",  1 ) COLOR \"GR+/B\"\r\n"},
         {makeSay(0, 0, "\"a\"+\"b\"", "ab", ""), "@  0,  0 SAY \"a\"+\"b\"\r\n"},
         // Placeholders are replaced across the whole line, in ascending order.
@@ -128,9 +128,9 @@ TEST(Codegen, StatementShapes) {
         {makeDefaultColor("   "), "SetColor (  )\r\n"},
         {makeDefaultColor(" R/W "), "SetColor ( \"R/W\" )\r\n"},
         {makeRead(), "READ\r\n"},
-        {makePlaceholder(kSay), "@  0,  0 SAY \r\n"},
-        {makePlaceholder(0), ""},
-        {Entity(12, 1, 1, 1, 1), ""},
+        {makePlaceholder(EntityKind::Say), "@  0,  0 SAY \r\n"},
+        {makePlaceholder(EntityKind::None), ""},
+        {Entity(EntityKind(12), 1, 1, 1, 1), ""},
         {withClauses,
          "@  3,  4 SAY \"T\" COLOR \"W/B\" ;\r\n"
          "         GET cV ;\r\n"

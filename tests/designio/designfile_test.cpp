@@ -13,7 +13,7 @@ using test::pad;
 class DesignFileTest : public test::ScratchDir {};
 
 TEST(DesignRecord, LayoutOfTheRecords) {
-    std::string box = encodeRecord(makeRectangle(kDoubleBox, 2, 5, 10, 60, "W+/B"));
+    std::string box = encodeRecord(makeRectangle(EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B"));
     EXPECT_EQ(box, "2 2 51060W+/B" + std::string(60 + 401, ' ') + "    0");
     std::string sayGet = encodeRecord(makeSayGet(6, 8, "\"Code :\"", "Code :", "GR+/B", "cCode", "C", "@!", "",
                                                  "!Empty(cCode)", 12345));
@@ -34,7 +34,7 @@ TEST(DesignRecord, LayoutOfTheRecords) {
 TEST(DesignRecord, ReadingNumbersAndOddBytes) {
     std::string record = encodeRecord(makeRead());
     Entity e = decodeRecord(record);
-    EXPECT_EQ(e, Entity(kRead, -1, -1, -1, -1, pad("", 64), pad("", 120), "", pad("", 20), " ", pad("", 20),
+    EXPECT_EQ(e, Entity(EntityKind::Read, -1, -1, -1, -1, pad("", 64), pad("", 120), "", pad("", 20), " ", pad("", 20),
                         pad("", 120), pad("", 120), 0));
     record[0] = 'x';     // a kind byte that is not a digit
     record[1] = ' ';     // " 1" ... "  " and "7x" read as numbers
@@ -44,7 +44,7 @@ TEST(DesignRecord, ReadingNumbersAndOddBytes) {
     record[6] = 'x';
     record.replace(474, 5, "  -12");
     e = decodeRecord(record);
-    EXPECT_EQ(e.nKind, 0);
+    EXPECT_EQ(e.nKind, EntityKind::None);
     EXPECT_EQ(e.nY1, 1);
     EXPECT_EQ(e.nX1, 0);
     EXPECT_EQ(e.nY2, 7);
@@ -96,7 +96,7 @@ TEST_F(DesignFileTest, EmptyDesignEndMarkAndManyRecords) {
     EXPECT_TRUE(q.empty());
 
     // One end-of-file byte after the records is allowed.
-    const std::string one = encodeRecord(makeRectangle(kScroll, 1, 2, 3, 4, "W/B"));
+    const std::string one = encodeRecord(makeRectangle(EntityKind::Scroll, 1, 2, 3, 4, "W/B"));
     put("EOF.PRF", one + "\x1A");
     ASSERT_TRUE(readDesign(files(), "EOF.PRF", q));
     ASSERT_EQ(q.size(), 1u);
@@ -112,15 +112,15 @@ TEST_F(DesignFileTest, EmptyDesignEndMarkAndManyRecords) {
 }
 
 TEST_F(DesignFileTest, KindsOutsideTheRangeLoadAsTheyStand) {
-    std::string records = encodeRecord(Entity(0, 1, 1, 1, 1)) + encodeRecord(makeSay(1, 1, "\"x\"", "x", ""));
+    std::string records = encodeRecord(Entity(EntityKind(0), 1, 1, 1, 1)) + encodeRecord(makeSay(1, 1, "\"x\"", "x", ""));
     records[kRecordSize] = '0';
     records.replace(kRecordSize + 474, 5, "*****");  // a size that did not fit its field
     put("ODD.PRF", records);
     EntityQueue q;
     ASSERT_TRUE(readDesign(files(), "ODD.PRF", q));
     ASSERT_EQ(q.size(), 2u);
-    EXPECT_EQ(q.at(1).nKind, 0);
-    EXPECT_EQ(q.at(2).nKind, 0);
+    EXPECT_EQ(q.at(1).nKind, EntityKind::None);
+    EXPECT_EQ(q.at(2).nKind, EntityKind::None);
     EXPECT_EQ(q.at(2).cParsed(), "x");
     EXPECT_EQ(queueLine(q.at(2)).substr(0, 18), std::string(14, ' ') + "   1");
 }

@@ -45,7 +45,7 @@ inline std::string pad(std::string_view s, long n) { return platform::padr(s, n)
 // The worked example: nine entities as the forms store them.
 inline EntityQueue exampleDesign() {
     EntityQueue q;
-    q.append(makeRectangle(kDoubleBox, 2, 5, 10, 60, "W+/B"));
+    q.append(makeRectangle(EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B"));
     q.append(makeSay(4, 8, "\"Name:\"", "Name:", ""));
     q.append(makeSayGet(6, 8, "\"Code :\"", "Code :", "GR+/B", pad("cCode", 20), "C", pad("@!", 20), pad("", 120),
                         pad("!Empty(cCode)", 120), 10));
@@ -55,7 +55,7 @@ inline EntityQueue exampleDesign() {
     q.append(makeVerticalLine(2, 65, 10, "W/B"));
     q.append(makeRead());
     q.append(makeDefaultColor("W/N"));
-    q.append(makeRectangle(kScroll, 12, 0, 20, 79, ""));
+    q.append(makeRectangle(EntityKind::Scroll, 12, 0, 20, 79, ""));
     return q;
 }
 

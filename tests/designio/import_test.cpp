@@ -25,8 +25,8 @@ std::string describe(const Entity& e) {
     std::ostringstream s;
     s << kindName(e.nKind) << ' ' << e.nY1 << ' ' << e.nX1 << ' ' << e.nY2 << ' ' << e.nX2;
     if (!alltrim(e.cColor()).empty()) s << " colour " << alltrim(e.cColor());
-    if (e.nKind == kSay || e.nKind == kSayGet) s << " text " << e.cText();
-    if (e.nKind == kSayGet) {
+    if (e.nKind == EntityKind::Say || e.nKind == EntityKind::SayGet) s << " text " << e.cText();
+    if (e.nKind == EntityKind::SayGet) {
         s << " var " << alltrim(e.cVar()) << ' ' << e.cType() << ' ' << e.nSize;
         if (!alltrim(e.cPicture()).empty()) s << " picture " << alltrim(e.cPicture());
         if (!alltrim(e.cWhen()).empty()) s << " when " << alltrim(e.cWhen());
@@ -115,30 +115,30 @@ private:
     }
 
     Entity entity(int i) {
-        switch (pick(1, 9)) {
-        case kScroll:
-        case kDoubleBox:
-        case kSingleBox: {
+        switch (EntityKind(pick(1, 9))) {
+        case EntityKind::Scroll:
+        case EntityKind::DoubleBox:
+        case EntityKind::SingleBox: {
             const int top = row(), left = column();
-            return makeRectangle(pick(1, 3), top, left, pick(top, 24), pick(left, 79), colour());
+            return makeRectangle(EntityKind(pick(1, 3)), top, left, pick(top, 24), pick(left, 79), colour());
         }
-        case kHorizontalLine: {
+        case EntityKind::HorizontalLine: {
             const int left = column();
             return makeHorizontalLine(row(), left, any<int>({left, 79, pick(left, 79)}), colour());
         }
-        case kVerticalLine: {
+        case EntityKind::VerticalLine: {
             const int top = row();
             return makeVerticalLine(top, column(), any<int>({top, 24, pick(top, 24)}), colour());
         }
-        case kSay:
+        case EntityKind::Say:
             return makeSay(row(), column(), text(), "", colour());
-        case kSayGet:
+        case EntityKind::SayGet:
             return makeSayGet(row(), column(), text(), "", colour(), pad(name(i), 20),
                               any<std::string>({"C", "M", "N", "D", "L"}),
                               pad(any<std::string>({"", "@!", "999.99", " @K ", "@R XXXXXXXXXXXXXXXXX"}), 20),
                               pad(condition(), 120), pad(condition(), 120),
                               any<long>({0, 1, 9, 10, 99, 100, 99999, pick(0, 99999)}));
-        case kRead:
+        case EntityKind::Read:
             return makeRead();
         default:
             return makeDefaultColor(colour());
@@ -186,11 +186,11 @@ TEST(Import, MangledCodeGivesOnlyEntitiesThatFit) {
             code[size_t(designs.pick(0, int(code.size()) - 1))] = "\";\"'[]()*/&\n\r,:= @"[designs.pick(0, 18)];
         SCOPED_TRACE(code);
         for (const Entity& e : importSource(code, "X").aQueue) {
-            ASSERT_GE(e.nKind, kScroll);
-            ASSERT_LE(e.nKind, kDefaultColor);
-            if (e.nKind <= kSayGet) {
+            ASSERT_GE(e.nKind, EntityKind::Scroll);
+            ASSERT_LE(e.nKind, EntityKind::DefaultColor);
+            if (e.nKind <= EntityKind::SayGet) {
                 EXPECT_TRUE(e.nY1 >= 0 && e.nY1 <= 24 && e.nX1 >= 0 && e.nX1 <= 79) << describe(e);
-                if (e.nKind <= kVerticalLine) {
+                if (e.nKind <= EntityKind::VerticalLine) {
                     EXPECT_TRUE(e.nY2 >= e.nY1 && e.nY2 <= 24 && e.nX2 >= e.nX1 && e.nX2 <= 79) << describe(e);
                 }
             }

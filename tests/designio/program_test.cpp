@@ -54,7 +54,7 @@ TEST(Program, SharedNamesTypesAndPlaceholdersAsTheGeneratedLinesHaveThem) {
     q.append(makeSay(5, 1, "\"%4 and %1\"", "", "R/W"));  // %4 takes the colour clause, %1 stays
     q.append(makeSay(6, 1, "\"%4\"", "", ""));
     q.append(makeDefaultColor("   "));
-    q.append(Entity(12, 0, 0, 0, 0));  // no kind: no statement
+    q.append(Entity(EntityKind(12), 0, 0, 0, 0));  // no kind: no statement
     const Program p = buildProgram(q);
     ASSERT_EQ(p.variables.size(), 3u);
     EXPECT_EQ(p.variables[0].name, "nX");

@@ -134,7 +134,7 @@ TEST_F(FileMenu, AtStartUpEscKeepsTheDesign) {
     put("SCREEN.PRF", designio::encodeRecord(designio::makeRead()));
     Rig& rig = run("wait 11\nkey Esc\n", "noname", [](Editor& ed) { editor::FILEOPT(ed, 2, "SCREEN.PRF"); });
     ASSERT_EQ(rig.ed.state.aQueue.size(), 1u);
-    EXPECT_EQ(rig.ed.state.aQueue.at(1).nKind, designio::kSay);
+    EXPECT_EQ(rig.ed.state.aQueue.at(1).nKind, designio::EntityKind::Say);
     EXPECT_EQ(fileName(), "noname");
     EXPECT_EQ(after_, before_);
 }

@@ -160,7 +160,7 @@ TEST_F(Forms, ANewScrollConfirmedAtOnceIsOneCellAndTheScreenIsPutBack) {
         cursorAfter = ed.screen().setcursor();
     });
     ASSERT_EQ(queue().size(), 1u);
-    EXPECT_EQ(queue().at(1), designio::makeRectangle(designio::kScroll, 3, 7, 3, 7, ""));
+    EXPECT_EQ(queue().at(1), designio::makeRectangle(designio::EntityKind::Scroll, 3, 7, 3, 7, ""));
     EXPECT_EQ(after, before);
     EXPECT_EQ(colourAfter, colourBefore);
     EXPECT_EQ(cursorAfter, cursorBefore);
@@ -347,7 +347,7 @@ TEST_F(Forms, NewEntityMenuGivesTheKindOrZero) {
         left = editor::NEWENTITY(ed);
         for (int r = 10; r <= 21; ++r) after.push_back(rig_->row(r));
     });
-    EXPECT_EQ(chosen, designio::kSayGet);
+    EXPECT_EQ(chosen, designio::kindCode(designio::EntityKind::SayGet));
     EXPECT_EQ(left, 0);
     EXPECT_EQ(after, before);
     ASSERT_FALSE(rig.waits.empty());

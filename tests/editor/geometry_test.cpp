@@ -17,8 +17,8 @@ using designio::Entity;
 using editor::Extent;
 using editor::Offset;
 
-const Entity kBox = designio::makeRectangle(designio::kDoubleBox, 2, 5, 10, 60, "W+/B");
-const Entity kScroll = designio::makeRectangle(designio::kScroll, 12, 0, 20, 79, "");
+const Entity kBox = designio::makeRectangle(designio::EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B");
+const Entity kScroll = designio::makeRectangle(designio::EntityKind::Scroll, 12, 0, 20, 79, "");
 const Entity kSay = designio::makeSay(4, 8, "\"Name:\"", "Name:", "");
 const Entity kSayGet = designio::makeSayGet(6, 8, "\"Code :\"", "Code :", "", "cCode", "C", "", "", "", 10);
 const Entity kLine = designio::makeHorizontalLine(8, 6, 59, "");
@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{"say to the last column", kSay, {0, 100}, {0, 71}},
                       ClampCase{"read never moves", designio::makeRead(), {3, 3}, {0, 0}},
                       ClampCase{"outside already stays put",
-                                designio::makeRectangle(designio::kScroll, 20, 0, 30, 79, ""), {2, 0}, {0, 0}},
+                                designio::makeRectangle(designio::EntityKind::Scroll, 20, 0, 30, 79, ""), {2, 0}, {0, 0}},
                       ClampCase{"outside already may come back",
-                                designio::makeRectangle(designio::kScroll, 20, 0, 30, 79, ""), {-3, 0}, {-3, 0}}),
+                                designio::makeRectangle(designio::EntityKind::Scroll, 20, 0, 30, 79, ""), {-3, 0}, {-3, 0}}),
     [](const auto& p) { return testsupport::paramName(p.param.name); });
 
 TEST(Shifted, MovesTheCoordinatesTheKindUses) {

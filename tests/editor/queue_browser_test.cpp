@@ -44,7 +44,7 @@ protected:
     std::vector<std::string> before_, after_;
 };
 
-const Entity kBox = designio::makeRectangle(designio::kDoubleBox, 2, 5, 10, 60, "W+/B");
+const Entity kBox = designio::makeRectangle(designio::EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B");
 const Entity kSay = designio::makeSay(4, 8, "\"Name:\"", "Name:", "");
 const Entity kRead = designio::makeRead();
 const Entity kSayGet = designio::makeSayGet(6, 8, "\"Code :\"", "Code :", "GR+/B", "cThirteenChrs", "C", "@!", "",
@@ -73,7 +73,7 @@ TEST_F(Browser, AnEmptyQueueOnlySaysSo) {
 TEST_F(Browser, InsPutsAPlaceholderBeforeTheHighlightedLine) {
     Rig& rig = browse("key Down 2\nkey Ins\nkey Down 5\nkey Enter\nkey y\nwait 11\nkey Esc\n", {kBox, kSay, kRead});
     ASSERT_EQ(queue().size(), 4u);
-    EXPECT_EQ(queue().at(3), designio::makePlaceholder(designio::kSay));
+    EXPECT_EQ(queue().at(3), designio::makePlaceholder(designio::EntityKind::Say));
     EXPECT_EQ(queue().at(4), kRead);
     ASSERT_FALSE(rig.waits.empty());
     EXPECT_EQ(line(0, 2), "Say              0   0   0   0" + std::string(43, ' ') + ' ');
@@ -113,7 +113,7 @@ TEST_F(Browser, EnterEditsInPlaceButNotARead) {
 }
 
 TEST_F(Browser, AnUnknownKindListsBlankAndOpensNoForm) {
-    const Entity odd(12, 1, 2, 3, 4, "", "", "", "", " ");
+    const Entity odd(designio::EntityKind(12), 1, 2, 3, 4, "", "", "", "", " ");
     Rig& rig = browse("wait 11\nkey Enter\nwait 11\nkey Enter\nkey Del\nkey y\nkey Enter\n", {odd});
     ASSERT_GE(rig.waits.size(), 2u);
     EXPECT_EQ(line(0, 0).substr(0, 18), std::string(14, ' ') + "   1");

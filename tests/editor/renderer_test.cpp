@@ -65,14 +65,14 @@ TEST_F(Renderer, SayGetShowsItsFieldOneColumnAfterTheText) {
 TEST_F(Renderer, BoxesLinesAndTheLaterEntityOnTop) {
     Rig rig(dir_, "");
     const host::ScreenText s = draw(rig, {
-        designio::makeRectangle(designio::kDoubleBox, 0, 0, 2, 4, "W+/B"),
-        designio::makeRectangle(designio::kSingleBox, 0, 10, 2, 14, ""),
-        designio::makeRectangle(designio::kScroll, 1, 3, 1, 11, "N/G"),
+        designio::makeRectangle(designio::EntityKind::DoubleBox, 0, 0, 2, 4, "W+/B"),
+        designio::makeRectangle(designio::EntityKind::SingleBox, 0, 10, 2, 14, ""),
+        designio::makeRectangle(designio::EntityKind::Scroll, 1, 3, 1, 11, "N/G"),
         designio::makeHorizontalLine(5, 10, 10, ""),
         designio::makeHorizontalLine(6, 10, 9, ""),
         designio::makeVerticalLine(7, 20, 9, ""),
         designio::makeRead(),
-        designio::makePlaceholder(designio::kSay),
+        designio::makePlaceholder(designio::EntityKind::Say),
     });
     EXPECT_EQ(Rig::rowOf(s, 4).substr(0, 15), "\xC9\xCD\xCD\xCD\xBB     \xDA\xC4\xC4\xC4\xBF");
     EXPECT_EQ(Rig::rowOf(s, 5).substr(0, 15), "\xBA             \xB3") << "the Scroll covers both boxes' inner edges";

@@ -19,7 +19,7 @@ namespace {
 using designio::Entity;
 using editor::testing::Rig;
 
-const Entity kBox = designio::makeRectangle(designio::kDoubleBox, 2, 5, 10, 60, "W+/B");
+const Entity kBox = designio::makeRectangle(designio::EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B");
 const Entity kSay = designio::makeSay(4, 8, "\"Name:\"", "Name:", "");
 
 // The script step that moves the mouse to the middle of a design cell, with
@@ -72,7 +72,7 @@ TEST_P(KeysOnTheDesign, LeaveTheQueueAsExpected) {
 }
 
 const Entity kSayMoved = designio::makeSay(5, 10, "\"Name:\"", "Name:", "");
-const Entity kBoxMoved = designio::makeRectangle(designio::kDoubleBox, 2, 8, 10, 63, "W+/B");
+const Entity kBoxMoved = designio::makeRectangle(designio::EntityKind::DoubleBox, 2, 8, 10, 63, "W+/B");
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, KeysOnTheDesign,
@@ -126,7 +126,7 @@ TEST_F(ToolKeys, ADragOverEmptyCellsStartsTheChosenFormWithTheRectangle) {
          mouse(18, 2, "left") + mouse(22, 6, "release") + "key Down 3\nkey Enter\nkey Enter 4\nkey y\n");
     const std::vector<Entity> q = queue();
     ASSERT_EQ(q.size(), 4u);
-    EXPECT_EQ(q[2], designio::makeRectangle(designio::kDoubleBox, 12, 20, 16, 50, ""));
+    EXPECT_EQ(q[2], designio::makeRectangle(designio::EntityKind::DoubleBox, 12, 20, 16, 50, ""));
     EXPECT_EQ(q[3], designio::makeHorizontalLine(18, 2, 6, ""));
 }
 

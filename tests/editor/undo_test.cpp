@@ -26,9 +26,9 @@ Entity randomEntity(std::mt19937& rng) {
     const std::string text = "\"" + std::string(size_t(pick(0, 12)), char('a' + pick(0, 25))) + "\"";
     const std::string parsed = text.substr(1, text.size() - 2);
     switch (pick(1, 9)) {
-        case 1: return designio::makeRectangle(designio::kScroll, pick(0, 24), pick(0, 79), pick(0, 24), pick(0, 79), "");
-        case 2: return designio::makeRectangle(designio::kDoubleBox, pick(0, 12), pick(0, 40), pick(12, 24), pick(40, 79), "W+/B");
-        case 3: return designio::makeRectangle(designio::kSingleBox, 1, 1, 3, 3, "R/W");
+        case 1: return designio::makeRectangle(designio::EntityKind::Scroll, pick(0, 24), pick(0, 79), pick(0, 24), pick(0, 79), "");
+        case 2: return designio::makeRectangle(designio::EntityKind::DoubleBox, pick(0, 12), pick(0, 40), pick(12, 24), pick(40, 79), "W+/B");
+        case 3: return designio::makeRectangle(designio::EntityKind::SingleBox, 1, 1, 3, 3, "R/W");
         case 4: return designio::makeHorizontalLine(pick(0, 24), pick(0, 40), pick(40, 79), "");
         case 5: return designio::makeVerticalLine(pick(0, 12), pick(0, 79), pick(12, 24), "W/B");
         case 6: return designio::makeSay(pick(0, 24), pick(0, 79), text, parsed, pick(0, 1) ? "GR+/B" : "");
@@ -49,7 +49,7 @@ void randomEdit(std::mt19937& rng, EntityQueue& q) {
     switch (n == 0 ? 0 : pick(0, 5)) {
         case 0: q.append(randomEntity(rng)); break;
         case 1: q.replace(pick(1, n), randomEntity(rng)); break;
-        case 2: q.insertPlaceholder(pick(1, n + 1), int(pick(1, 9))); break;
+        case 2: q.insertPlaceholder(pick(1, n + 1), designio::EntityKind(pick(1, 9))); break;
         case 3: q.remove(pick(1, n)); break;
         case 4: {  // a block move
             const editor::Offset by{int(pick(0, 10)) - 5, int(pick(0, 20)) - 10};
@@ -154,7 +154,7 @@ TEST_P(ChangeNames, NameTheChange) {
 }
 
 const Entity kSay = designio::makeSay(4, 8, "\"Name:\"", "Name:", "");
-const Entity kBox = designio::makeRectangle(designio::kDoubleBox, 2, 5, 10, 60, "");
+const Entity kBox = designio::makeRectangle(designio::EntityKind::DoubleBox, 2, 5, 10, 60, "");
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangeNames,
