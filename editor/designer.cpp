@@ -13,6 +13,7 @@
 #include "editor/queue_browser.h"
 #include "library/library.h"
 #include "library/screensaver.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/strings.h"
 #include "terminal/graphics_terminal.h"
@@ -114,16 +115,16 @@ void Editor::MAIN(std::optional<std::string> cFile) {
 
 Pencil movePencil(Pencil p, int key) {
     switch (key) {
-        case kKeyUp: --p.row; break;
-        case kKeyDown: ++p.row; break;
-        case kKeyRight: ++p.col; break;
-        case kKeyLeft: --p.col; break;
-        case kKeyTab: p.col += 6; break;
-        case kKeyShiftTab: p.col -= 6; break;
-        case kKeyHome: p.col = 0; break;
-        case kKeyEnd: p.col = kLastCol; break;
-        case kKeyPgUp: p.row = kDesignTop; break;
-        case kKeyPgDn: p.row = kDesignBottom; break;
+        case platform::kUp: --p.row; break;
+        case platform::kDown: ++p.row; break;
+        case platform::kRight: ++p.col; break;
+        case platform::kLeft: --p.col; break;
+        case platform::kTab: p.col += 6; break;
+        case platform::kShiftTab: p.col -= 6; break;
+        case platform::kHome: p.col = 0; break;
+        case platform::kEnd: p.col = kLastCol; break;
+        case platform::kPgUp: p.row = kDesignTop; break;
+        case platform::kPgDn: p.row = kDesignBottom; break;
         default: break;
     }
     p.row = std::max(std::min(p.row, kDesignBottom), kDesignTop);
@@ -142,7 +143,7 @@ bool Editor::loopStep(Pencil& pencil) {
     if (actOnToolKey(*this, key, pencil)) return true;
     // A form opened with Enter is one change of the queue.
     std::optional<designio::EntityQueue> before;
-    if (key == kKeyEnter) before = state.aQueue;
+    if (key == platform::kEnter) before = state.aQueue;
     const bool go = actOnKey(key, pencil);
     if (before) tools.history.record(*before, state.aQueue);
     pencil = movePencil(pencil, key);
@@ -152,17 +153,17 @@ bool Editor::loopStep(Pencil& pencil) {
 bool Editor::actOnKey(int key, const Pencil& pencil) {
     const int r = pencil.row - kDesignTop, c = pencil.col;
     switch (key) {
-        case kKeyF2:
+        case platform::kF2:
             FILEOPT(*this, 0);
             DRAWENTITY();
             break;
-        case kKeyF10:
+        case platform::kF10:
             QUEUE(*this);
             DRAWENTITY();
             break;
-        case kKeyEsc:
+        case platform::kEsc:
             return !(INQUIRE(kExitQuestion, "Exit") && mayLeaveDesign(*this, "Exit"));
-        case kKeyEnter:
+        case platform::kEnter:
             switch (designio::EntityKind(NEWENTITY(*this))) {
                 case designio::EntityKind::Scroll: ASKSCROLL(*this, r, c, r, c, "", -1); break;
                 case designio::EntityKind::DoubleBox: ASKBOXD(*this, r, c, r, c, "", -1); break;

@@ -38,22 +38,6 @@ inline constexpr int kLastCol = 79;
 inline constexpr int kStatusRow = 29;
 inline constexpr int kPositionCol = 74;   // "rr:cc" on the status line
 
-// Key codes the loop acts on.
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyEsc = 27;
-inline constexpr int kKeyUp = 5;
-inline constexpr int kKeyDown = 24;
-inline constexpr int kKeyRight = 4;
-inline constexpr int kKeyLeft = 19;
-inline constexpr int kKeyTab = 9;
-inline constexpr int kKeyShiftTab = 271;
-inline constexpr int kKeyHome = 1;
-inline constexpr int kKeyEnd = 6;
-inline constexpr int kKeyPgUp = 18;
-inline constexpr int kKeyPgDn = 3;
-inline constexpr int kKeyF2 = -1;
-inline constexpr int kKeyF10 = -9;
-
 // The status message under every other while the editor runs.
 inline constexpr std::string_view kReadyMessage = "Push Enter to draw a new entity";
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor.h"
+#include "platform/keys.h"
 #include "editor_rig.h"
 #include "support/scratch_dir.h"
 
@@ -25,21 +26,21 @@ TEST_P(PencilMove, StaysInsideTheDesignArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PencilMove,
-    ::testing::Values(Move{"UpOnRow4", {4, 10}, editor::kKeyUp, {4, 10}},
-                      Move{"UpOnRow5", {5, 10}, editor::kKeyUp, {4, 10}},
-                      Move{"DownOnRow28", {28, 10}, editor::kKeyDown, {28, 10}},
-                      Move{"RightOn79", {9, 79}, editor::kKeyRight, {9, 79}},
-                      Move{"LeftOn0", {9, 0}, editor::kKeyLeft, {9, 0}},
-                      Move{"TabFrom76", {9, 76}, editor::kKeyTab, {9, 79}},
-                      Move{"TabFrom10BySix", {9, 10}, editor::kKeyTab, {9, 16}},
-                      Move{"ShiftTabFrom3", {9, 3}, editor::kKeyShiftTab, {9, 0}},
-                      Move{"ShiftTabFrom20BySix", {9, 20}, editor::kKeyShiftTab, {9, 14}},
-                      Move{"PgUpKeepsTheColumn", {17, 33}, editor::kKeyPgUp, {4, 33}},
-                      Move{"PgDnKeepsTheColumn", {17, 33}, editor::kKeyPgDn, {28, 33}},
-                      Move{"HomeKeepsTheRow", {17, 33}, editor::kKeyHome, {17, 0}},
-                      Move{"EndKeepsTheRow", {17, 33}, editor::kKeyEnd, {17, 79}},
+    ::testing::Values(Move{"UpOnRow4", {4, 10}, platform::kUp, {4, 10}},
+                      Move{"UpOnRow5", {5, 10}, platform::kUp, {4, 10}},
+                      Move{"DownOnRow28", {28, 10}, platform::kDown, {28, 10}},
+                      Move{"RightOn79", {9, 79}, platform::kRight, {9, 79}},
+                      Move{"LeftOn0", {9, 0}, platform::kLeft, {9, 0}},
+                      Move{"TabFrom76", {9, 76}, platform::kTab, {9, 79}},
+                      Move{"TabFrom10BySix", {9, 10}, platform::kTab, {9, 16}},
+                      Move{"ShiftTabFrom3", {9, 3}, platform::kShiftTab, {9, 0}},
+                      Move{"ShiftTabFrom20BySix", {9, 20}, platform::kShiftTab, {9, 14}},
+                      Move{"PgUpKeepsTheColumn", {17, 33}, platform::kPgUp, {4, 33}},
+                      Move{"PgDnKeepsTheColumn", {17, 33}, platform::kPgDn, {28, 33}},
+                      Move{"HomeKeepsTheRow", {17, 33}, platform::kHome, {17, 0}},
+                      Move{"EndKeepsTheRow", {17, 33}, platform::kEnd, {17, 79}},
                       Move{"AnotherKeyDoesNothing", {17, 33}, 'x', {17, 33}},
-                      Move{"EnterDoesNotMoveIt", {17, 33}, editor::kKeyEnter, {17, 33}}),
+                      Move{"EnterDoesNotMoveIt", {17, 33}, platform::kEnter, {17, 33}}),
     [](const ::testing::TestParamInfo<Move>& p) { return std::string(p.param.name); });
 
 class PencilCell : public test_support::ScratchDirTest {};
