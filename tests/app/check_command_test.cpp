@@ -16,6 +16,7 @@
 #include "designio/entity.h"
 #include "platform/strings.h"
 #include "support/param_name.h"
+#include "support/program_run.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -252,18 +253,15 @@ TEST_F(CheckFiles, AMissingDesignIsAFileError) {
 class CheckBinary : public CheckFiles {
 protected:
     void SetUp() override {
-        const char* binary = std::getenv("VELK_BINARY");
-        if (!binary) GTEST_SKIP() << "VELK_BINARY is not set";
-        program_ = binary;
+        program_ = test_support::programPath();
+        if (program_.empty()) GTEST_SKIP() << "VELK_BINARY is not set";
         CheckFiles::SetUp();
     }
     int command(const std::string& args) {
-        const std::string line =
-            "cd '" + dir_.string() + "' && '" + program_ + "' " + args + " >stdout.txt 2>stderr.txt";
-        const int raw = std::system(line.c_str());
-        out_ = get("stdout.txt");
-        messages_ = get("stderr.txt");
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        const test_support::ProgramResult r = test_support::runProgram(program_, dir_, args);
+        out_ = r.out;
+        messages_ = r.err;
+        return r.status;
     }
     std::string program_;
 };

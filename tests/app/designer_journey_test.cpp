@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch_dir.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -239,23 +239,16 @@ std::string expectedCode() {
     return text;
 }
 
-class DesignerJourney : public test_support::ScratchDirTest {
+class DesignerJourney : public test_support::ProgramTest {
 protected:
     void SetUp() override {
-        const char* binary = std::getenv("VELK_BINARY");
         const char* source = std::getenv("VELK_SOURCE_DIR");
-        if (!binary || !source) GTEST_SKIP() << "VELK_BINARY or VELK_SOURCE_DIR is not set";
-        program_ = binary;
+        if (!source) GTEST_SKIP() << "VELK_SOURCE_DIR is not set";
         expected_ = fs::path(source) / "tests" / "app" / "expected";
-        ScratchDirTest::SetUp();
+        ProgramTest::SetUp();
     }
 
-    int run(const std::string& args) const {
-        const std::string command =
-            "cd '" + dir_.string() + "' && '" + program_ + "' " + args + " >stdout.txt 2>stderr.txt";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
+    int run(const std::string& args) const { return velksd(args).status; }
 
     // Compares a dump from its third row with the expected one.
     void expectDump(const std::string& dump, const std::string& name) const {

@@ -14,28 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch_dir.h"
+#include "support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class DesignerProgram : public test_support::ScratchDirTest {
+class DesignerProgram : public test_support::ProgramTest {
 protected:
-    void SetUp() override {
-        const char* binary = std::getenv("VELK_BINARY");
-        if (!binary) GTEST_SKIP() << "VELK_BINARY is not set";
-        program_ = binary;
-        ScratchDirTest::SetUp();
-    }
-
     // Runs velksd in the scratch directory; the exit status.
-    int run(const std::string& args) {
-        const std::string command = "cd '" + dir_.string() + "' && '" + program_ + "' " + args +
-                                    " >stdout.txt 2>stderr.txt";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
+    int run(const std::string& args) { return velksd(args).status; }
 
     // Compares a dump with its expected file, or rewrites that file when
     // VELK_REBASELINE is set.

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "editor/help.h"
-#include "support/scratch_dir.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -25,25 +25,17 @@ std::string read(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class MouseJourney : public test_support::ScratchDirTest {
+class MouseJourney : public test_support::ProgramTest {
 protected:
     void SetUp() override {
-        const char* binary = std::getenv("VELK_BINARY");
         const char* source = std::getenv("VELK_SOURCE_DIR");
-        if (!binary || !source) GTEST_SKIP() << "VELK_BINARY or VELK_SOURCE_DIR is not set";
-        program_ = binary;
+        if (!source) GTEST_SKIP() << "VELK_SOURCE_DIR is not set";
         source_ = source;
-        ScratchDirTest::SetUp();
+        ProgramTest::SetUp();
     }
 
-    int run(const std::string& args) const {
-        const std::string command =
-            "cd '" + dir_.string() + "' && '" + program_ + "' " + args + " >stdout.txt 2>stderr.txt";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
+    int run(const std::string& args) const { return velksd(args).status; }
 
-    std::string program_;
     fs::path source_;
 };
 

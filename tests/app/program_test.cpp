@@ -9,50 +9,21 @@
 #include <sstream>
 #include <vector>
 
+#include "support/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using Result = test_support::ProgramResult;
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public test_support::ProgramTest {
 protected:
-    void SetUp() override {
-        const char* binary = std::getenv("VELK_BINARY");
-        if (!binary) GTEST_SKIP() << "VELK_BINARY is not set";
-        program = binary;
-        dir = fs::temp_directory_path() / ("velk-program-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-
-    void file(const char* name, const std::string& text) const { std::ofstream(dir / name, std::ios::binary) << text; }
-    std::string read(const char* name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
+    void file(const char* name, const std::string& text) const { put(name, text); }
+    std::string read(const char* name) const { return get(name); }
     // Runs velksd in the test directory; `env` goes before the command.
-    Result run(const std::string& args, const std::string& env = "") {
-        const std::string command = "cd '" + dir.string() + "' && " + env + " '" + program + "' " + args +
-                                    " >stdout.txt 2>stderr.txt";
-        const int raw = std::system(command.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = read("stdout.txt");
-        r.err = read("stderr.txt");
-        return r;
-    }
-
-    std::string program;
-    fs::path dir;
+    Result run(const std::string& args, const std::string& env = "") const { return velksd(args, env); }
+    const fs::path& dir = dir_;
 };
 
 TEST_F(ProgramTest, ABadScriptStepStopsBeforeTheProgramStarts) {

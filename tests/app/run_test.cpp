@@ -11,16 +11,13 @@
 #include "designio/designfile.h"
 #include "designio/entity.h"
 #include "platform/strings.h"
-#include "support/scratch_dir.h"
+#include "support/program_run.h"
 
 namespace {
 
 using namespace designio;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using Result = test_support::ProgramResult;
 
 std::string pad(std::string_view s, long n) { return platform::padr(s, n); }
 
@@ -44,14 +41,8 @@ std::vector<Entity> exampleDesign() {
             makeRectangle(EntityKind::Scroll, 12, 0, 20, 79, "")};
 }
 
-class RunTest : public test_support::ScratchDirTest {
+class RunTest : public test_support::ProgramTest {
 protected:
-    void SetUp() override {
-        const char* binary = std::getenv("VELK_BINARY");
-        if (!binary) GTEST_SKIP() << "VELK_BINARY is not set";
-        program_ = binary;
-        ScratchDirTest::SetUp();
-    }
 
     void design(const std::string& name, const std::vector<Entity>& entities) const {
         std::string bytes;
@@ -65,16 +56,7 @@ protected:
         return command("run " + name + " --headless --script keys.txt");
     }
 
-    Result command(const std::string& args) {
-        const std::string line =
-            "cd '" + dir_.string() + "' && '" + program_ + "' " + args + " >stdout.txt 2>stderr.txt";
-        const int raw = std::system(line.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = get("stdout.txt");
-        r.err = get("stderr.txt");
-        return r;
-    }
+    Result command(const std::string& args) const { return velksd(args); }
 
     std::vector<std::string> lines(const std::string& file) const {
         std::istringstream in(get(file));
@@ -83,7 +65,6 @@ protected:
         return out;
     }
 
-    std::string program_;
 };
 
 TEST_F(RunTest, TheWorkedExampleReadsItsFieldsAndPrintsTheValues) {

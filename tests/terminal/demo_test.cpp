@@ -9,39 +9,22 @@
 #include <sstream>
 #include <string>
 
+#include "support/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class DemoTerminal : public ::testing::Test {
+class DemoTerminal : public test_support::ProgramTest {
 protected:
-    void SetUp() override {
-        const char* binary = std::getenv("VELK_BINARY");
-        if (!binary || !fs::exists(binary)) GTEST_SKIP() << "velksd is not built";
-        binary_ = binary;
-        dir_ = fs::temp_directory_path() / ("velk-demo-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
     // Runs the demo with a key script; returns the exit status.
     int run(const std::string& arguments, const std::string& script) {
-        std::ofstream(dir_ / "script.txt") << script;
-        std::string command = "cd '" + dir_.string() + "' && '" + binary_ + "' demo-terminal --headless --script script.txt " +
-                              arguments + " 2> errors.txt";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        put("script.txt", script);
+        const test_support::ProgramResult r = velksd("demo-terminal --headless --script script.txt " + arguments);
+        put("errors.txt", r.err);
+        return r.status;
     }
-    std::string read(const std::string& name) {
-        std::ifstream in(dir_ / name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string binary_;
-    fs::path dir_;
+    std::string read(const std::string& name) const { return get(name); }
 };
 
 TEST_F(DemoTerminal, ShowsTheTerminalAtWorkAndEndsOnEsc) {
