@@ -162,10 +162,11 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
             messages << "velksd: " << sourceName << ": is not UTF-8 text; nothing written\n";
             return kExitFileError;
         }
+        const std::string_view decoded = converted->text;
         long line = 1;
         size_t counted = 0;
         for (const platform::Cp437Text::Lacking& l : converted->lacking) {
-            line += long(std::count(converted->text.begin() + long(counted), converted->text.begin() + long(l.offset), '\n'));
+            line += long(std::count(decoded.begin() + long(counted), decoded.begin() + long(l.offset), '\n'));
             counted = l.offset;
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", unsigned(l.c));

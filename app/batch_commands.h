@@ -53,9 +53,10 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
 // screen statements of a Clipper source as a design. The source is code page
 // 437, or UTF-8 where it reads as such (platform::looksUtf8) or `utf8` says
 // so; a UTF-8 character code page 437 lacks is read as '?' and noted as
-// "SOURCE:LINE: changed: ...". Line ends may be CR LF or LF. Each statement it skips is
-// reported on `messages` as "SOURCE:LINE: skipped: STATEMENT" (passed through
-// `encode`), with "(reason)" after it where a value does not fit; then
+// "SOURCE:LINE: changed: ...". Line ends may be CR LF or LF. Each statement
+// it skips is reported on `messages` as "SOURCE:LINE: skipped: STATEMENT"
+// (passed through `encode`), with "(reason)" after it where a value does not
+// fit; then
 // "velksd: DESIGN: imported N entities, skipped M statements". With `strict`
 // a skipped statement is an error and nothing is written.
 int importCommand(const std::filesystem::path& directory, std::string_view source,
