@@ -1,5 +1,6 @@
-// The batch commands: velksd generate DESIGN [-o OUT] [--strict], velksd list DESIGN and
-// velksd import SOURCE [-o DESIGN] [--function NAME] [--strict].
+// The batch commands: velksd generate DESIGN [-o OUT] [--strict] [--utf8] [--lf],
+// velksd list DESIGN and velksd import SOURCE [-o DESIGN] [--function NAME]
+// [--strict] [--utf8].
 #include <filesystem>
 #include <iostream>
 
@@ -12,7 +13,7 @@ namespace app {
 
 int runGenerate(const Options& options) {
     if (options.args.size() != 1) {
-        std::cerr << "usage: velksd generate DESIGN [-o OUT] [--strict]\n";
+        std::cerr << "usage: velksd generate DESIGN [-o OUT] [--strict] [--utf8] [--lf]\n";
         return kExitUsage;
     }
     // The code is written all the same unless --strict: the errors are told first.
@@ -23,17 +24,17 @@ int runGenerate(const Options& options) {
                   << (*errors == 1 ? " error" : " errors") << "; --strict: no code written\n";
         return kExitFileError;
     }
-    return generateCommand(directory, options.args[0], options.output, std::cerr);
+    return generateCommand(directory, options.args[0], options.output, std::cerr, CodeFlags{options.utf8, options.lf});
 }
 
 int runImport(const Options& options) {
     if (options.args.size() != 1) {
-        std::cerr << "usage: velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]\n";
+        std::cerr << "usage: velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]\n";
         return kExitUsage;
     }
     return importCommand(std::filesystem::current_path(), options.args[0], options.output,
                                    options.function, options.strict, std::cerr,
-                         [](std::string_view text) { return host::cp437ToUtf8(text); });
+                         [](std::string_view text) { return host::cp437ToUtf8(text); }, options.utf8);
 }
 
 int runList(const Options& options) {

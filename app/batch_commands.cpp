@@ -1,6 +1,7 @@
 #include "app/batch_commands.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 #include <ostream>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "designio/config.h"
 #include "designio/designfile.h"
 #include "designio/importer.h"
+#include "platform/codepage.h"
 #include "platform/replacing_file.h"
 #include "platform/strings.h"
 #include "pc/dos.h"
@@ -100,7 +102,7 @@ bool sameFile(pc::Dos& dos, std::string_view input, std::string_view output, std
 }  // namespace
 
 int generateCommand(const std::filesystem::path& directory, std::string_view design,
-                    const std::optional<std::string>& output, std::ostream& messages) {
+                    const std::optional<std::string>& output, std::ostream& messages, CodeFlags flags) {
     pc::Dos dos(directory);
     platform::Files files(dos);
     const platform::Ini ini = loadConfig(files);
@@ -112,7 +114,10 @@ int generateCommand(const std::filesystem::path& directory, std::string_view des
     say(messages, design, "The file has been loaded");
     const std::string target = platform::rtrim(output ? *output : defaultCodeName(design));
     if (sameFile(dos, design, target, messages)) return kExitFileError;
-    const std::string code = generateCode(queue, codeSettings(ini, files));
+    CodeSettings settings = codeSettings(ini, files);
+    settings.utf8 = settings.utf8 || flags.utf8;
+    settings.lf = settings.lf || flags.lf;
+    const std::string code = generateCode(queue, settings);
     if (platform::FileResult written = platform::replaceFile(files, target, code); !written) {
         sayFailure(messages, target, kSaveFailed, written);
         return kExitFileError;
@@ -139,7 +144,7 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
 
 int importCommand(const std::filesystem::path& directory, std::string_view source,
                   const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,
-                  std::ostream& messages, const std::function<std::string(std::string_view)>& encode) {
+                  std::ostream& messages, const std::function<std::string(std::string_view)>& encode, bool utf8) {
     pc::Dos dos(directory);
     platform::Files files(dos);
     const std::string sourceName(source);
@@ -147,6 +152,27 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     if (platform::FileResult read = readSource(files, sourceName, text); !read) {
         sayFailure(messages, sourceName, kLoadFailed, read);
         return kExitFileError;
+    }
+
+    // Characters the code page lacks, noted by line.
+    std::vector<std::pair<long, std::string>> lacking;
+    if (utf8 || platform::looksUtf8(text)) {
+        std::optional<platform::Cp437Text> converted = platform::utf8TextToCp437(text);
+        if (!converted) {
+            messages << "velksd: " << sourceName << ": is not UTF-8 text; nothing written\n";
+            return kExitFileError;
+        }
+        const std::string_view decoded = converted->text;
+        long line = 1;
+        size_t counted = 0;
+        for (const platform::Cp437Text::Lacking& l : converted->lacking) {
+            line += long(std::count(decoded.begin() + long(counted), decoded.begin() + long(l.offset), '\n'));
+            counted = l.offset;
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(l.c));
+            lacking.emplace_back(line, std::string("changed: ") + code + " is not in code page 437; read as ?");
+        }
+        text = std::move(converted->text);
     }
 
     // The code before the first FUNCTION or PROCEDURE bears the file's name.
@@ -160,7 +186,7 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
         return kExitFileError;
     }
     // Skips and changes by line; a skip before a change on the same line.
-    std::vector<std::pair<long, std::string>> report;
+    std::vector<std::pair<long, std::string>> report = lacking;
     for (const ImportSkip& skip : result.skips) {
         std::string line = "skipped: " + (encode ? encode(skip.statement) : skip.statement);
         if (!skip.reason.empty()) line += " (" + skip.reason + ')';
@@ -184,7 +210,8 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     }
     messages << "velksd: " << target << ": imported " << result.aQueue.size() << " entities, skipped "
              << result.skips.size() << " statements";
-    if (!result.changes.empty()) messages << ", noted " << result.changes.size() << " changes";
+    if (const size_t changes = result.changes.size() + lacking.size(); changes > 0)
+        messages << ", noted " << changes << " changes";
     messages << '\n';
     return kExitDone;
 }

@@ -30,11 +30,17 @@ std::string defaultCodeName(std::string_view design);
 // dot (in the source's own directory) plus ".PRF".
 std::string defaultDesignName(std::string_view source);
 
-// velksd generate DESIGN [-o OUT], in `directory` as the current directory:
-// loads "velksd.ini" and DESIGN, and writes the code with the header file.
-// Message boxes go to `messages` as "velksd: FILE: text".
+// What --utf8 and --lf of generate ask for beyond velksd.ini.
+struct CodeFlags {
+    bool utf8 = false;  // UTF-8 code whatever ENCODING says
+    bool lf = false;    // LF line ends whatever LINEEND says
+};
+
+// velksd generate DESIGN [-o OUT] [--utf8] [--lf], in `directory` as the
+// current directory: loads "velksd.ini" and DESIGN, and writes the code with
+// the header file. Message boxes go to `messages` as "velksd: FILE: text".
 int generateCommand(const std::filesystem::path& directory, std::string_view design,
-                    const std::optional<std::string>& output, std::ostream& messages);
+                    const std::optional<std::string>& output, std::ostream& messages, CodeFlags flags = {});
 
 // velksd list DESIGN: the queue browser's line of every entity on `out`,
 // each passed through `encode` (for example into UTF-8) before its newline,
@@ -43,14 +49,19 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
                 std::ostream& messages,
                 const std::function<std::string(std::string_view)>& encode = {});
 
-// velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]: the screen
-// statements of a Clipper source as a design. Each statement it skips is
-// reported on `messages` as "SOURCE:LINE: skipped: STATEMENT" (passed through
-// `encode`), with "(reason)" after it where a value does not fit; then
+// velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]: the
+// screen statements of a Clipper source as a design. The source is code page
+// 437, or UTF-8 where it reads as such (platform::looksUtf8) or `utf8` says
+// so; a UTF-8 character code page 437 lacks is read as '?' and noted as
+// "SOURCE:LINE: changed: ...". Line ends may be CR LF or LF. Each statement
+// it skips is reported on `messages` as "SOURCE:LINE: skipped: STATEMENT"
+// (passed through `encode`), with "(reason)" after it where a value does not
+// fit; then
 // "velksd: DESIGN: imported N entities, skipped M statements". With `strict`
 // a skipped statement is an error and nothing is written.
 int importCommand(const std::filesystem::path& directory, std::string_view source,
                   const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,
-                  std::ostream& messages, const std::function<std::string(std::string_view)>& encode = {});
+                  std::ostream& messages, const std::function<std::string(std::string_view)>& encode = {},
+                  bool utf8 = false);
 
 }  // namespace app

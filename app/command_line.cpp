@@ -42,13 +42,14 @@ const char* usageText() {
     return "Usage:\n"
            "  velksd [--no-vesa] [DESIGN]                  the designer in a window\n"
            "  velksd --headless --script FILE [DESIGN]     the designer driven by a key script\n"
-           "  velksd generate DESIGN [-o OUT] [--strict]   write the Clipper code of DESIGN\n"
+           "  velksd generate DESIGN [-o OUT] [--strict] [--utf8] [--lf]\n"
+           "                                               write the Clipper code of DESIGN\n"
            "  velksd list DESIGN                           list the entities of DESIGN\n"
            "  velksd render DESIGN [-o FILE.png] [--dump FILE.txt] [--ansi FILE]\n"
            "                                               draw DESIGN into a PNG, its text or\n"
            "                                               ANSI colour text\n"
            "  velksd demo-terminal [--no-vesa] [--mode N]  show the graphics terminal at work\n"
-           "  velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]\n"
+           "  velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]\n"
            "                                               turn Clipper screen code into a design\n"
            "  velksd run DESIGN [--headless --script FILE] run DESIGN as its generated code runs\n"
            "  velksd check DESIGN [--json]                 what in DESIGN would not compile or run as meant\n"
@@ -63,6 +64,9 @@ const char* usageText() {
            "  --function NAME   the function import reads (default: the first with screen code)\n"
            "  --strict          import fails, writing nothing, when it skips a statement;\n"
            "                    generate fails, writing nothing, when the design has errors\n"
+           "  --utf8            generate: write UTF-8 (ENCODING=UTF8); import: read the\n"
+           "                    source as UTF-8 (without it: when it reads as UTF-8)\n"
+           "  --lf              generate: end lines with LF alone (LINEEND=LF)\n"
            "  --json            check: the findings as a JSON array\n"
            "  --help            this text\n"
            "  --version         the program's name and version\n"
@@ -143,6 +147,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!o.function || o.function->empty()) return fail("--function: missing name");
         } else if (name == "--strict") {
             if (!flag(o.strict)) return fail("--strict: given twice or with a value");
+        } else if (name == "--utf8") {
+            if (!flag(o.utf8)) return fail("--utf8: given twice or with a value");
+        } else if (name == "--lf") {
+            if (!flag(o.lf)) return fail("--lf: given twice or with a value");
         } else if (name == "--json") {
             if (!flag(o.json)) return fail("--json: given twice or with a value");
         } else if (name == "--mode") {
@@ -174,6 +182,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (o.function && o.command != "import") return fail(who + "--function does not apply");
     if (o.strict && o.command != "import" && o.command != "generate") return fail(who + "--strict does not apply");
     if (o.json && o.command != "check") return fail(who + "--json does not apply");
+    if (o.utf8 && o.command != "import" && o.command != "generate") return fail(who + "--utf8 does not apply");
+    if (o.lf && o.command != "generate") return fail(who + "--lf does not apply");
     if ((o.headless || o.script || o.noVesa) && !accepts.window)
         return fail(who + (o.noVesa ? "--no-vesa" : o.headless ? "--headless" : "--script") +
                     " does not apply");

@@ -24,6 +24,8 @@ struct Options {
     std::optional<std::string> function;  // --function NAME (import)
     bool strict = false;               // --strict (import, generate)
     bool json = false;                 // --json (check)
+    bool utf8 = false;                 // --utf8 (generate, import)
+    bool lf = false;                   // --lf (generate)
 };
 
 // The host the options ask for: the headless host driven by the key script,
@@ -32,10 +34,10 @@ std::unique_ptr<host::Host> makeHost(const Options& options);
 
 int runDesigner(const Options& options);      // velksd [DESIGN]
 int runDemoTerminal(const Options& options);  // velksd demo-terminal
-int runGenerate(const Options& options);      // velksd generate DESIGN [-o OUT] [--strict]
+int runGenerate(const Options& options);      // velksd generate DESIGN [-o OUT] [--strict] [--utf8] [--lf]
 int runList(const Options& options);          // velksd list DESIGN
 int runRender(const Options& options);        // velksd render DESIGN [-o FILE.png] [--dump FILE.txt] [--ansi FILE]
-int runImport(const Options& options);        // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict]
+int runImport(const Options& options);        // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]
 int runDesign(const Options& options);        // velksd run DESIGN
 int runCheck(const Options& options);         // velksd check DESIGN [--json]
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "designio/config.h"
+#include "platform/codepage.h"
 #include "platform/strings.h"
 
 namespace designio {
@@ -118,18 +119,30 @@ std::string crLfLines(std::string text) {
     return out;
 }
 
+// The header and the function in the encoding and line ends of `settings`.
+std::string encoded(const std::string& header, std::string code, const CodeSettings& settings) {
+    if (settings.utf8) {
+        code = platform::cp437TextToUtf8(code);
+        code.insert(0, platform::looksUtf8(header) ? header : platform::cp437TextToUtf8(header));
+    } else {
+        code.insert(0, header);
+    }
+    if (settings.lf) code = platform::strtran(code, "\r\n", "\n");
+    return code;
+}
+
 }  // namespace
 
 std::string indent(const platform::Ini& hIni) { return platform::space(indentWidth(hIni)); }
 
 CodeSettings codeSettings(const platform::Ini& hIni, platform::Files& files) {
-    return CodeSettings{indent(hIni), localGetList(hIni), crLfLines(files.memoread(cabFile(hIni)))};
+    return CodeSettings{indent(hIni), localGetList(hIni), crLfLines(files.memoread(cabFile(hIni))), utf8Code(hIni),
+                        lfLineEnds(hIni)};
 }
 
 std::string generateCode(const EntityQueue& aQueue, const CodeSettings& settings) {
     std::string out;
     out.reserve(settings.header.size() + 64 + aQueue.size() * (settings.indent.size() + 64));
-    out.append(settings.header);
     out.append("FUNCTION VELKSD()\r\n\r\n");
 
     size_t width = 7;  // "GetList"
@@ -157,7 +170,7 @@ std::string generateCode(const EntityQueue& aQueue, const CodeSettings& settings
     for (const Entity& e : aQueue) statement(e, settings.indent, out);
 
     out.append("\r\nRETURN NIL\r\n");
-    return out;
+    return encoded(settings.header, std::move(out), settings);
 }
 
 }  // namespace designio

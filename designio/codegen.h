@@ -15,7 +15,9 @@ namespace designio {
 struct CodeSettings {
     std::string indent;        // the blanks before every statement line (INDENT)
     bool localGetList = true;  // LOCAL GetList, or MEMVAR GetList (LOCALGETLIST)
-    std::string header;        // the text of the CABFILE header file
+    std::string header;        // the text of the CABFILE header file, lines ended with CR LF
+    bool utf8 = false;         // UTF-8 code, or code page 437 (ENCODING)
+    bool lf = false;           // LF line ends, or CR LF (LINEEND)
 };
 
 // INDENT(): the blanks before every statement line.
@@ -23,10 +25,13 @@ std::string indent(const platform::Ini& hIni);
 
 // The settings of the configuration, with the header file named by CABFILE
 // (missing or unreadable: no header), its lines ended with CR LF as the
-// code's are, whether the file ends them so or with a line feed alone.
+// code's are, whether the file ends them so or with a line feed alone;
+// ENCODING and LINEEND.
 CodeSettings codeSettings(const platform::Ini& hIni, platform::Files& files);
 
-// The whole text: the header, then the function for the queue.
+// The whole text: the header, then the function for the queue. In UTF-8,
+// every code page 437 byte of the text becomes its Unicode character; a
+// header that is UTF-8 already (platform::looksUtf8) is kept as it is.
 std::string generateCode(const EntityQueue& aQueue, const CodeSettings& settings);
 
 }  // namespace designio

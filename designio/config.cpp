@@ -36,6 +36,15 @@ std::string cabFile(const platform::Ini& ini) { return platform::inisearchText(i
 
 bool localGetList(const platform::Ini& ini) { return yes(ini, kKeyLocalGetList); }
 
+bool utf8Code(const platform::Ini& ini) {
+    const std::string value = platform::upper(platform::alltrim(platform::inisearchText(ini, kKeyEncoding, "CP437")));
+    return value == "UTF8" || value == "UTF-8";
+}
+
+bool lfLineEnds(const platform::Ini& ini) {
+    return platform::upper(platform::alltrim(platform::inisearchText(ini, kKeyLineEnd, "CRLF"))) == "LF";
+}
+
 platform::Ini loadConfig(platform::Files& files) { return platform::iniload(files, kIniFile, kIniSection); }
 
 bool saveConfig(platform::Files& files, platform::Ini& ini, std::string_view fileName) {

@@ -18,6 +18,8 @@ inline constexpr std::string_view kKeyAllowSound = "ALLOWSOUND";
 inline constexpr std::string_view kKeyIndent = "INDENT";
 inline constexpr std::string_view kKeyCabFile = "CABFILE";
 inline constexpr std::string_view kKeyLocalGetList = "LOCALGETLIST";
+inline constexpr std::string_view kKeyEncoding = "ENCODING";
+inline constexpr std::string_view kKeyLineEnd = "LINEEND";
 
 // Indentation wider than this is cut (no string of the language is longer).
 inline constexpr long kMaxIndent = 65535;
@@ -35,6 +37,12 @@ long indentWidth(const platform::Ini& ini);
 std::string cabFile(const platform::Ini& ini);
 // LOCALGETLIST: true only for YES in any case.
 bool localGetList(const platform::Ini& ini);
+// ENCODING: true (UTF-8 code) for UTF8 or UTF-8 in any case; any other value,
+// and none, gives code page 437.
+bool utf8Code(const platform::Ini& ini);
+// LINEEND: true (LF line ends) for LF in any case; any other value, and
+// none, gives CR LF.
+bool lfLineEnds(const platform::Ini& ini);
 
 // The start-up load: INILOAD("velksd.ini", "VELKSD").
 platform::Ini loadConfig(platform::Files& files);

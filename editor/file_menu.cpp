@@ -209,7 +209,13 @@ bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile) {
     static constexpr std::string_view kTitle = "Code Generate";
     DesignState& state = ed.state;
     ed.PUSHMSG("Saving...");
-    std::string code = designio::generateCode(state.aQueue, designio::codeSettings(state.hIni, ed.files()));
+    designio::CodeSettings settings = designio::codeSettings(state.hIni, ed.files());
+    if (!lToFile) {
+        // The code window shows characters: the text as the screen's code page holds it.
+        settings.utf8 = false;
+        settings.lf = false;
+    }
+    std::string code = designio::generateCode(state.aQueue, settings);
     platform::FileResult written;
     if (lToFile) {
         const std::string name = platform::rtrim(cFile);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "designio/designfile.h"
 #include "designio/fixtures.h"
+#include "platform/codepage.h"
 #include "support/param_name.h"
 
 namespace app {
@@ -142,6 +146,98 @@ TEST_F(ImportCommandTest, DeepNestingIsASkipWithItsLineAndLongStatementsAreCut) 
     EXPECT_LT(report.size(), 600u);
     EXPECT_EQ(get("DEEP.PRF").size(), kRecordSize);
 }
+
+// UTF-8 and LF sources; a character code page 437 lacks is read as '?' and
+// noted; a source forced to UTF-8 that is not is refused.
+TEST_F(ImportCommandTest, Utf8AndLfSources) {
+    put("U.PRG", "FUNCTION VELKSD()\n@ 1, 1 SAY \"Caf\xC3\xA9\"\n@ 2, 1 SAY \"\xE2\x80\x94\"\nRETURN NIL\n");
+    std::ostringstream messages;
+    EXPECT_EQ(importCommand(dir_, "U.PRG", std::nullopt, std::nullopt, false, messages), kExitDone);
+    EXPECT_EQ(messages.str(),
+              "U.PRG:3: changed: U+2014 is not in code page 437; read as ?\n"
+              "velksd: U.PRF: imported 2 entities, skipped 0 statements, noted 1 changes\n");
+    EntityQueue q;
+    ASSERT_TRUE(readDesign(files(), "U.PRF", q));
+    EXPECT_EQ(platform::alltrim(q.at(1).cText()), "\"Caf\x82\"");
+    EXPECT_EQ(platform::alltrim(q.at(2).cText()), "\"?\"");
+
+    // Code page 437 box bytes that happen to be well-formed UTF-8 stay bytes
+    // unless --utf8 says otherwise.
+    put("C.PRG", "@ 1, 1 SAY \"\xC4\xBF\"\r\n");
+    messages.str("");
+    EXPECT_EQ(importCommand(dir_, "C.PRG", std::nullopt, std::nullopt, false, messages), kExitDone);
+    ASSERT_TRUE(readDesign(files(), "C.PRF", q));
+    EXPECT_EQ(platform::alltrim(q.at(1).cText()), "\"\xC4\xBF\"");
+    put("D.PRG", "@ 1, 1 SAY \"\xB3\"\r\n");
+    messages.str("");
+    EXPECT_EQ(importCommand(dir_, "D.PRG", std::nullopt, std::nullopt, false, messages, {}, true), kExitFileError);
+    EXPECT_EQ(messages.str(), "velksd: D.PRG: is not UTF-8 text; nothing written\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "D.PRF"));
+}
+
+// A design generated in either encoding with either line end imports back
+// to the same records; the code is the default code recoded.
+struct CodeForm {
+    std::string name;
+    std::string ini;  // velksd.ini's lines
+    CodeFlags flags;
+    bool utf8, lf;
+};
+
+class CodeFormRoundTrip : public test::ScratchDir, public ::testing::WithParamInterface<CodeForm> {
+protected:
+    std::string code(const std::string& design, const std::string& ini, CodeFlags flags) {
+        put("velksd.ini", "[VELKSD]\r\n" + ini);
+        std::ostringstream messages;
+        EXPECT_EQ(generateCommand(dir_, design, "OUT.PRG", messages, flags), kExitDone) << messages.str();
+        return get("OUT.PRG");
+    }
+};
+
+TEST_P(CodeFormRoundTrip, ImportsToTheSameDesign) {
+    const CodeForm& c = GetParam();
+    EntityQueue accented = test::exampleDesign();
+    accented.append(makeSay(22, 1, "\"Stra\xE1" "e \x82 \xAB\xF8\"", "Stra\xE1" "e \x82 \xAB\xF8", "W/N"));
+    std::string worked;
+    for (const Entity& e : accented) worked += encodeRecord(e);
+    const char* source = std::getenv("VELK_SOURCE_DIR");
+    ASSERT_TRUE(source) << "VELK_SOURCE_DIR is not set";
+    std::ifstream in(std::string(source) + "/examples/CUSTOMER.PRF", std::ios::binary);
+    const std::string customer{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(customer.empty());
+    put("cab.txt", "* \xC9\xCD Screens \xCD\xBB\r\n");
+
+    for (const auto& [name, records] : {std::pair{"WORKED.PRF", worked}, std::pair{"CUSTOMER.PRF", customer}}) {
+        SCOPED_TRACE(name);
+        put(name, records);
+        const std::string plain = code(name, "", {});
+        const std::string got = code(name, c.ini, c.flags);
+        EXPECT_EQ(got.find('\x1A'), std::string::npos);
+        EXPECT_EQ(got.find('\r') == std::string::npos, c.lf);
+        std::string back = got;
+        if (c.utf8) {
+            EXPECT_NE(got.find("* \u2554\u2550 Screens"), std::string::npos) << "the header is recoded too";
+            std::optional<platform::Cp437Text> decoded = platform::utf8TextToCp437(got);
+            ASSERT_TRUE(decoded);
+            EXPECT_TRUE(decoded->lacking.empty());
+            back = decoded->text;
+        }
+        if (c.lf) back = platform::strtran(back, "\n", "\r\n");
+        EXPECT_EQ(back, plain);
+
+        std::ostringstream messages;
+        ASSERT_EQ(importCommand(dir_, "OUT.PRG", "BACK.PRF", std::nullopt, true, messages), kExitDone) << messages.str();
+        EXPECT_EQ(get("BACK.PRF"), records);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, CodeFormRoundTrip,
+    ::testing::Values(CodeForm{"CP437 CRLF", "ENCODING=cp437\r\nLINEEND=CRLF\r\n", {}, false, false},
+                      CodeForm{"UTF8 CRLF from the flag", "", {true, false}, true, false},
+                      CodeForm{"CP437 LF from the flag", "", {false, true}, false, true},
+                      CodeForm{"UTF8 LF from the settings", "ENCODING=utf8\r\nLINEEND=lf\r\n", {}, true, true}),
+    [](const auto& p) { return testsupport::paramName(p.param.name); });
 
 // Every command that writes refuses to write over its own input, whatever
 // name reaches it; the input stays as it was.

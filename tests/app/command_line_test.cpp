@@ -127,6 +127,26 @@ TEST(CommandLine, CheckAndStrictGenerate) {
     for (const auto& [args, error] : errors) EXPECT_EQ(parseCommandLine(args).error, error) << args.back();
 }
 
+TEST(CommandLine, EncodingAndLineEndOptions) {
+    const CommandLine generate = parseCommandLine({"generate", "--lf", "A.PRF", "--utf8"});
+    ASSERT_EQ(generate.action, CommandLine::Action::Run) << generate.error;
+    EXPECT_TRUE(generate.options.utf8);
+    EXPECT_TRUE(generate.options.lf);
+    const CommandLine import = parseCommandLine({"import", "A.PRG", "--utf8"});
+    ASSERT_EQ(import.action, CommandLine::Action::Run) << import.error;
+    EXPECT_TRUE(import.options.utf8);
+    EXPECT_FALSE(import.options.lf);
+    const std::pair<std::vector<std::string>, const char*> errors[] = {
+        {{"import", "A.PRG", "--lf"}, "import: --lf does not apply"},
+        {{"check", "A.PRF", "--utf8"}, "check: --utf8 does not apply"},
+        {{"list", "A.PRF", "--lf"}, "list: --lf does not apply"},
+        {{"A.PRF", "--utf8"}, "--utf8 does not apply"},
+        {{"generate", "A.PRF", "--utf8", "--utf8"}, "--utf8: given twice or with a value"},
+        {{"generate", "A.PRF", "--lf=yes"}, "--lf: given twice or with a value"},
+    };
+    for (const auto& [args, error] : errors) EXPECT_EQ(parseCommandLine(args).error, error) << args.back();
+}
+
 // The manual page names every command and option that --help names.
 TEST(CommandLine, TheManualPageCoversTheHelpText) {
     const char* source = std::getenv("VELK_SOURCE_DIR");
@@ -145,7 +165,7 @@ TEST(CommandLine, TheManualPageCoversTheHelpText) {
             word == "import" || word == "demo-terminal" || word == "check")
             words.insert(word);
     }
-    EXPECT_GE(words.size(), 19u);  // seven commands and twelve options
+    EXPECT_GE(words.size(), 21u);  // seven commands and fourteen options
     for (const std::string& word : words) EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 

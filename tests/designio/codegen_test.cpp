@@ -167,5 +167,21 @@ TEST_F(CodeSettingsTest, TheHeaderIsTheFileNamedByCabfile) {
     EXPECT_EQ(codeSettings(config("CABFILE=unix.inc\n"), files()).header, "* one\r\n* two\r\n* x\ry\r\n");
 }
 
+// In UTF-8 a code page 437 header is recoded with the code, a UTF-8 one kept;
+// LF line ends hold for the header too.
+TEST_F(CodeSettingsTest, TheHeaderTakesTheCodesEncodingAndLineEnds) {
+    const EntityQueue design = queueOf({makeHorizontalLine(1, 0, 1, "")});
+    const std::string body = "FUNCTION VELKSD()\n\n   @  1,  0 SAY Replicate( \"\u2500\",  2 )\n\nRETURN NIL\n";
+    put("cp437.txt", "* \xC4 caf\x82\n");
+    put("utf8.txt", "* \u2500 caf\u00E9\r\n");
+    for (const char* header : {"CABFILE=cp437.txt\r\n", "CABFILE=utf8.txt\r\n"}) {
+        const CodeSettings settings = codeSettings(config(std::string(header) + "ENCODING=UTF8\r\nLINEEND=LF\r\n"), files());
+        EXPECT_EQ(generateCode(design, settings), "* \u2500 caf\u00E9\n" + body) << header;
+    }
+    // Code page 437 code copies the header as it is, as before.
+    const CodeSettings plain = codeSettings(config("CABFILE=utf8.txt\r\nLINEEND=LF\r\n"), files());
+    EXPECT_EQ(generateCode(design, plain).substr(0, 12), "* \u2500 caf\u00E9\n");
+}
+
 }  // namespace
 }  // namespace designio

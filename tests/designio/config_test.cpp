@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "fixtures.h"
+#include "support/param_name.h"
 
 namespace designio {
 namespace {
@@ -20,6 +21,8 @@ TEST(Config, DefaultsWhenKeysOrFileAreMissing) {
         EXPECT_EQ(indentWidth(ini), 3);
         EXPECT_EQ(cabFile(ini), "cab.txt");
         EXPECT_TRUE(localGetList(ini));
+        EXPECT_FALSE(utf8Code(ini));
+        EXPECT_FALSE(lfLineEnds(ini));
     }
     EXPECT_EQ(defaultFile(std::nullopt), "noname");
     EXPECT_EQ(defaultFile(config("DEFAULTFILE=  SCREEN   \r\n")), "SCREEN");
@@ -50,8 +53,8 @@ TEST(Config, TheSampleFileSetsEveryKeyToItsDefault) {
         ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a line without CR LF at byte " << at;
     const platform::Ini ini = platform::iniparse(text, "VELKSD");
     ASSERT_TRUE(ini);
-    const std::string_view keys[] = {kKeyDefaultFile, kKeyTimeScreenSaver, kKeyAllowSound,
-                                     kKeyIndent,      kKeyCabFile,         kKeyLocalGetList};
+    const std::string_view keys[] = {kKeyDefaultFile, kKeyTimeScreenSaver, kKeyAllowSound, kKeyIndent,
+                                     kKeyCabFile,     kKeyLocalGetList,    kKeyEncoding,   kKeyLineEnd};
     ASSERT_EQ(ini->keys.size(), std::size(keys)) << "one line per key, nothing else in the section";
     for (size_t i = 0; i < std::size(keys); ++i) {
         EXPECT_EQ(ini->keys[i], keys[i]);
@@ -63,7 +66,37 @@ TEST(Config, TheSampleFileSetsEveryKeyToItsDefault) {
     EXPECT_EQ(indentWidth(ini), 3);
     EXPECT_EQ(cabFile(ini), "cab.txt");
     EXPECT_TRUE(localGetList(ini));
+    EXPECT_FALSE(utf8Code(ini));
+    EXPECT_FALSE(lfLineEnds(ini));
 }
+
+// ENCODING and LINEEND in any case; a value not known is the default.
+struct CodeFormCase {
+    std::string line;
+    bool utf8, lf;
+};
+
+class CodeFormTest : public testing::TestWithParam<CodeFormCase> {};
+
+TEST_P(CodeFormTest, Reads) {
+    const platform::Ini ini = config(GetParam().line + "\r\n");
+    EXPECT_EQ(utf8Code(ini), GetParam().utf8);
+    EXPECT_EQ(lfLineEnds(ini), GetParam().lf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Config, CodeFormTest,
+                         testing::Values(CodeFormCase{"ENCODING=UTF8", true, false},
+                                         CodeFormCase{"encoding= utf-8 ", true, false},
+                                         CodeFormCase{"ENCODING=Utf8#modern", true, false},
+                                         CodeFormCase{"ENCODING=CP437", false, false},
+                                         CodeFormCase{"ENCODING=UTF16", false, false},
+                                         CodeFormCase{"ENCODING=", false, false},
+                                         CodeFormCase{"LINEEND=LF", false, true},
+                                         CodeFormCase{"lineend=lf", false, true},
+                                         CodeFormCase{"LINEEND=CRLF", false, false},
+                                         CodeFormCase{"LINEEND=CR", false, false},
+                                         CodeFormCase{"LINEEND=L F", false, false}),
+                         [](const auto& p) { return testsupport::paramName(p.param.line); });
 
 class ConfigFileTest : public test::ScratchDir {};
 

@@ -13,6 +13,7 @@
 #include "designio/designfile.h"
 #include "designio/entity.h"
 #include "editor_rig.h"
+#include "platform/ini.h"
 #include "platform/screen.h"
 #include "platform/strings.h"
 #include "support/scratch_dir.h"
@@ -195,6 +196,29 @@ TEST_F(FileMenu, GenerateCodeAsksFirstWhenTheDesignHasErrors) {
                      [](Editor& ed) { editor::FILEOPT(ed, 0); });
     ASSERT_FALSE(clean.waits.empty());
     EXPECT_NE(Rig::rowOf(clean.waits[0].screen, 21).find("The code has been generated"), std::string::npos);
+}
+
+// Generate Code writes the encoding and line ends of the settings; the code
+// window shows the same code as characters.
+TEST_F(FileMenu, GenerateCodeFollowsEncodingAndLineEndAndTheWindowShowsCharacters) {
+    const auto utf8Lf = [](Editor& ed) {
+        ed.state.hIni = platform::iniparse("[VELKSD]\r\nENCODING=UTF8\r\nLINEEND=LF\r\n", "VELKSD");
+        ed.state.aQueue.append(designio::makeHorizontalLine(2, 0, 1, ""));
+    };
+    run("key Down 2\nkey Enter\nkey Enter\nwait 11\nkey Enter\n", "noname", [&](Editor& ed) {
+        utf8Lf(ed);
+        editor::FILEOPT(ed, 0);
+    });
+    const std::string code = get("noname.PRG");
+    EXPECT_NE(code.find("   @  2,  0 SAY Replicate( \"\u2500\",  2 )\n"), std::string::npos) << code;
+    EXPECT_EQ(code.find('\r'), std::string::npos);
+
+    Rig& rig = run("key Down 3\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Esc\n", "noname", [&](Editor& ed) {
+        utf8Lf(ed);
+        editor::FILEOPT(ed, 0);
+    });
+    ASSERT_GE(rig.waits.size(), 2u);
+    EXPECT_EQ(Rig::rowOf(rig.waits[1].screen, 9).substr(6, 36), "   @  2,  0 SAY Replicate( \"\xC4\",  2 )");
 }
 
 // The question on row 21 of the first box the user saw after the name.
