@@ -8,6 +8,7 @@
 // as the same bytes.
 #include "designio/codegen.h"
 #include "designio/designfile.h"
+#include "platform/replacing_file.h"
 #include "fuzz/support.h"
 
 namespace {
