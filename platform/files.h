@@ -26,9 +26,6 @@ enum FileMode : int {
 
 enum FileSeek : int { kFsSet = 0, kFsRelative = 1, kFsEnd = 2 };
 
-// The in-memory preview text's handle: writes to it go to a string, not a file.
-inline constexpr int kPseudoHandle = 123456789;
-
 // MEMOREAD reads at most this many bytes.
 inline constexpr long kMemoReadLimit = 65516;
 
