@@ -40,7 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string_view bytes(reinterpret_cast<const char*>(data), size);
         f.dir.put("in.prf", bytes);
         designio::EntityQueue& queue = f.queue;
-        FUZZ_CHECK(designio::readDesign(f.files, "in.prf", queue));
+        // What is not a design is refused as such, and the queue keeps what it held.
+        const size_t before = queue.size();
+        const platform::FileResult read = designio::readDesign(f.files, "in.prf", queue);
+        if (!read) {
+            FUZZ_CHECK(read.error == platform::FileError::BadContent && !read.detail.empty());
+            FUZZ_CHECK(queue.size() == before);
+            return;
+        }
         FUZZ_CHECK(queue.size() == size / designio::kRecordSize);
         for (size_t i = 1; i <= queue.size(); ++i) {
             const designio::Entity& e = queue.at(i);
