@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/check_command.h"
 #include "app/commands.h"
 #include "app/batch_commands.h"
 #include "host/cp437.h"
@@ -16,15 +15,8 @@ int runGenerate(const Options& options) {
         std::cerr << "usage: velksd generate DESIGN [-o OUT] [--strict] [--utf8] [--lf]\n";
         return kExitUsage;
     }
-    // The code is written all the same unless --strict: the errors are told first.
-    const std::filesystem::path directory = std::filesystem::current_path();
-    const std::optional<size_t> errors = printDesignErrors(directory, options.args[0], std::cerr);
-    if (options.strict && errors.value_or(0) > 0) {
-        std::cerr << "velksd: " << options.args[0] << ": " << *errors
-                  << (*errors == 1 ? " error" : " errors") << "; --strict: no code written\n";
-        return kExitFileError;
-    }
-    return generateCommand(directory, options.args[0], options.output, std::cerr, CodeFlags{options.utf8, options.lf});
+    return generateCommand(std::filesystem::current_path(), options.args[0], options.output, std::cerr,
+                           CodeFlags{options.utf8, options.lf, options.strict});
 }
 
 int runImport(const Options& options) {

@@ -1,5 +1,7 @@
 #include "app/batch_commands.h"
 
+#include "app/check_command.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <new>
@@ -107,8 +109,15 @@ int generateCommand(const std::filesystem::path& directory, std::string_view des
     platform::Files files(dos);
     const platform::Ini ini = loadConfig(files);
     EntityQueue queue;
-    if (platform::FileResult loaded = readDesign(files, design, queue, {}, SayTexts::Skip); !loaded) {
+    // The Say texts are evaluated: the check measures what they show.
+    if (platform::FileResult loaded = readDesign(files, design, queue); !loaded) {
         sayLoadFailure(messages, design, loaded);
+        return kExitFileError;
+    }
+    // The code is written all the same unless strict: the errors are told first.
+    if (const size_t errors = printDesignErrors(design, queue, messages); errors > 0 && flags.strict) {
+        messages << "velksd: " << design << ": " << errors << (errors == 1 ? " error" : " errors")
+                 << "; --strict: no code written\n";
         return kExitFileError;
     }
     say(messages, design, "The file has been loaded");

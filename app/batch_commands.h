@@ -34,11 +34,13 @@ std::string defaultDesignName(std::string_view source);
 struct CodeFlags {
     bool utf8 = false;  // UTF-8 code whatever ENCODING says
     bool lf = false;    // LF line ends whatever LINEEND says
+    bool strict = false;  // errors of the design are fatal: nothing written
 };
 
-// velksd generate DESIGN [-o OUT] [--utf8] [--lf], in `directory` as the
-// current directory: loads "velksd.ini" and DESIGN, and writes the code with
-// the header file. Message boxes go to `messages` as "velksd: FILE: text".
+// velksd generate DESIGN [-o OUT] [--strict] [--utf8] [--lf], in `directory`
+// as the current directory: loads "velksd.ini" and DESIGN, tells the design's
+// errors, and writes the code with the header file (with `strict`, only when
+// there are none). Message boxes go to `messages` as "velksd: FILE: text".
 int generateCommand(const std::filesystem::path& directory, std::string_view design,
                     const std::optional<std::string>& output, std::ostream& messages, CodeFlags flags = {});
 

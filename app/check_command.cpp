@@ -18,58 +18,40 @@ namespace {
 
 // Code page 437 text for a terminal or a JSON reader, which read UTF-8. The
 // design's name came from the command line and is printed as it was given.
-std::string utf8(std::string_view text) {
-    std::string out;
-    for (char c : text) host::appendUtf8(out, host::cp437ToUnicode(uint8_t(c)));
-    return out;
-}
-
-struct CheckedDesign {
-    designio::EntityQueue queue;
-    std::vector<designio::Finding> findings;
-};
-
-std::optional<CheckedDesign> checkFile(const std::filesystem::path& directory, std::string_view design) {
-    pc::Dos dos(directory);
-    platform::Files files(dos);
-    CheckedDesign checked;
-    if (!designio::readDesign(files, design, checked.queue)) return std::nullopt;
-    checked.findings = designio::checkDesign(checked.queue);
-    return checked;
-}
+std::string utf8(std::string_view text) { return host::cp437ToUtf8(text); }
 
 }  // namespace
 
-std::optional<size_t> printDesignErrors(const std::filesystem::path& directory, std::string_view design,
-                                        std::ostream& out) {
-    const std::optional<CheckedDesign> checked = checkFile(directory, design);
-    if (!checked) return std::nullopt;
-    for (const designio::Finding& f : checked->findings) {
+size_t printDesignErrors(std::string_view design, const designio::EntityQueue& queue, std::ostream& out) {
+    const std::vector<designio::Finding> findings = designio::checkDesign(queue);
+    for (const designio::Finding& f : findings) {
         if (f.severity == designio::Finding::Severity::Error)
-            out << design << utf8(designio::findingLine("", checked->queue, f)) << '\n';
+            out << design << utf8(designio::findingLine("", queue, f)) << '\n';
     }
-    return designio::errorCount(checked->findings);
+    return designio::errorCount(findings);
 }
 
 int checkCommand(const std::filesystem::path& directory, std::string_view design, bool json, std::ostream& out,
                  std::ostream& messages) {
-    const std::optional<CheckedDesign> checked = checkFile(directory, design);
-    if (!checked) {
-        messages << "velksd: " << design << ": An error ocurred loading the file\n";
+    pc::Dos dos(directory);
+    platform::Files files(dos);
+    designio::EntityQueue queue;
+    if (const platform::FileResult loaded = designio::readDesign(files, design, queue); !loaded) {
+        messages << loadFailureText(design, loaded) << '\n';
         return kExitFileError;
     }
+    const std::vector<designio::Finding> findings = designio::checkDesign(queue);
     if (json) {
-        out << designio::findingsJson(design, checked->queue, checked->findings, utf8) << '\n';
+        out << designio::findingsJson(design, queue, findings, utf8) << '\n';
     } else {
-        for (const designio::Finding& f : checked->findings)
-            out << design << utf8(designio::findingLine("", checked->queue, f)) << '\n';
+        for (const designio::Finding& f : findings) out << design << utf8(designio::findingLine("", queue, f)) << '\n';
     }
     out.flush();
     if (!out) {
         messages << "velksd: standard output: write error\n";
         return kExitFileError;
     }
-    return designio::errorCount(checked->findings) ? 1 : kExitDone;
+    return designio::errorCount(findings) ? 1 : kExitDone;
 }
 
 int runCheck(const Options& options) {

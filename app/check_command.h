@@ -5,16 +5,15 @@
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
-#include <optional>
 #include <string_view>
+
+#include "designio/entity.h"
 
 namespace app {
 
-// Prints the errors of the design file `design` (read in `directory`) on
-// `out`, one a line, and returns how many there were; empty when the design
-// cannot be read (the reader that follows reports that).
-std::optional<size_t> printDesignErrors(const std::filesystem::path& directory, std::string_view design,
-                                        std::ostream& out);
+// Prints the errors of the design `queue`, read from the file `design`, on
+// `out`, one a line, and returns how many there were.
+size_t printDesignErrors(std::string_view design, const designio::EntityQueue& queue, std::ostream& out);
 
 // velksd check DESIGN [--json] in `directory`: the findings on `out` (lines,
 // or one JSON array), file errors on `messages`. 0 without errors, 1 with

@@ -73,7 +73,7 @@ int runDesign(const Options& options) {
         return kExitFileError;
     }
     if (status != 0) return status;
-    std::cout << host::cp437ToUtf8(run.report(), host::LineFeeds::AsLineEnds) << "LASTKEY = " << lastKey << '\n' << std::flush;
+    std::cout << host::cp437ToUtf8(run.report(), host::Controls::LineFeedsKept) << "LASTKEY = " << lastKey << '\n' << std::flush;
     if (!std::cout) {
         std::cerr << "velksd: standard output: write error\n";
         return kExitFileError;

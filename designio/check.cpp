@@ -250,14 +250,14 @@ private:
         } else if (auto it = names_.find(key); it != names_.end()) {
             error(pos, "name " + name + " is declared twice (also by entity " + std::to_string(it->second) + ")");
         } else {
-            for (const auto& [other, where] : names_) {
-                if (other.size() > kSignificant || key.size() > kSignificant) {
-                    if (other.substr(0, kSignificant) == key.substr(0, kSignificant)) {
-                        warning(pos, "name " + name + " equals the name of entity " + std::to_string(where) +
-                                         " in its first 10 characters, which Clipper treats as one name");
-                        break;
-                    }
-                }
+            // Names sharing their first 10 characters stand together in the
+            // sorted map; the first of them is the one to name.
+            if (key.size() >= kSignificant) {
+                const std::string significant = key.substr(0, kSignificant);
+                if (auto twin = names_.lower_bound(significant);
+                    twin != names_.end() && twin->first.compare(0, kSignificant, significant) == 0)
+                    warning(pos, "name " + name + " equals the name of entity " + std::to_string(twin->second) +
+                                     " in its first 10 characters, which Clipper treats as one name");
             }
             names_.emplace(key, pos);
         }
@@ -334,10 +334,14 @@ private:
     void report(size_t pos) {
         std::sort(covered_.begin(), covered_.end());
         covered_.erase(std::unique(covered_.begin(), covered_.end()), covered_.end());
+        // Entities come in order: only this one's earlier reports matter.
+        if (pos != reportedFor_) {
+            reportedFor_ = pos;
+            reported_.clear();
+        }
         for (size_t other : covered_) {
-            if (other == pos || std::find(reported_.begin(), reported_.end(), std::pair{pos, other}) != reported_.end())
-                continue;
-            reported_.emplace_back(pos, other);
+            if (other == pos || std::find(reported_.begin(), reported_.end(), other) != reported_.end()) continue;
+            reported_.push_back(other);
             warning(pos, "drawn over the text of entity " + std::to_string(other));
         }
         covered_.clear();
@@ -350,7 +354,8 @@ private:
     std::map<std::string, size_t> names_;  // upper-case name: first declaring entity
     std::array<Row, kRows> screen_{};
     std::vector<size_t> covered_;
-    std::vector<std::pair<size_t, size_t>> reported_;
+    size_t reportedFor_ = 0;
+    std::vector<size_t> reported_;  // the entities reportedFor_ was said to cover
 };
 
 void jsonString(std::string& out, std::string_view text, const std::function<std::string(std::string_view)>& encode) {

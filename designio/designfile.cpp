@@ -123,7 +123,7 @@ platform::FileResult notADesign(std::string why) {
 }  // namespace
 
 platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
-                                const platform::ExprContext& context, SayTexts sayTexts) {
+                                const platform::ExprContext& context) {
     int handle = files.fopen(platform::rtrim(cFile), platform::kFoRead | platform::kFoDenyNone);
     if (handle < 0) return files.lastResult();
     struct Closer {
@@ -153,10 +153,8 @@ platform::FileResult readDesign(platform::Files& files, std::string_view cFile, 
                 const std::string_view record = std::string_view(chunk).substr(r * kRecordSize, kRecordSize);
                 if (std::string fault = recordFault(record, ++number); !fault.empty()) return notADesign(fault);
                 Entity e = decodeRecord(record);
-                if (sayTexts == SayTexts::Evaluate) {
-                    lparse(e.cText(), parsed, context);
-                    e.setField(Entity::kParsed, parsed);
-                }
+                lparse(e.cText(), parsed, context);
+                e.setField(Entity::kParsed, parsed);
                 loaded.append(std::move(e));
             }
             // A short read ends the file; what is left must be the end mark.

@@ -27,10 +27,6 @@ Entity decodeRecord(std::string_view record);
 // file stays as it was and the result says why.
 platform::FileResult writeDesign(platform::Files& files, std::string_view cFile, const EntityQueue& aQueue);
 
-// Whether reading a design evaluates each Say text into cParsed (what the
-// screen shows), or leaves cParsed empty (enough to generate or list).
-enum class SayTexts { Evaluate, Skip };
-
 // Reads the design `cFile` into `aQueue`, each record with its cParsed
 // computed by LPARSE. A file that is not a design is refused with
 // FileError::BadContent and the reason in the detail: its size is not whole
@@ -39,6 +35,6 @@ enum class SayTexts { Evaluate, Skip };
 // a design too large to hold gives FileError::TooLarge. On failure `aQueue`
 // is left as it was.
 platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
-                                const platform::ExprContext& context = {}, SayTexts sayTexts = SayTexts::Evaluate);
+                                const platform::ExprContext& context = {});
 
 }  // namespace designio

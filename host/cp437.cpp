@@ -98,11 +98,19 @@ std::optional<std::u32string> decodeUtf8(std::string_view text) {
     return out;
 }
 
-std::string cp437ToUtf8(std::string_view text, LineFeeds lineFeeds) {
+std::string cp437ToUtf8(std::string_view text, Controls controls) {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
+    const auto kept = [controls](char c) {
+        switch (controls) {
+        case Controls::AsBytes: return uint8_t(c) < 0x80;
+        case Controls::LineFeedsKept: return c == '\n';
+        case Controls::AsPictures: break;
+        }
+        return false;
+    };
     for (char c : text) {
-        if (c == '\n' && lineFeeds == LineFeeds::AsLineEnds) out += c;
+        if (kept(c)) out += c;
         else appendUtf8(out, cp437ToUnicode(uint8_t(c)));
     }
     return out;

@@ -19,10 +19,12 @@ std::optional<uint8_t> unicodeToCp437(char32_t c);
 
 void appendUtf8(std::string& out, char32_t c);
 
-// Code page 437 text as UTF-8, every byte a glyph (control bytes as their
-// pictures), or with LF kept as the line end.
-enum class LineFeeds { AsGlyphs, AsLineEnds };
-std::string cp437ToUtf8(std::string_view text, LineFeeds lineFeeds = LineFeeds::AsGlyphs);
+// Code page 437 text as UTF-8. The bytes 80h-FFh become their characters,
+// printable ASCII stays; the control bytes (00h-1Fh, 7Fh) become the pictures
+// the PC font draws for them, or LF alone is kept as the line end, or all of
+// them stay as they are (text for an editor, with its line ends and tabs).
+enum class Controls { AsPictures, LineFeedsKept, AsBytes };
+std::string cp437ToUtf8(std::string_view text, Controls controls = Controls::AsPictures);
 
 // Decodes UTF-8; empty when `text` is not well-formed UTF-8.
 std::optional<std::u32string> decodeUtf8(std::string_view text);

@@ -10,16 +10,7 @@ constexpr std::u32string_view kByteOrderMark = U"\uFEFF";
 
 }  // namespace
 
-std::string cp437TextToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) out += c;
-        else host::appendUtf8(out, host::cp437ToUnicode(byte));
-    }
-    return out;
-}
+std::string cp437TextToUtf8(std::string_view text) { return host::cp437ToUtf8(text, host::Controls::AsBytes); }
 
 std::optional<Cp437Text> utf8TextToCp437(std::string_view text) {
     std::optional<std::u32string> decoded = host::decodeUtf8(text);

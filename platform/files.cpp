@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/replacing_file.h"
+
 namespace platform {
 
 int Files::fcreate(std::string_view name, int attributes) {
@@ -95,16 +97,10 @@ std::string Files::memoread(std::string_view name) {
 }
 
 bool Files::memowrit(std::string_view name, std::string_view text) {
-    int handle = dos_.create(name);
-    note();
-    if (handle < 0) return false;
-    long written = dos_.write(handle, text.data(), text.size());
-    bool ok = written == long(text.size());
-    ok = dos_.write(handle, "\x1A", 1) == 1 && ok;
-    if (!ok && dos_.lastError() == 0) error_ = pc::kDosWriteFault;
-    ok = dos_.close(handle) && ok;
-    if (!ok && error_ == 0) note();
-    return ok;
+    // Through the replacing writer, so a failed write keeps the old file.
+    std::string bytes(text);
+    bytes += '\x1A';
+    return replaceFile(*this, name, bytes).ok();
 }
 
 }  // namespace platform

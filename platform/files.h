@@ -62,7 +62,8 @@ public:
     // Whole file, at most kMemoReadLimit bytes, a final byte 26 dropped;
     // "" when it cannot be read.
     std::string memoread(std::string_view name);
-    // Writes text followed by byte 26; false when any step failed.
+    // Writes text followed by byte 26, replacing the file only when all of it
+    // was written; false when any step failed.
     bool memowrit(std::string_view name, std::string_view text);
 
     pc::Dos& dos() { return dos_; }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/batch_commands.h"
+#include "designio/check.h"
 #include "designio/codegen.h"
 #include "designio/designfile.h"
 #include "designio/importer.h"
@@ -80,15 +81,17 @@ void BM_ReadFile(benchmark::State& state) {
     state.counters["max_rss_mb"] = maxRssMb();
 }
 
-// What `velksd generate` does with a design: read it, generate, write the
-// code through the replacing writer. Compare with BM_CopyDesign in the same
-// run: the generator should cost no more than a few copies of the file.
+// What `velksd generate` does with a design: read it, check it, generate,
+// write the code through the replacing writer. Compare with BM_CopyDesign in
+// the same run: the generator should cost no more than a few copies of the
+// file.
 void BM_Generate(benchmark::State& state) {
     pc::Dos dos(design().dir);
     platform::Files files(dos);
     for (auto _ : state) {
         designio::EntityQueue queue;
-        designio::readDesign(files, "BIG.PRF", queue, {}, designio::SayTexts::Skip);
+        designio::readDesign(files, "BIG.PRF", queue);
+        benchmark::DoNotOptimize(designio::errorCount(designio::checkDesign(queue)));
         const std::string code = designio::generateCode(queue, designio::codeSettings(std::nullopt, files));
         benchmark::DoNotOptimize(platform::replaceFile(files, "BIG.PRG", code).ok());
     }

@@ -246,7 +246,11 @@ TEST_F(CheckFiles, JsonIsOneArrayOfObjects) {
 TEST_F(CheckFiles, AMissingDesignIsAFileError) {
     EXPECT_EQ(check("MISSING.PRF"), 1);
     EXPECT_EQ(out_, "");
-    EXPECT_EQ(messages_, "velksd: MISSING.PRF: An error ocurred loading the file\n");
+    EXPECT_EQ(messages_, "velksd: MISSING.PRF: An error ocurred loading the file: no such file\n");
+    // Like every command, check refuses what is not a design, and says so.
+    put("NOTES.TXT", "not a design\r\n");
+    EXPECT_EQ(check("NOTES.TXT"), 1);
+    EXPECT_EQ(messages_, "velksd: NOTES.TXT is not a design file (its size is not a whole number of records)\n");
 }
 
 // The binary: generate tells the errors, --strict refuses; bad usage is 2.

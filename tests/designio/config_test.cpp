@@ -14,16 +14,19 @@ namespace {
 
 platform::Ini config(const std::string& lines) { return platform::iniparse("[VELKSD]\r\n" + lines, "VELKSD"); }
 
+// Every key but DEFAULTFILE at its default.
+void expectDefaults(const platform::Ini& ini) {
+    EXPECT_EQ(timeScreenSaver(ini), 60);
+    EXPECT_TRUE(allowSound(ini));
+    EXPECT_EQ(indentWidth(ini), 3);
+    EXPECT_EQ(cabFile(ini), "cab.txt");
+    EXPECT_TRUE(localGetList(ini));
+    EXPECT_FALSE(utf8Code(ini));
+    EXPECT_FALSE(lfLineEnds(ini));
+}
+
 TEST(Config, DefaultsWhenKeysOrFileAreMissing) {
-    for (const platform::Ini& ini : {platform::Ini{}, config("DEFAULTFILE=DEMO\r\n")}) {
-        EXPECT_EQ(timeScreenSaver(ini), 60);
-        EXPECT_TRUE(allowSound(ini));
-        EXPECT_EQ(indentWidth(ini), 3);
-        EXPECT_EQ(cabFile(ini), "cab.txt");
-        EXPECT_TRUE(localGetList(ini));
-        EXPECT_FALSE(utf8Code(ini));
-        EXPECT_FALSE(lfLineEnds(ini));
-    }
+    for (const platform::Ini& ini : {platform::Ini{}, config("DEFAULTFILE=DEMO\r\n")}) expectDefaults(ini);
     EXPECT_EQ(defaultFile(std::nullopt), "noname");
     EXPECT_EQ(defaultFile(config("DEFAULTFILE=  SCREEN   \r\n")), "SCREEN");
 }
@@ -61,13 +64,7 @@ TEST(Config, TheSampleFileSetsEveryKeyToItsDefault) {
         EXPECT_FALSE(ini->comments[i].empty()) << keys[i];
     }
     EXPECT_EQ(defaultFile(ini), "noname");
-    EXPECT_EQ(timeScreenSaver(ini), 60);
-    EXPECT_TRUE(allowSound(ini));
-    EXPECT_EQ(indentWidth(ini), 3);
-    EXPECT_EQ(cabFile(ini), "cab.txt");
-    EXPECT_TRUE(localGetList(ini));
-    EXPECT_FALSE(utf8Code(ini));
-    EXPECT_FALSE(lfLineEnds(ini));
+    expectDefaults(ini);
 }
 
 // ENCODING and LINEEND in any case; a value not known is the default.
