@@ -401,13 +401,6 @@ size_t errorCount(const std::vector<Finding>& findings) {
                                 [](const Finding& f) { return f.severity == Severity::Error; }));
 }
 
-bool isIdentifier(std::string_view name) {
-    if (name.empty()) return false;
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (!letter(name[0])) return false;
-    return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
-}
-
 std::string entityLabel(const EntityQueue& queue, size_t position) {
     const Entity& e = queue.at(position);
     std::string label = std::to_string(position) + " ";

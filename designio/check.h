@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "designio/entity.h"
+#include "platform/lexer.h"
 
 namespace designio {
 
@@ -46,7 +47,7 @@ size_t errorCount(const std::vector<Finding>& findings);
 long getColumns(char type, long size, std::string_view picture);
 
 // A name the language accepts: a letter or "_", then letters, digits and "_".
-bool isIdentifier(std::string_view name);
+using platform::isIdentifier;
 
 // The entity as a check line names it: its queue position, kind and start,
 // "3 Say/Get 6,8", "7 Read".

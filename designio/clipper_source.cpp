@@ -7,15 +7,6 @@ namespace designio {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\x1A'; }
-bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isIdentChar(char c) { return isIdentStart(c) || isDigit(c); }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-constexpr std::array<std::string_view, 17> kTwoCharOperators = {
-    ":=", "==", "!=", "<>", "<=", ">=", "->", "++", "--", "+=", "-=", "*=", "/=", "%=", "^=", "**", "::",
-};
 
 // Words after which "[" opens a string rather than a subscript.
 constexpr std::array<std::string_view, 16> kWordsBeforeStrings = {
@@ -24,14 +15,6 @@ constexpr std::array<std::string_view, 16> kWordsBeforeStrings = {
 };
 
 }  // namespace
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    }
-    return true;
-}
 
 bool isKeyword(std::string_view word, std::string_view keyword) {
     const size_t least = keyword.size() < 4 ? keyword.size() : 4;
@@ -98,88 +81,24 @@ bool SourceReader::continuationFollows(size_t at) const {
 }
 
 Token SourceReader::lexToken(const std::vector<Token>& before) {
-    const size_t begin = pos_;
-    const size_t n = src_.size();
-    const char c = src_[pos_];
-    auto make = [&](Token::Kind kind) { return Token{kind, begin, pos_}; };
-
-    if (isIdentStart(c)) {
-        while (pos_ < n && isIdentChar(src_[pos_])) ++pos_;
-        return make(Token::Ident);
-    }
-    if (isDigit(c) || (c == '.' && pos_ + 1 < n && isDigit(src_[pos_ + 1]))) {
-        if (c == '0' && pos_ + 2 < n && (src_[pos_ + 1] == 'x' || src_[pos_ + 1] == 'X') && isHexDigit(src_[pos_ + 2])) {
-            pos_ += 2;
-            while (pos_ < n && isHexDigit(src_[pos_])) ++pos_;
-            return make(Token::Number);
-        }
-        while (pos_ < n && isDigit(src_[pos_])) ++pos_;
-        if (pos_ + 1 < n && src_[pos_] == '.' && isDigit(src_[pos_ + 1])) {
-            ++pos_;
-            while (pos_ < n && isDigit(src_[pos_])) ++pos_;
-        }
-        return make(Token::Number);
-    }
-
-    bool string = c == '"' || c == '\'';
-    if (c == '[') {
-        string = true;
-        if (!before.empty()) {
-            const Token& prev = before.back();
-            std::string_view word = text(prev);
-            if (prev.kind == Token::Ident) {
-                string = false;
-                for (std::string_view w : kWordsBeforeStrings) {
-                    if (isKeyword(word, w)) string = true;
-                }
-            } else if (prev.kind == Token::Operator && (word == ")" || word == "]" || word == "}")) {
-                string = false;
+    // "[" opens a string unless an operand ends before it: a name that is
+    // no keyword taking a string, or a closing bracket.
+    bool bracketString = true;
+    if (src_[pos_] == '[' && !before.empty()) {
+        const Token& prev = before.back();
+        const std::string_view word = text(prev);
+        if (prev.kind == Token::Ident) {
+            bracketString = false;
+            for (std::string_view w : kWordsBeforeStrings) {
+                if (isKeyword(word, w)) bracketString = true;
             }
+        } else if (prev.kind == Token::Operator && (word == ")" || word == "]" || word == "}")) {
+            bracketString = false;
         }
     }
-    if (string) {
-        const char close = c == '[' ? ']' : c;
-        ++pos_;
-        while (pos_ < n && src_[pos_] != close && src_[pos_] != '\n') ++pos_;
-        if (pos_ < n && src_[pos_] == close) {
-            ++pos_;
-            return make(Token::String);
-        }
-        // Unclosed: the string runs to the line end (a CR before it is not part of it).
-        while (pos_ > begin + 1 && src_[pos_ - 1] == '\r') --pos_;
-        return make(Token::Unclosed);
-    }
-
-    if (c == '.') {
-        size_t k = pos_ + 1;
-        while (k < n && isIdentStart(src_[k])) ++k;
-        if (k < n && k > pos_ + 1 && src_[k] == '.') {
-            std::string_view word = src_.substr(pos_ + 1, k - pos_ - 1);
-            for (std::string_view logical : {"T", "F", "Y", "N"}) {
-                if (sameName(word, logical)) {
-                    pos_ = k + 1;
-                    return make(Token::Logical);
-                }
-            }
-            for (std::string_view op : {"AND", "OR", "NOT"}) {
-                if (sameName(word, op)) {
-                    pos_ = k + 1;
-                    return make(Token::Operator);
-                }
-            }
-        }
-    }
-    if (pos_ + 1 < n) {
-        const char d = src_[pos_ + 1];
-        for (std::string_view op : kTwoCharOperators) {
-            if (op[0] == c && op[1] == d) {
-                pos_ += 2;
-                return make(Token::Operator);
-            }
-        }
-    }
-    ++pos_;
-    return make(Token::Operator);
+    const Token token = platform::lex(src_, pos_, bracketString);
+    pos_ = token.end;
+    return token;
 }
 
 bool SourceReader::next(SourceStatement& statement) {

@@ -10,21 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/lexer.h"
+
 namespace designio {
 
-struct Token {
-    enum Kind : uint8_t {
-        Ident,     // a name or keyword
-        Number,    // 12, 3.5, 0x1F
-        String,    // "..", '..' or [..], delimiters included
-        Logical,   // .T. .F. .Y. .N.
-        Operator,  // punctuation, := == ->, .AND. .OR. .NOT.
-        Unclosed,  // a string without its closing delimiter
-    };
-    Kind kind;
-    size_t begin;  // offsets in the source
-    size_t end;
-};
+// A token of the source: the language's one lexer gives it.
+using Token = platform::Lexeme;
 
 // A statement keeps at most this many tokens; the rest are read past.
 inline constexpr size_t kMaxStatementTokens = 10000;
@@ -64,7 +55,6 @@ private:
 // A keyword test as Clipper makes it: any case, and shortened to no fewer
 // than four letters (a keyword of fewer letters is matched whole).
 bool isKeyword(std::string_view word, std::string_view keyword);
-// Equal without regard to case.
-bool sameName(std::string_view a, std::string_view b);
+using platform::sameName;
 
 }  // namespace designio

@@ -83,6 +83,7 @@ void DesignRun::execute(const Statement& s) {
         screen.dispbox(s.top, s.left, s.bottom, s.right, std::string_view(s.frame), colourClause(s));
         break;
     case Statement::Kind::Say:
+    case Statement::Kind::HorizontalLine:
         screen.say(s.top, s.left, s.say.empty() ? std::string() : shown(evaluate(s, "SAY", s.say)), colourClause(s));
         break;
     case Statement::Kind::VerticalLine:
@@ -115,6 +116,12 @@ void DesignRun::execute(const Statement& s) {
         break;
     case Statement::Kind::SetColor:
         if (s.colour) screen.setcolor(*s.colour);
+        break;
+    case Statement::Kind::FrameTo:
+        screen.dispbox(s.top, s.left, s.bottom, s.right, std::string_view(s.frame), colourClause(s));
+        break;
+    case Statement::Kind::Clear:
+        screen.scroll(s.top, s.left, s.bottom, s.right);
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include "designio/clipper_source.h"
 #include "designio/check.h"
 #include "designio/codegen.h"
+#include "designio/program.h"
 #include "designio/sayparse.h"
 #include "platform/strings.h"
 
@@ -361,6 +362,19 @@ std::vector<Span> spansOf(const Entity& e) {
     return out;
 }
 
+// A statement of the model at a rectangle; a blank colour is no COLOR clause.
+Statement statementOf(Statement::Kind kind, long top = 0, long left = 0, long bottom = 0, long right = 0,
+                      const std::optional<std::string>& colour = std::nullopt) {
+    Statement s;
+    s.kind = kind;
+    s.top = int(top);
+    s.left = int(left);
+    s.bottom = int(bottom);
+    s.right = int(right);
+    if (colour && !colour->empty()) s.colour = *colour;
+    return s;
+}
+
 // One function's statements and what they gave.
 class Routine {
 public:
@@ -372,6 +386,7 @@ public:
     bool screen = false;  // some statement became an entity
     bool statements = false;  // it holds any statement
     EntityQueue queue;
+    Program program;          // the statements read, in queue order
     std::vector<long> lines;  // the source line of each entity
     std::vector<ImportSkip> skips;
     std::vector<ImportChange> changes;
@@ -384,12 +399,11 @@ public:
     bool verticalLine(const SourceStatement& head, const SourceStatement& body, const SourceStatement& next);
 
 private:
-    void add(Entity e) {
-        insert(queue.size() + 1, std::move(e));
-    }
-    // Puts `e` at `pos` (1..size()+1) with its line and the cells it paints.
-    void insert(size_t pos, Entity e);
-    void frame(Entity box);
+    // Adds the statement read and the entity that generates it.
+    void add(Statement s, const InitialValue& initial = {}) { insert(queue.size() + 1, std::move(s), initial); }
+    // Puts `s` and its entity at `pos` (1..size()+1) with its line and the cells it paints.
+    void insert(size_t pos, Statement s, const InitialValue& initial = {});
+    void frame(Statement box);
     void noteVariable(std::string_view name, Variable& v);
     void skip(const Tokens& t, std::string reason = {}) {
         if (reason.empty() && t.s.truncated)
@@ -430,7 +444,11 @@ private:
     std::array<std::array<size_t, kMaxColumn + 1>, kMaxRow + 1> firstText_{};
 };
 
-void Routine::insert(size_t pos, Entity e) {
+void Routine::insert(size_t pos, Statement s, const InitialValue& initial) {
+    s.entity = size_t(line_);
+    Entity e = entityOf(s, initial);
+    if (s.kind == Statement::Kind::SayGet) program.declarations.push_back(Declaration{s.name, initial, size_t(line_)});
+    program.statements.insert(program.statements.begin() + long(pos - 1), std::move(s));
     if (pos <= queue.size()) {
         queue.insertPlaceholder(pos, e.nKind);
         queue.replace(pos, std::move(e));
@@ -493,7 +511,7 @@ void Routine::statement(const SourceStatement& s) {
     if (t.op(0, "@")) return at(t);
     if (t.kind(0, Token::Ident) && (t.op(1, ":=") || t.op(1, "="))) return assign(t, 0, {2, t.n});
     if (t.kind(0, Token::Ident)) {
-        if (t.n == 1 && t.word(0, "READ")) return add(makeRead());
+        if (t.n == 1 && t.word(0, "READ")) return add(statementOf(Statement::Kind::Read));
         if (t.word(0, "RETURN")) {
             if (t.n > 1 && !(t.n == 2 && t.word(1, "NIL")))
                 changes.push_back({s.line, "the function returns NIL, not " + t.join(1, t.n)});
@@ -519,7 +537,7 @@ void Routine::statement(const SourceStatement& s) {
             return setColor(t, platform::alltrim(t.join(3, t.n)));
         }
         if ((t.n == 1 && t.word(0, "CLS")) || (t.word(0, "CLEAR") && (t.n == 1 || (t.n == 2 && t.word(1, "SCREEN")))))
-            return add(makeRectangle(EntityKind::Scroll, 0, 0, kMaxRow, kMaxColumn, ""));
+            return add(statementOf(Statement::Kind::Clear, 0, 0, kMaxRow, kMaxColumn));
         if (t.name(0, "SETCOLOR") && t.op(1, "(") && t.op(t.n - 1, ")")) {
             if (t.n == 3) return setColor(t, std::string());
             auto literal = t.string({2, t.n - 1});
@@ -532,7 +550,7 @@ void Routine::statement(const SourceStatement& s) {
 void Routine::setColor(const Tokens& t, std::optional<std::string> colour) {
     if (!colour) return skip(t);
     if (std::string reason = colourReason(*colour); !reason.empty()) return skip(t, reason);
-    add(makeDefaultColor(*colour));
+    add(statementOf(Statement::Kind::SetColor, 0, 0, 0, 0, colour));
 }
 
 void Routine::at(const Tokens& t) {
@@ -563,15 +581,17 @@ void Routine::box(const Tokens& t, Range top, Range left, Range bottom, Range ri
     static constexpr std::array<Clause, 1> kClauses = {{{"COLOR", true}}};
     std::array<Range, 1> found;
     if (!frame || readClauses(t, frameEnd, kClauses, found) != t.n) return skip(t);
-    EntityKind kind = EntityKind::None;
+    bool known = false;
     for (EntityKind box : {EntityKind::Scroll, EntityKind::DoubleBox, EntityKind::SingleBox})
-        if (*frame == frameOf(box)) kind = box;
+        known = known || *frame == frameOf(box);
     auto y1 = t.integer(top), x1 = t.integer(left), y2 = t.integer(bottom), x2 = t.integer(right);
     auto colour = colourOf(t, found[0]);
-    if (kind == EntityKind::None || !y1 || !x1 || !y2 || !x2 || !colour) return skip(t);
+    if (!known || !y1 || !x1 || !y2 || !x2 || !colour) return skip(t);
     if (std::string reason = firstOf({rectangleReason(*y1, *x1, *y2, *x2), colourReason(*colour)}); !reason.empty())
         return skip(t, reason);
-    add(makeRectangle(kind, int(*y1), int(*x1), int(*y2), int(*x2), *colour));
+    Statement box = statementOf(Statement::Kind::Box, *y1, *x1, *y2, *x2, colour);
+    box.frame = *frame;
+    add(std::move(box));
 }
 
 void Routine::toBox(const Tokens& t, Range top, Range left, size_t i) {
@@ -588,7 +608,9 @@ void Routine::toBox(const Tokens& t, Range top, Range left, size_t i) {
     if (!y1 || !x1 || !y2 || !x2 || !colour) return skip(t);
     if (std::string reason = firstOf({rectangleReason(*y1, *x1, *y2, *x2), colourReason(*colour)}); !reason.empty())
         return skip(t, reason);
-    frame(makeRectangle(found[0].present() ? EntityKind::DoubleBox : EntityKind::SingleBox, int(*y1), int(*x1), int(*y2), int(*x2), *colour));
+    Statement box = statementOf(Statement::Kind::FrameTo, *y1, *x1, *y2, *x2, colour);
+    box.frame = (found[0].present() ? kDoubleFrame : kSingleFrame).substr(0, 8);
+    frame(std::move(box));
 }
 
 // A @ TO frame leaves its inside as it was; the box the design holds fills
@@ -596,10 +618,10 @@ void Routine::toBox(const Tokens& t, Range top, Range left, size_t i) {
 // goes before the first such entity, if none of those it then precedes
 // touches its frame (their order with the frame would turn), is a Read (it
 // would show during the READ) or a Default Color it takes its colour from.
-void Routine::frame(Entity box) {
+void Routine::frame(Statement box) {
     // Past this many entities between, the box keeps its place and the change is told.
     constexpr size_t kLongestMove = 4096;
-    const long top = box.nY1, left = box.nX1, bottom = box.nY2, right = box.nX2;
+    const long top = box.top, left = box.left, bottom = box.bottom, right = box.right;
     size_t first = 0;
     for (long r = top + 1; r < bottom; ++r) {
         for (long c = left + 1; c < right; ++c) {
@@ -609,7 +631,7 @@ void Routine::frame(Entity box) {
     }
     if (!first) return add(std::move(box));
 
-    const bool ownColour = !platform::alltrim(box.cColor()).empty();
+    const bool ownColour = box.colour.has_value();
     bool movable = queue.size() - first < kLongestMove;
     for (size_t pos = first; pos <= queue.size() && movable; ++pos) {
         const EntityKind kind = queue.at(pos).nKind;
@@ -655,7 +677,7 @@ void Routine::clear(const Tokens& t, Range top, Range left, size_t i) {
     auto y1 = t.integer(top), x1 = t.integer(left);
     if (!y1 || !x1 || !y2 || !x2) return skip(t);
     if (std::string reason = rectangleReason(*y1, *x1, *y2, *x2); !reason.empty()) return skip(t, reason);
-    add(makeRectangle(EntityKind::Scroll, int(*y1), int(*x1), int(*y2), int(*x2), ""));
+    add(statementOf(Statement::Kind::Clear, *y1, *x1, *y2, *x2));
 }
 
 // Replicate("─", n) or Replicate(Chr(196), n) as the whole range: n.
@@ -695,13 +717,17 @@ void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
     if (i == t.n) {  // a Say
         if (auto length = horizontalLine(t, text); length && *length >= 1 && *x + *length - 1 <= kMaxColumn) {
             if (!position.empty()) return skip(t, position);
-            return add(makeHorizontalLine(int(*y), int(*x), int(*x + *length - 1), *colour));
+            Statement line = statementOf(Statement::Kind::HorizontalLine, *y, *x, *y, *x + *length - 1, colour);
+            line.say = t.join(text);
+            return add(std::move(line));
         }
         std::string say = t.join(text);
         if (std::string reason = firstOf({position, say.size() > kTextWidth ? "text longer than 120 bytes" : ""});
             !reason.empty())
             return skip(t, reason);
-        return add(makeSay(int(*y), int(*x), say, "", *colour));
+        Statement statement = statementOf(Statement::Kind::Say, *y, *x, *y, *x, colour);
+        statement.say = std::move(say);
+        return add(std::move(statement));
     }
 
     // GET name [PICTURE p] [WHEN w] [VALID v]
@@ -746,9 +772,13 @@ void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
     if (!reason.empty()) return skip(t, reason);
     noteVariable(var, *declared);
     const long size = v.type == 'C' || v.type == 'N' ? v.size : 0;
-    add(makeSayGet(int(*y), int(*x), say, "", *colour, platform::padr(var, long(kVarWidth)), std::string(1, v.type),
-                   platform::padr(*picture, long(kPictureWidth)), platform::padr(when, long(kWhenWidth)),
-                   platform::padr(valid, long(kValidWidth)), size));
+    Statement get = statementOf(Statement::Kind::SayGet, *y, *x, *y, *x, colour);
+    get.say = say;
+    get.name = std::string(var);
+    get.picture = *picture;
+    get.when = when;
+    get.valid = valid;
+    add(std::move(get), InitialValue{v.type, size});
 }
 
 void setValue(const Tokens& t, Range value, Variable& v) {
@@ -863,7 +893,9 @@ bool Routine::verticalLine(const SourceStatement& head, const SourceStatement& b
         skip(f, reason);
         return true;
     }
-    add(makeVerticalLine(int(*y1), int(*column), int(*y2), *colour));
+    Statement line = statementOf(Statement::Kind::VerticalLine, *y1, *column, *y2, *column, colour);
+    line.say = kVerticalChar;
+    add(std::move(line));
     return true;
 }
 
@@ -921,6 +953,8 @@ ImportResult resultOf(Routine& routine) {
     result.found = true;
     result.function = routine.name;
     result.aQueue = std::move(routine.queue);
+    result.program = std::move(routine.program);
+    result.program.function = routine.name;
     result.skips = std::move(routine.skips);
     result.changes = std::move(routine.changes);
     // The design always generates FUNCTION VELKSD() without parameters.

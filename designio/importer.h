@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "designio/entity.h"
+#include "designio/program.h"
 
 namespace designio {
 
@@ -46,6 +47,9 @@ struct ImportResult {
     bool found = false;    // false only when the named function is not in the source
     std::string function;  // the name of the function imported
     EntityQueue aQueue;
+    // The statements and declarations read, in queue order, each statement's
+    // `entity` (and each declaration's) its source line.
+    Program program;
     std::vector<ImportSkip> skips;
     std::vector<ImportChange> changes;  // by line
 };

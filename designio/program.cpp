@@ -1,47 +1,117 @@
 #include "designio/program.h"
 
-#include <map>
+#include <algorithm>
+#include <unordered_map>
 
-#include "designio/entity.h"
 #include "platform/strings.h"
 
 namespace designio {
 
 namespace {
 
+constexpr std::string_view kCrLf = "\r\n";
+
 std::optional<std::string> colourOf(const Entity& e) {
     if (platform::blank(e.cColor())) return std::nullopt;
     return platform::alltrim(e.cColor());
 }
 
-platform::Value initialValue(const Entity& e) {
-    std::string_view type = e.cType();
-    if (type == "C" || type == "M") return platform::Value(platform::space(e.nSize));
-    if (type == "D") return platform::Value(platform::Date{});
-    if (type == "L") return platform::Value(false);
-    if (type == "N") return platform::Value(0);
-    return platform::Value();
-}
+// A size: two columns at least, never cut.
+std::string sizeColumns(long n) { return n >= -9 && n <= 99 ? twoColumns(n) : std::to_string(n); }
 
-// A number as the generator writes it in two columns, read back.
-long twoColumn(long n) { return long(platform::val(platform::str(double(n), 2))); }
+std::string colourClause(const Statement& s) { return s.colour ? " COLOR \"" + *s.colour + "\"" : std::string(); }
+
+void printStatement(const Statement& s, const std::string& in, std::string& out) {
+    switch (s.kind) {
+    case Statement::Kind::Box:
+        out += in + "@ " + twoColumns(s.top) + ", " + twoColumns(s.left) + ", " + twoColumns(s.bottom) + ", " +
+               twoColumns(s.right) + " BOX \"" + s.frame + "\"" + colourClause(s);
+        break;
+    case Statement::Kind::Say:
+    case Statement::Kind::HorizontalLine:
+        out += in + "@ " + twoColumns(s.top) + ", " + twoColumns(s.left) + " SAY " + s.say + colourClause(s);
+        break;
+    case Statement::Kind::VerticalLine:
+        out += in + "FOR " + std::string(kLoopVariable) + " := " + twoColumns(s.top) + " TO " + twoColumns(s.bottom);
+        out += kCrLf;
+        out += in + "  @ " + std::string(kLoopVariable) + ", " + twoColumns(s.left) + " SAY \"" + s.say + "\"" +
+               colourClause(s);
+        out += kCrLf;
+        out += in + "NEXT " + std::string(kLoopVariable);
+        break;
+    case Statement::Kind::SayGet: {
+        const std::string more = " ;\r\n" + in + "         ";
+        out += in + "@ " + twoColumns(s.top) + ", " + twoColumns(s.left) + " SAY " + s.say + colourClause(s);
+        out += more + "GET " + s.name;
+        if (!s.picture.empty()) out += more + "PICTURE \"" + s.picture + "\"";
+        if (!s.when.empty()) out += more + "WHEN    " + s.when;
+        if (!s.valid.empty()) out += more + "VALID   " + s.valid;
+        break;
+    }
+    case Statement::Kind::Read: out += in + "READ"; break;
+    case Statement::Kind::SetColor: out += in + "SetColor ( " + (s.colour ? "\"" + *s.colour + "\"" : "") + " )"; break;
+    case Statement::Kind::FrameTo:
+        out += in + "@ " + twoColumns(s.top) + ", " + twoColumns(s.left) + " TO " + twoColumns(s.bottom) + ", " +
+               twoColumns(s.right) + (s.frame == std::string_view(kDoubleFrame).substr(0, 8) ? " DOUBLE" : "") +
+               colourClause(s);
+        break;
+    case Statement::Kind::Clear:
+        out += in + "@ " + twoColumns(s.top) + ", " + twoColumns(s.left) + " CLEAR TO " + twoColumns(s.bottom) + ", " +
+               twoColumns(s.right);
+        break;
+    }
+    out += kCrLf;
+}
 
 }  // namespace
 
+std::string twoColumns(long n) {
+    if (n >= 10 && n <= 99) return {char('0' + n / 10), char('0' + n % 10)};
+    if (n >= 0 && n <= 9) return {' ', char('0' + n)};
+    if (n >= -9 && n < 0) return {'-', char('0' - n)};
+    return platform::str(double(n), 2);
+}
+
+long twoColumnsValue(long n) { return n >= -9 && n <= 99 ? n : 0; }
+
+InitialValue InitialValue::of(const Entity& e) {
+    const std::string_view type = e.cType();
+    if (type.size() != 1 || std::string_view("CMDLN").find(type[0]) == std::string_view::npos) return {};
+    return {type[0], type[0] == 'D' || type[0] == 'L' ? 0 : e.nSize};
+}
+
+std::string InitialValue::code() const {
+    switch (type) {
+    case 'C':
+    case 'M': return "SPACE ( " + sizeColumns(size) + " )";
+    case 'D': return "cTod( \"\" )";
+    case 'L': return ".F.";
+    case 'N': return "0";
+    default: return {};
+    }
+}
+
+platform::Value InitialValue::value() const {
+    switch (type) {
+    case 'C':
+    case 'M': return platform::Value(platform::space(size));
+    case 'D': return platform::Value(platform::Date{});
+    case 'L': return platform::Value(false);
+    case 'N': return platform::Value(0);
+    default: return platform::Value();
+    }
+}
+
+bool Program::hasLoop() const {
+    return std::any_of(statements.begin(), statements.end(),
+                       [](const Statement& s) { return s.kind == Statement::Kind::VerticalLine; });
+}
+
 Program buildProgram(const EntityQueue& queue) {
     Program program;
-    std::map<std::string, size_t> byName;  // upper-case name -> variable
+    std::unordered_map<std::string, size_t> byName;  // upper-case name -> variable
+    program.statements.reserve(queue.size());
     size_t pos = 0;
-    for (const Entity& e : queue) {
-        ++pos;
-        if (e.nKind != EntityKind::SayGet) continue;
-        std::string name = platform::alltrim(e.cVar());
-        auto [it, added] = byName.try_emplace(platform::upper(name), program.variables.size());
-        if (added) program.variables.push_back(Variable{name, initialValue(e), pos});
-        else program.variables[it->second].initial = initialValue(e);
-    }
-
-    pos = 0;
     for (const Entity& e : queue) {
         ++pos;
         Statement s;
@@ -59,31 +129,36 @@ Program buildProgram(const EntityQueue& queue) {
             s.frame = frameOf(e.nKind);
             break;
         case EntityKind::HorizontalLine: {
-            s.kind = Statement::Kind::Say;
-            const long n = twoColumn(e.nX2) - twoColumn(e.nX1) + 1;
-            s.say = "Replicate( \"" + std::string(kHorizontalChar) + "\", " + platform::str(double(n), 2) + " )";
+            s.kind = Statement::Kind::HorizontalLine;
+            const long n = twoColumnsValue(e.nX2) - twoColumnsValue(e.nX1) + 1;
+            s.say = "Replicate( \"" + std::string(kHorizontalChar) + "\", " + twoColumns(n) + " )";
             break;
         }
-        case EntityKind::Say: {
+        case EntityKind::Say:
             s.kind = Statement::Kind::Say;
-            // The generator fills the colour placeholder %4 across its whole
-            // line, the text included.
-            const std::string clause = s.colour ? "\"" + *s.colour + "\"" : std::string();
-            s.say = platform::strtran(platform::alltrim(e.cText()), "%4", clause);
+            s.say = platform::alltrim(e.cText());
             break;
-        }
         case EntityKind::VerticalLine:
             s.kind = Statement::Kind::VerticalLine;
             s.say = kVerticalChar;
             break;
-        case EntityKind::SayGet:
+        case EntityKind::SayGet: {
             s.kind = Statement::Kind::SayGet;
             s.say = platform::alltrim(e.cText());
-            s.variable = byName.at(platform::upper(platform::alltrim(e.cVar())));
+            // The name as the GET clause writes it: a name typed with leading
+            // blanks is never cut into another variable's name.
+            s.name = platform::alltrim(e.cVar());
             s.picture = platform::alltrim(e.cPicture());
             s.when = platform::alltrim(e.cWhen());
             s.valid = platform::alltrim(e.cValid());
+            const InitialValue initial = InitialValue::of(e);
+            program.declarations.push_back(Declaration{s.name, initial, pos});
+            auto [it, added] = byName.try_emplace(platform::upper(s.name), program.variables.size());
+            if (added) program.variables.push_back(Variable{s.name, initial.value(), pos});
+            else program.variables[it->second].initial = initial.value();
+            s.variable = it->second;
             break;
+        }
         case EntityKind::Read: s.kind = Statement::Kind::Read; break;
         case EntityKind::DefaultColor: s.kind = Statement::Kind::SetColor; break;
         default: continue;  // not a kind: no statement
@@ -91,6 +166,52 @@ Program buildProgram(const EntityQueue& queue) {
         program.statements.push_back(std::move(s));
     }
     return program;
+}
+
+Entity entityOf(const Statement& s, const InitialValue& initial) {
+    const std::string colour = s.colour.value_or(std::string());
+    switch (s.kind) {
+    case Statement::Kind::Box:
+    case Statement::Kind::FrameTo: {
+        EntityKind kind = EntityKind::Scroll;
+        if (s.frame.substr(0, 8) == kDoubleFrame.substr(0, 8)) kind = EntityKind::DoubleBox;
+        else if (s.frame.substr(0, 8) == kSingleFrame.substr(0, 8)) kind = EntityKind::SingleBox;
+        return makeRectangle(kind, s.top, s.left, s.bottom, s.right, colour);
+    }
+    case Statement::Kind::Clear: return makeRectangle(EntityKind::Scroll, s.top, s.left, s.bottom, s.right, "");
+    case Statement::Kind::Say: return makeSay(s.top, s.left, s.say, "", colour);
+    case Statement::Kind::HorizontalLine: return makeHorizontalLine(s.top, s.left, s.right, colour);
+    case Statement::Kind::VerticalLine: return makeVerticalLine(s.top, s.left, s.bottom, colour);
+    case Statement::Kind::SayGet:
+        return makeSayGet(s.top, s.left, s.say, "", colour, platform::padr(s.name, long(kVarWidth)),
+                          initial.type ? std::string(1, initial.type) : std::string(),
+                          platform::padr(s.picture, long(kPictureWidth)), platform::padr(s.when, long(kWhenWidth)),
+                          platform::padr(s.valid, long(kValidWidth)), initial.size);
+    case Statement::Kind::Read: return makeRead();
+    case Statement::Kind::SetColor: return makeDefaultColor(colour);
+    }
+    return {};
+}
+
+std::string printProgram(const Program& program, const PrintSettings& settings) {
+    std::string out;
+    out.reserve(64 + program.statements.size() * (settings.indent.size() + 64));
+    out += "FUNCTION " + program.function + "()\r\n\r\n";
+
+    size_t width = 7;  // "GetList"
+    for (const Declaration& d : program.declarations) width = std::max(width, d.name.size());
+    for (const Declaration& d : program.declarations)
+        out += "LOCAL " + platform::padr(d.name, long(width)) + " := " + d.initial.code() + "\r\n";
+    if (program.hasGets()) {
+        if (settings.localGetList) out += "LOCAL " + platform::padr("GetList", long(width)) + " := {}\r\n";
+        else out += "MEMVAR GetList\r\n";
+    }
+    if (program.hasLoop()) out += "LOCAL " + platform::padr(kLoopVariable, long(width)) + " := 0\r\n\r\n";
+
+    for (const Statement& s : program.statements) printStatement(s, settings.indent, out);
+
+    out += "\r\nRETURN NIL\r\n";
+    return out;
 }
 
 }  // namespace designio

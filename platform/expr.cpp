@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/lexer.h"
 #include "platform/picture.h"
 #include "platform/strings.h"
 
@@ -45,24 +46,22 @@ struct Token {
     bool logical = false;
 };
 
-bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
-bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+// The operators of expressions, by their text.
+struct OperatorToken {
+    std::string_view text;
+    Tok kind;
+};
+constexpr OperatorToken kOperators[] = {
+    {"(", Tok::LParen},   {")", Tok::RParen},     {"{", Tok::LBrace},   {"}", Tok::RBrace},   {",", Tok::Comma},
+    {"+", Tok::Plus},     {"-", Tok::Minus},      {"*", Tok::Star},     {"**", Tok::Power},   {"/", Tok::Slash},
+    {"%", Tok::Percent},  {"^", Tok::Power},      {"$", Tok::Contains}, {"#", Tok::NotEq},    {"=", Tok::Eq},
+    {"==", Tok::ExactEq}, {"!", Tok::Not},        {"!=", Tok::NotEq},   {"<", Tok::Less},     {"<=", Tok::LessEq},
+    {"<>", Tok::NotEq},   {">", Tok::Greater},    {">=", Tok::GreaterEq},
+};
 
-bool startsNoCase(std::string_view s, size_t at, std::string_view word) {
-    if (s.size() - at < word.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        char c = s[at + i];
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        if (c != word[i]) return false;
-    }
-    return true;
-}
-
-// Splits the text into tokens; false with a message on a character or
-// literal the language does not have.
+// Splits the text into tokens with the language's lexer; false with a
+// message on a character or literal that expressions do not have.
 bool tokenize(std::string_view s, std::vector<Token>& out, std::string& error) {
-    size_t i = 0;
     auto operandEnded = [&out] {
         if (out.empty()) return false;
         switch (out.back().kind) {
@@ -73,166 +72,68 @@ bool tokenize(std::string_view s, std::vector<Token>& out, std::string& error) {
             return false;
         }
     };
-    auto simple = [&out](Tok kind) {
-        Token t;
-        t.kind = kind;
-        out.push_back(std::move(t));
-    };
+    size_t i = 0;
     while (i < s.size()) {
-        char c = s[i];
-        if (c == ' ' || c == '\t') {
+        if (s[i] == ' ' || s[i] == '\t') {
             ++i;
             continue;
         }
-        if (isDigitChar(c) || (c == '.' && i + 1 < s.size() && isDigitChar(s[i + 1]))) {
-            Token t;
+        const Lexeme lexeme = lex(s, i, !operandEnded());
+        const std::string_view text = s.substr(lexeme.begin, lexeme.end - lexeme.begin);
+        i = lexeme.end;
+        Token t;
+        switch (lexeme.kind) {
+        case Lexeme::Number: {
             t.kind = Tok::Number;
-            size_t start = i;
-            while (i < s.size() && isDigitChar(s[i])) ++i;
-            if (i + 1 < s.size() && s[i] == '.' && isDigitChar(s[i + 1])) {
-                ++i;
-                while (i < s.size() && isDigitChar(s[i])) {
-                    ++i;
-                    ++t.decimals;
-                }
+            if (text.size() > 2 && (text[1] == 'x' || text[1] == 'X')) {
+                double value = 0;
+                for (char c : text.substr(2)) value = value * 16 + (isDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
+                t.number = value;
+                break;
             }
-            Number n = valNumber(s.substr(start, i - start));
-            t.number = n.value;
+            const size_t dot = text.find('.');
+            const size_t whole = dot == std::string_view::npos ? text.size() : dot;
+            t.decimals = dot == std::string_view::npos ? 0 : int(text.size() - dot - 1);
+            t.number = valNumber(text).value;
             // A literal of ten digits or more before the point is as wide as
             // written, and one more without decimals; shorter ones take the
             // default width.
-            size_t whole = 0;
-            while (start + whole < i && isDigitChar(s[start + whole])) ++whole;
             if (whole >= 10) t.width = int(std::min<size_t>(whole + (t.decimals == 0 ? 1 : 0), 99));
-            out.push_back(std::move(t));
-            continue;
+            break;
         }
-        if (c == '"' || c == '\'' || (c == '[' && !operandEnded())) {
-            char close = c == '[' ? ']' : c;
-            size_t end = s.find(close, i + 1);
-            if (end == std::string_view::npos) {
-                error = "unterminated string";
-                return false;
-            }
-            Token t;
+        case Lexeme::String:
             t.kind = Tok::String;
-            t.text = std::string(s.substr(i + 1, end - i - 1));
-            out.push_back(std::move(t));
-            i = end + 1;
-            continue;
-        }
-        if (isNameStart(c)) {
-            size_t start = i;
-            while (i < s.size() && isNameChar(s[i])) ++i;
-            Token t;
-            t.text = upper(s.substr(start, i - start));
-            t.kind = t.text == "NIL" ? Tok::Nil : Tok::Name;
-            out.push_back(std::move(t));
-            continue;
-        }
-        if (c == '.') {
-            struct Dotted {
-                std::string_view word;
-                Tok kind;
-                bool value;
-            };
-            static constexpr Dotted kDotted[] = {
-                {".T.", Tok::Logical, true}, {".F.", Tok::Logical, false}, {".Y.", Tok::Logical, true},
-                {".N.", Tok::Logical, false}, {".AND.", Tok::And, false}, {".OR.", Tok::Or, false},
-                {".NOT.", Tok::Not, false},
-            };
-            bool matched = false;
-            for (const auto& d : kDotted) {
-                if (startsNoCase(s, i, d.word)) {
-                    Token t;
-                    t.kind = d.kind;
-                    t.logical = d.value;
-                    out.push_back(std::move(t));
-                    i += d.word.size();
-                    matched = true;
-                    break;
-                }
-            }
-            if (!matched) {
-                error = "unexpected '.'";
-                return false;
-            }
-            continue;
-        }
-        char next = i + 1 < s.size() ? s[i + 1] : '\0';
-        switch (c) {
-        case '(': simple(Tok::LParen); break;
-        case ')': simple(Tok::RParen); break;
-        case '{': simple(Tok::LBrace); break;
-        case '}': simple(Tok::RBrace); break;
-        case ',': simple(Tok::Comma); break;
-        case '+':
-            if (next == '+') {
-                error = "'++' is not an expression operator";
-                return false;
-            }
-            simple(Tok::Plus);
+            t.text = std::string(text.substr(1, text.size() - 2));
             break;
-        case '-':
-            if (next == '-' || next == '>') {
-                error = std::string("'-") + next + "' is not an expression operator";
-                return false;
-            }
-            simple(Tok::Minus);
-            break;
-        case '*':
-            if (next == '*') {
-                simple(Tok::Power);
-                ++i;
-            } else {
-                simple(Tok::Star);
-            }
-            break;
-        case '/': simple(Tok::Slash); break;
-        case '%': simple(Tok::Percent); break;
-        case '^': simple(Tok::Power); break;
-        case '$': simple(Tok::Contains); break;
-        case '#': simple(Tok::NotEq); break;
-        case '=':
-            if (next == '=') {
-                simple(Tok::ExactEq);
-                ++i;
-            } else {
-                simple(Tok::Eq);
-            }
-            break;
-        case '!':
-            if (next == '=') {
-                simple(Tok::NotEq);
-                ++i;
-            } else {
-                simple(Tok::Not);
-            }
-            break;
-        case '<':
-            if (next == '=') {
-                simple(Tok::LessEq);
-                ++i;
-            } else if (next == '>') {
-                simple(Tok::NotEq);
-                ++i;
-            } else {
-                simple(Tok::Less);
-            }
-            break;
-        case '>':
-            if (next == '=') {
-                simple(Tok::GreaterEq);
-                ++i;
-            } else {
-                simple(Tok::Greater);
-            }
-            break;
-        default:
-            error = std::string("unexpected '") + c + "'";
+        case Lexeme::Unclosed:
+            error = "unterminated string";
             return false;
+        case Lexeme::Ident:
+            t.text = upper(text);
+            t.kind = t.text == "NIL" ? Tok::Nil : Tok::Name;
+            break;
+        case Lexeme::Logical:
+            t.kind = Tok::Logical;
+            t.logical = sameName(text, ".T.") || sameName(text, ".Y.");
+            break;
+        case Lexeme::Operator: {
+            if (sameName(text, ".AND.")) t.kind = Tok::And;
+            else if (sameName(text, ".OR.")) t.kind = Tok::Or;
+            else if (sameName(text, ".NOT.")) t.kind = Tok::Not;
+            else {
+                const auto* found = std::find_if(std::begin(kOperators), std::end(kOperators),
+                                                 [&](const OperatorToken& o) { return o.text == text; });
+                if (found == std::end(kOperators)) {
+                    error = text.size() == 1 ? "unexpected '" + std::string(text) + "'"
+                                             : "'" + std::string(text) + "' is not an expression operator";
+                    return false;
+                }
+                t.kind = found->kind;
+            }
+            break;
         }
-        ++i;
+        }
+        out.push_back(std::move(t));
     }
     Token end;
     end.kind = Tok::End;
@@ -769,7 +670,7 @@ bool isUpperChar(char c) { return c >= 'A' && c <= 'Z'; }
 bool isLowerChar(char c) { return c >= 'a' && c <= 'z'; }
 bool isAlphaChar(char c) { return isUpperChar(c) || isLowerChar(c); }
 Value fnIsAlpha(const Args& a, const ExprContext&) { return firstIs<isAlphaChar>(a, "ISALPHA"); }
-Value fnIsDigit(const Args& a, const ExprContext&) { return firstIs<isDigitChar>(a, "ISDIGIT"); }
+Value fnIsDigit(const Args& a, const ExprContext&) { return firstIs<isDigit>(a, "ISDIGIT"); }
 Value fnIsUpper(const Args& a, const ExprContext&) { return firstIs<isUpperChar>(a, "ISUPPER"); }
 Value fnIsLower(const Args& a, const ExprContext&) { return firstIs<isLowerChar>(a, "ISLOWER"); }
 

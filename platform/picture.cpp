@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/lexer.h"
 #include "platform/strings.h"
 
 namespace platform {
@@ -13,7 +14,6 @@ constexpr std::string_view kKnownFunctions = "!RSKZBAE()CX";
 constexpr std::string_view kTextPositions = "9#XA!NLY";
 constexpr std::string_view kNumberPositions = "9#$*";
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char toUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 std::string upperCase(std::string s) {

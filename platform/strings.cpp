@@ -7,13 +7,14 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/lexer.h"
+
 namespace platform {
 
 namespace {
 
 constexpr int kMaxDecimals = 15;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // Blanks that lead a number or a trimmed text: space, tab, LF, CR.
 bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "designio/codegen.h"
+#include "designio/importer.h"
 #include "fixtures.h"
 
 namespace designio::test {
@@ -20,7 +22,7 @@ TEST(Program, TheWorkedExampleStatementByStatement) {
     EXPECT_EQ(p.variables[1].initial, platform::Value(platform::Date{}));
 
     ASSERT_EQ(p.statements.size(), 9u);
-    const std::vector<Kind> kinds = {Kind::Box,          Kind::Say,  Kind::SayGet,   Kind::SayGet, Kind::Say,
+    const std::vector<Kind> kinds = {Kind::Box,          Kind::Say,  Kind::SayGet,   Kind::SayGet, Kind::HorizontalLine,
                                      Kind::VerticalLine, Kind::Read, Kind::SetColor, Kind::Box};
     for (size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ(p.statements[i].kind, kinds[i]) << i;
@@ -51,7 +53,7 @@ TEST(Program, SharedNamesTypesAndPlaceholdersAsTheGeneratedLinesHaveThem) {
     q.append(makeSayGet(2, 1, "\"B\"", "", "", pad(" NX", 20), "L", "", "", "", 0));  // the same variable
     q.append(makeSayGet(3, 1, "\"C\"", "", "", pad("cMemo", 20), "M", "", "", "", 3));
     q.append(makeSayGet(4, 1, "\"D\"", "", "", pad("xOdd", 20), "Q", "", "", "", 0));
-    q.append(makeSay(5, 1, "\"%4 and %1\"", "", "R/W"));  // %4 takes the colour clause, %1 stays
+    q.append(makeSay(5, 1, "\"%4 and %1\"", "", "R/W"));  // a text's own %N stays
     q.append(makeSay(6, 1, "\"%4\"", "", ""));
     q.append(makeDefaultColor("   "));
     q.append(Entity(EntityKind(12), 0, 0, 0, 0));  // no kind: no statement
@@ -63,10 +65,31 @@ TEST(Program, SharedNamesTypesAndPlaceholdersAsTheGeneratedLinesHaveThem) {
     EXPECT_EQ(p.variables[1].initial, platform::Value("   "));
     EXPECT_TRUE(p.variables[2].initial.isNil());
     ASSERT_EQ(p.statements.size(), 7u);
-    EXPECT_EQ(p.statements[4].say, "\"\"R/W\" and %1\"");
-    EXPECT_EQ(p.statements[5].say, "\"\"");
+    EXPECT_EQ(p.statements[4].say, "\"%4 and %1\"");
+    EXPECT_EQ(p.statements[5].say, "\"%4\"");
     EXPECT_EQ(p.statements[6].kind, Kind::SetColor);
     EXPECT_EQ(p.statements[6].colour, std::nullopt);
+}
+
+TEST(Program, GeneratedCodeImportsAsTheProgramThatPrintsIt) {
+    const std::string code = generateCode(exampleDesign(), CodeSettings{"   ", true, "", false, false});
+    const ImportResult imported = importSource(code, "EXAMPLE");
+    ASSERT_TRUE(imported.found);
+    EXPECT_EQ(printProgram(imported.program, PrintSettings{"   ", true}), code);
+    ASSERT_EQ(imported.program.statements.size(), imported.aQueue.size());
+    EXPECT_EQ(imported.program.statements[5].kind, Kind::VerticalLine);
+    EXPECT_EQ(imported.program.statements[5].entity, 17u) << "an imported statement knows its source line";
+}
+
+TEST(Program, ImportedFramesAndClearsRunAsTheirStatements) {
+    const ImportResult imported = importSource("@ 1, 2 TO 5, 9 DOUBLE COLOR \"W/B\"\r\nCLS\r\n", "P");
+    ASSERT_EQ(imported.program.statements.size(), 2u);
+    const Statement& frame = imported.program.statements[0];
+    EXPECT_EQ(frame.kind, Kind::FrameTo);
+    EXPECT_EQ(frame.frame, std::string(kDoubleFrame.substr(0, 8)));
+    EXPECT_EQ(imported.aQueue.at(1).nKind, EntityKind::DoubleBox);
+    EXPECT_EQ(imported.program.statements[1].kind, Kind::Clear);
+    EXPECT_EQ(imported.aQueue.at(2), makeRectangle(EntityKind::Scroll, 0, 0, 24, 79, ""));
 }
 
 }  // namespace
