@@ -16,14 +16,11 @@ namespace app {
 namespace {
 
 using namespace designio;
+using test_support::designBytes;
 
 class BatchTest : public test::ScratchDir {
 protected:
-    void putDesign(const std::string& name, const EntityQueue& q) {
-        std::string bytes;
-        for (const Entity& e : q) bytes += encodeRecord(e);
-        put(name, bytes);
-    }
+    void putDesign(const std::string& name, const EntityQueue& q) { put(name, designBytes(q)); }
 };
 
 TEST(Batch, DefaultCodeName) {
@@ -94,7 +91,7 @@ TEST_F(ImportCommandTest, WritesTheDesignAndReports) {
     EXPECT_EQ(importCommand(dir_, "screen.v1.prg", std::nullopt, std::nullopt, true, messages), kExitDone);
     EXPECT_EQ(messages.str(), "velksd: screen.PRF: imported 9 entities, skipped 0 statements\n");
     std::string expected;
-    for (const Entity& e : test::exampleDesign()) expected += encodeRecord(e);
+    expected += designBytes(test::exampleDesign());
     EXPECT_EQ(get("screen.PRF"), expected);
 }
 
@@ -199,7 +196,7 @@ TEST_P(CodeFormRoundTrip, ImportsToTheSameDesign) {
     EntityQueue accented = test::exampleDesign();
     accented.append(makeSay(22, 1, "\"Stra\xE1" "e \x82 \xAB\xF8\"", "Stra\xE1" "e \x82 \xAB\xF8", "W/N"));
     std::string worked;
-    for (const Entity& e : accented) worked += encodeRecord(e);
+    worked += designBytes(accented);
     const char* source = std::getenv("VELK_SOURCE_DIR");
     ASSERT_TRUE(source) << "VELK_SOURCE_DIR is not set";
     std::ifstream in(std::string(source) + "/examples/CUSTOMER.PRF", std::ios::binary);
@@ -237,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeForm{"UTF8 CRLF from the flag", "", {true, false}, true, false},
                       CodeForm{"CP437 LF from the flag", "", {false, true}, false, true},
                       CodeForm{"UTF8 LF from the settings", "ENCODING=utf8\r\nLINEEND=lf\r\n", {}, true, true}),
-    [](const auto& p) { return testsupport::paramName(p.param.name); });
+    [](const auto& p) { return test_support::paramName(p.param.name); });
 
 // Every command that writes refuses to write over its own input, whatever
 // name reaches it; the input stays as it was.
@@ -252,7 +249,7 @@ class SameFileTest : public test::ScratchDir, public ::testing::WithParamInterfa
 TEST_P(SameFileTest, IsRefused) {
     const OwnInput& c = GetParam();
     std::string bytes;
-    for (const Entity& e : test::exampleDesign()) bytes += encodeRecord(e);
+    bytes += designBytes(test::exampleDesign());
     put(c.input, bytes);
     std::ostringstream messages;
     const int status = c.command == "generate" ? generateCommand(dir_, c.input, c.output, messages)
@@ -273,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, SameFileTest,
                                            OwnInput{"import", "SRC.PRG", "./SRC.PRG"}),
                          [](const auto& p) {
                              const OwnInput& c = p.param;
-                             return testsupport::paramName(c.command + " " + c.input + " to " +
+                             return test_support::paramName(c.command + " " + c.input + " to " +
                                                            c.output.value_or("its default"));
                          });
 

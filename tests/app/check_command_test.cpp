@@ -17,6 +17,7 @@
 #include "platform/strings.h"
 #include "support/param_name.h"
 #include "support/program_run.h"
+#include "support/sample_design.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -34,27 +35,15 @@ Entity say(int y, int x, std::string_view text, std::string_view colour = {}) {
     return makeSay(y, x, text, {}, colour);
 }
 
-// The code generator's worked example.
-std::vector<Entity> exampleDesign() {
-    return {makeRectangle(EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B"),
-            makeSay(4, 8, "\"Name:\"", "Name:", ""),
-            makeSayGet(6, 8, "\"Code :\"", "Code :", "GR+/B", pad("cCode", 20), "C", pad("@!", 20), pad("", 120),
-                       pad("!Empty(cCode)", 120), 10),
-            makeSayGet(7, 8, "\"Date :\"", "Date :", "", pad("dDate", 20), "D", pad("", 20), pad("", 120),
-                       pad("", 120), 0),
-            makeHorizontalLine(8, 6, 59, ""),
-            makeVerticalLine(2, 65, 10, "W/B"),
-            makeRead(),
-            makeDefaultColor("W/N"),
-            makeRectangle(EntityKind::Scroll, 12, 0, 20, 79, "")};
-}
+using test_support::exampleDesign;
 
 class CheckFiles : public test_support::ScratchDirTest {
 protected:
     void design(const std::string& name, const std::vector<Entity>& entities) const {
-        std::string bytes;
-        for (const Entity& e : entities) bytes += encodeRecord(e);
-        put(name, bytes);
+        put(name, test_support::designBytes(entities));
+    }
+    void design(const std::string& name, const EntityQueue& queue) const {
+        design(name, std::vector<Entity>(queue.begin(), queue.end()));
     }
     // velksd check NAME [--json]: the status, then what it printed.
     int check(const std::string& name, bool json = false) {
@@ -207,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDesign{"ClausesBeyondTheEvaluatorAreLeftToTheCompiler",
                   {sayGet(1, 1, "cX", "C", 5, "", "CUST->(Found())", "ValidCode(@cX, {|c| !Empty(c)})"), kRead},
                   "", 0}),
-    [](const auto& p) { return testsupport::paramName(p.param.name); });
+    [](const auto& p) { return test_support::paramName(p.param.name); });
 
 TEST_F(CheckFiles, TheExamplesAndTheWorkedExampleHaveNoError) {
     const char* source = std::getenv("VELK_SOURCE_DIR");
@@ -238,7 +227,7 @@ TEST_F(CheckFiles, JsonIsOneArrayOfObjects) {
               "\"severity\": \"warning\", \"message\": \"colour \\\"Q\\\" is not understood by the run time: "
               "\\\"Q\\\" is no colour letter\"}\n"
               "]\n");
-    design("EMPTY.PRF", {});
+    design("EMPTY.PRF", std::vector<Entity>{});
     EXPECT_EQ(check("EMPTY.PRF", true), 0);
     EXPECT_EQ(out_, "[]\n");
 }

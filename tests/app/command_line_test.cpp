@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) {
         std::string line;
         for (const auto& a : p.param.args) line += " " + (a == "--" ? std::string("EndOfOptions") : a);
-        return testsupport::paramName(line.empty() ? "NoArguments" : line);
+        return test_support::paramName(line.empty() ? "NoArguments" : line);
     });
 
 TEST(CommandLine, ImportOptions) {

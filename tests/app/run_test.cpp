@@ -12,6 +12,7 @@
 #include "designio/entity.h"
 #include "platform/strings.h"
 #include "support/program_run.h"
+#include "support/sample_design.h"
 
 namespace {
 
@@ -28,26 +29,16 @@ Entity sayGet(int y, int x, std::string_view text, std::string_view var, std::st
                       pad(valid, 120), size);
 }
 
-// The code generator's worked example.
-std::vector<Entity> exampleDesign() {
-    return {makeRectangle(EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B"),
-            makeSay(4, 8, "\"Name:\"", "Name:", ""),
-            sayGet(6, 8, "\"Code :\"", "cCode", "C", 10, "@!", "", "!Empty(cCode)", "GR+/B"),
-            sayGet(7, 8, "\"Date :\"", "dDate", "D", 0),
-            makeHorizontalLine(8, 6, 59, ""),
-            makeVerticalLine(2, 65, 10, "W/B"),
-            makeRead(),
-            makeDefaultColor("W/N"),
-            makeRectangle(EntityKind::Scroll, 12, 0, 20, 79, "")};
-}
+using test_support::exampleDesign;
 
 class RunTest : public test_support::ProgramTest {
 protected:
 
     void design(const std::string& name, const std::vector<Entity>& entities) const {
-        std::string bytes;
-        for (const Entity& e : entities) bytes += encodeRecord(e);
-        put(name, bytes);
+        put(name, test_support::designBytes(entities));
+    }
+    void design(const std::string& name, const EntityQueue& queue) const {
+        design(name, std::vector<Entity>(queue.begin(), queue.end()));
     }
 
     // velksd run DESIGN headless with `script`.

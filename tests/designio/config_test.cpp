@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Config, CodeFormTest,
                                          CodeFormCase{"LINEEND=CRLF", false, false},
                                          CodeFormCase{"LINEEND=CR", false, false},
                                          CodeFormCase{"LINEEND=L F", false, false}),
-                         [](const auto& p) { return testsupport::paramName(p.param.line); });
+                         [](const auto& p) { return test_support::paramName(p.param.line); });
 
 class ConfigFileTest : public test::ScratchDir {};
 

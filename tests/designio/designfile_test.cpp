@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "a coordinate of record 1 is not a number"},
                       NotADesign{"a minus alone", with(say(), 7, " -"), "a coordinate of record 1 is not a number"},
                       NotADesign{"text in the size", with(say(), 474, "12 ab"), "the size of record 1 is not a number"}),
-    [](const auto& p) { return testsupport::paramName(p.param.name); });
+    [](const auto& p) { return test_support::paramName(p.param.name); });
 
 TEST_F(DesignFileTest, FailuresKeepTheDesignAndTheOldFile) {
     EntityQueue q = test::exampleDesign();

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"say end 4,12", 4, 12, 3}, HitCase{"after the say 4,13", 4, 13, std::nullopt},
                       HitCase{"sayget field end 6,24", 6, 24, 4}, HitCase{"sayget past field 6,25", 6, 25, std::nullopt},
                       HitCase{"line over the box edge 8,5", 8, 5, 1}, HitCase{"line 8,6 over the box", 8, 6, 5}),
-    [](const auto& p) { return testsupport::paramName(p.param.name); });
+    [](const auto& p) { return test_support::paramName(p.param.name); });
 
 TEST(EntitiesInside, TakesOnlyWhatLiesWhollyInside) {
     designio::EntityQueue q;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 designio::makeRectangle(designio::EntityKind::Scroll, 20, 0, 30, 79, ""), {2, 0}, {0, 0}},
                       ClampCase{"outside already may come back",
                                 designio::makeRectangle(designio::EntityKind::Scroll, 20, 0, 30, 79, ""), {-3, 0}, {-3, 0}}),
-    [](const auto& p) { return testsupport::paramName(p.param.name); });
+    [](const auto& p) { return test_support::paramName(p.param.name); });
 
 TEST(Shifted, MovesTheCoordinatesTheKindUses) {
     const Entity box = editor::shifted(kBox, {1, 2});

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"undo twice redo once", "key F3\nkey Down\nkey Right 2\nkey Enter\nkey Del\nkey y\nkey Ctrl+Z 2\nkey Ctrl+Y\n",
                                {kBox, kSayMoved}},
                       KeysCase{"undo with nothing done", "key Ctrl+Z\nkey Ctrl+Y\n", {kBox, kSay}}),
-    [](const auto& p) { return testsupport::paramName(p.param.name); });
+    [](const auto& p) { return test_support::paramName(p.param.name); });
 
 TEST_F(ToolKeys, TheStatusLineNamesTheEntityUnderThePencilAndWhatWasUndone) {
     loop("key Down 4\nkey Right 8\n" + dump("on.txt") + "key Right 10\n" + dump("off.txt") +

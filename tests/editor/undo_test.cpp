@@ -163,6 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"an edited Say", {kSay}, {editor::shifted(kSay, {1, 4})}, "edit of Say at 4,8"},
                       NameCase{"a Read added", {}, {designio::makeRead()}, "new Read"},
                       NameCase{"two entities", {kBox, kSay}, {}, "change of 2 entities"}),
-    [](const auto& p) { return testsupport::paramName(p.param.name); });
+    [](const auto& p) { return test_support::paramName(p.param.name); });
 
 }  // namespace

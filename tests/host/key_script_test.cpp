@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         if (name == "?") return std::string("QuestionMark");
         std::string plain;
         for (char c : name) plain += c == '+' ? std::string("Plus") : std::string(1, c);
-        return testsupport::paramName(plain);
+        return test_support::paramName(plain);
     });
 
 TEST(KeyNameTest, RefusesWhatNoKeyGives) {
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
             else if (c < 0x20 || c >= 0x7F) shown += " x" + std::to_string(int(c)) + " ";
             else shown += char(c);
         }
-        return testsupport::paramName(shown + " " + std::to_string(p.index));
+        return test_support::paramName(shown + " " + std::to_string(p.index));
     });
 
 TEST(KeyScriptTest, LoadNamesAFileThatCannotBeRead) {

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Target{"a missing directory", [](const fs::path& d) { return (d / "nodir" / "x.txt").string(); },
                "no such file or directory", [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "nodir")); }}),
-    [](const auto& p) { return testsupport::paramName(p.param.name); });
+    [](const auto& p) { return test_support::paramName(p.param.name); });
 
 class ReplaceFile : public test_support::ScratchDirTest {};
 

@@ -34,10 +34,10 @@ std::string shown(const Rule& rule) {
 // position too.
 template <const auto& Cases>
 std::string ruleName(const ::testing::TestParamInfo<Rule>& info) {
-    std::string name = testsupport::paramName(info.param.expression);
+    std::string name = test_support::paramName(info.param.expression);
     if (info.param.exact) name += "_exact";
     for (size_t i = 0; i < info.index; ++i)
-        if (testsupport::paramName(Cases[i].expression) == testsupport::paramName(info.param.expression)) {
+        if (test_support::paramName(Cases[i].expression) == test_support::paramName(info.param.expression)) {
             name += "_no" + std::to_string(info.index);
             break;
         }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace testsupport {
+namespace test_support {
 
 inline std::string paramName(std::string_view text) {
     std::string name;
@@ -23,4 +23,4 @@ inline std::string paramName(std::string_view text) {
     return name.empty() ? std::string("Empty") : name;
 }
 
-}  // namespace testsupport
+}  // namespace test_support
