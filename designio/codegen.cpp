@@ -3,6 +3,7 @@
 #include "designio/config.h"
 #include "designio/program.h"
 #include "platform/codepage.h"
+#include "platform/lexer.h"
 #include "platform/strings.h"
 
 namespace designio {
@@ -41,14 +42,48 @@ std::string encoded(const std::string& header, std::string code, const CodeSetti
 std::string indent(const platform::Ini& hIni) { return platform::space(indentWidth(hIni)); }
 
 CodeSettings codeSettings(const platform::Ini& hIni, platform::Files& files) {
-    return CodeSettings{indent(hIni), localGetList(hIni), crLfLines(files.memoread(cabFile(hIni))), utf8Code(hIni),
-                        lfLineEnds(hIni)};
+    const bool harbour = harbourProfile(hIni);
+    return CodeSettings{indent(hIni),
+                        localGetList(hIni),
+                        crLfLines(files.memoread(cabFile(hIni))),
+                        utf8Code(hIni) || harbour,
+                        lfLineEnds(hIni) || harbour,
+                        harbour,
+                        {}};
+}
+
+std::string functionNameFor(std::string_view setting, std::string_view design) {
+    if (setting.empty()) return std::string(kFunctionName);
+    if (!platform::sameName(setting, "FILE")) return std::string(setting);
+    size_t base = design.find_last_of("\\/:");
+    base = base == std::string_view::npos ? 0 : base + 1;
+    return platform::upper(design.substr(base, design.find('.', base) - base));
+}
+
+NameFault functionNameFault(std::string_view name) {
+    if (!platform::isIdentifier(name)) return NameFault::NotIdentifier;
+    return name.size() > kSignificantName ? NameFault::TooLong : NameFault::None;
+}
+
+bool sameFunction(std::string_view a, std::string_view b) {
+    return platform::sameName(a.substr(0, kSignificantName), b.substr(0, kSignificantName));
 }
 
 std::string generateCode(const EntityQueue& aQueue, const CodeSettings& settings) {
-    const Program program = buildProgram(aQueue);
-    return encoded(settings.header, printProgram(program, PrintSettings{settings.indent, settings.localGetList}),
-                   settings);
+    return generateCode(std::vector<NamedDesign>{{&aQueue, settings.function}}, settings);
+}
+
+std::string generateCode(const std::vector<NamedDesign>& designs, const CodeSettings& settings) {
+    const PrintSettings print{settings.indent, settings.localGetList,
+                              settings.harbour ? PrintSettings::Frames::Harbour : PrintSettings::Frames::Clipper};
+    std::string code = settings.harbour ? "#include \"box.ch\"\r\n\r\n" : "";
+    for (size_t i = 0; i < designs.size(); ++i) {
+        Program program = buildProgram(*designs[i].queue);
+        if (!designs[i].function.empty()) program.function = designs[i].function;
+        if (i > 0) code += "\r\n";
+        code += printProgram(program, print);
+    }
+    return encoded(settings.header, std::move(code), settings);
 }
 
 }  // namespace designio

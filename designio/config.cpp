@@ -45,6 +45,14 @@ bool lfLineEnds(const platform::Ini& ini) {
     return platform::upper(platform::alltrim(platform::inisearchText(ini, kKeyLineEnd, "CRLF"))) == "LF";
 }
 
+std::string functionNameSetting(const platform::Ini& ini) {
+    return platform::alltrim(platform::inisearchText(ini, kKeyFunctionName, ""));
+}
+
+bool harbourProfile(const platform::Ini& ini) {
+    return platform::upper(platform::alltrim(platform::inisearchText(ini, kKeyProfile, "CLIPPER"))) == "HARBOUR";
+}
+
 platform::Ini loadConfig(platform::Files& files) { return platform::iniload(files, kIniFile, kIniSection); }
 
 bool saveConfig(platform::Files& files, platform::Ini& ini, std::string_view fileName) {

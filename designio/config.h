@@ -20,6 +20,8 @@ inline constexpr std::string_view kKeyCabFile = "CABFILE";
 inline constexpr std::string_view kKeyLocalGetList = "LOCALGETLIST";
 inline constexpr std::string_view kKeyEncoding = "ENCODING";
 inline constexpr std::string_view kKeyLineEnd = "LINEEND";
+inline constexpr std::string_view kKeyFunctionName = "FUNCTIONNAME";
+inline constexpr std::string_view kKeyProfile = "PROFILE";
 
 // Indentation wider than this is cut (no string of the language is longer).
 inline constexpr long kMaxIndent = 65535;
@@ -43,6 +45,12 @@ bool utf8Code(const platform::Ini& ini);
 // LINEEND: true (LF line ends) for LF in any case; any other value, and
 // none, gives CR LF.
 bool lfLineEnds(const platform::Ini& ini);
+
+// FUNCTIONNAME, blanks removed at both ends: the generated function's name,
+// or FILE (the design file's name); "" when absent.
+std::string functionNameSetting(const platform::Ini& ini);
+// PROFILE: true for HARBOUR in any case (UTF-8, LF and box.ch frames).
+bool harbourProfile(const platform::Ini& ini);
 
 // The start-up load: INILOAD("velksd.ini", "VELKSD").
 platform::Ini loadConfig(platform::Files& files);

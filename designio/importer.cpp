@@ -263,6 +263,21 @@ long numberWidth(std::string_view literal) {
     return std::max(whole, 10L) + (decimals > 0 ? decimals + 1 : 0);
 }
 
+// The width a numeric GET's PICTURE fixes: its template's length, where the
+// template holds only digit places and the marks numbers take ("9999",
+// "@E 999,999.99"); nothing where it fixes no width.
+std::optional<long> numericPictureWidth(std::string_view picture) {
+    std::string_view layout = picture;
+    if (layout.starts_with('@')) {
+        const size_t blank = layout.find(' ');
+        if (blank == std::string_view::npos) return std::nullopt;
+        layout = layout.substr(blank + 1);
+    }
+    if (layout.empty() || layout.find_first_not_of("9#.,$*") != std::string_view::npos) return std::nullopt;
+    if (layout.find_first_of("9#") == std::string_view::npos) return std::nullopt;
+    return long(layout.size());
+}
+
 // The type and size of the value an expression gives, where it is plain.
 Variable typeOf(const Tokens& t, Range v) {
     Variable out;
@@ -574,24 +589,89 @@ void Routine::at(const Tokens& t) {
     skip(t);
 }
 
+// box.ch's frames: Clipper's names and Harbour's Unicode twins, eight
+// characters each (no fill).
+struct NamedFrame {
+    std::string_view name;
+    std::string_view frame;
+};
+constexpr std::string_view kSingleDoubleFrame = "\xD6\xC4\xB7\xBA\xBD\xC4\xD3\xBA";  // single across, double down
+constexpr std::string_view kDoubleSingleFrame = "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3";  // double across, single down
+constexpr std::array<NamedFrame, 8> kNamedFrames = {{
+    {"B_SINGLE", kSingleFrame.substr(0, 8)},
+    {"B_DOUBLE", kDoubleFrame.substr(0, 8)},
+    {"B_SINGLE_DOUBLE", kSingleDoubleFrame},
+    {"B_DOUBLE_SINGLE", kDoubleSingleFrame},
+    {"HB_B_SINGLE_UNI", kSingleFrame.substr(0, 8)},
+    {"HB_B_DOUBLE_UNI", kDoubleFrame.substr(0, 8)},
+    {"HB_B_SINGLE_DOUBLE_UNI", kSingleDoubleFrame},
+    {"HB_B_DOUBLE_SINGLE_UNI", kDoubleSingleFrame},
+}};
+
+// A frame written as a string literal, a box.ch name, hb_UTF8ToStrBox(
+// "..." ) (the source already read as code page 437), Space(1) or Chr(32),
+// joined with "+": its bytes, or nothing for any other expression.
+std::optional<std::string> frameText(const Tokens& t, Range range) {
+    std::string frame;
+    size_t i = range.begin;
+    for (;;) {
+        if (auto literal = t.string({i, i + 1})) {
+            frame += *literal;
+            ++i;
+        } else if (t.kind(i, Token::Ident) && !t.op(i + 1, "(")) {
+            const auto named = std::find_if(kNamedFrames.begin(), kNamedFrames.end(),
+                                            [&](const NamedFrame& n) { return sameName(t.text(i), n.name); });
+            if (named == kNamedFrames.end()) return std::nullopt;
+            frame += named->frame;
+            ++i;
+        } else if (t.name(i, std::string_view(kHarbourBoxString)) && t.op(i + 1, "(") && t.op(i + 3, ")")) {
+            auto utf8 = t.string({i + 2, i + 3});
+            if (!utf8) return std::nullopt;
+            frame += *utf8;
+            i += 4;
+        } else if ((t.name(i, "SPACE") || t.name(i, "CHR")) && t.op(i + 1, "(") && t.op(i + 3, ")") &&
+                   t.integer({i + 2, i + 3}) == (t.name(i, "SPACE") ? 1 : 32)) {
+            frame += ' ';
+            i += 4;
+        } else {
+            return std::nullopt;
+        }
+        if (i == range.end) return frame;
+        if (!t.op(i, "+")) return std::nullopt;
+        ++i;
+    }
+}
+
 void Routine::box(const Tokens& t, Range top, Range left, Range bottom, Range right, size_t i) {
     const size_t frameEnd = t.expr(i);
     if (frameEnd == kFail) return skip(t);
-    auto frame = t.string({i, frameEnd});
+    std::optional<std::string> written = frameText(t, {i, frameEnd});
     static constexpr std::array<Clause, 1> kClauses = {{{"COLOR", true}}};
     std::array<Range, 1> found;
-    if (!frame || readClauses(t, frameEnd, kClauses, found) != t.n) return skip(t);
-    bool known = false;
-    for (EntityKind box : {EntityKind::Scroll, EntityKind::DoubleBox, EntityKind::SingleBox})
-        known = known || *frame == frameOf(box);
+    if (!written || readClauses(t, frameEnd, kClauses, found) != t.n) return skip(t);
     auto y1 = t.integer(top), x1 = t.integer(left), y2 = t.integer(bottom), x2 = t.integer(right);
     auto colour = colourOf(t, found[0]);
-    if (!known || !y1 || !x1 || !y2 || !x2 || !colour) return skip(t);
+    if (!y1 || !x1 || !y2 || !x2 || !colour) return skip(t);
+    // Eight characters draw the frame alone, as @ TO does; a ninth blank
+    // fills the inside. Mixed frames become the box of their top line.
+    const bool filled = written->size() == 9 && (*written)[8] == ' ';
+    std::string_view sides = std::string_view(*written).substr(0, 8);
+    std::string mixed;
+    if (sides == kSingleDoubleFrame || sides == kDoubleSingleFrame) {
+        mixed = sides == kSingleDoubleFrame ? "Single Box" : "Double Box";
+        sides = (sides == kSingleDoubleFrame ? kSingleFrame : kDoubleFrame).substr(0, 8);
+    }
+    const bool known = sides == kSingleFrame.substr(0, 8) || sides == kDoubleFrame.substr(0, 8) ||
+                       (filled && sides == kScrollFrame.substr(0, 8));
+    if (!known || (written->size() != 8 && !filled)) return skip(t);
     if (std::string reason = firstOf({rectangleReason(*y1, *x1, *y2, *x2), colourReason(*colour)}); !reason.empty())
         return skip(t, reason);
-    Statement box = statementOf(Statement::Kind::Box, *y1, *x1, *y2, *x2, colour);
-    box.frame = *frame;
-    add(std::move(box));
+    if (!mixed.empty())
+        changes.push_back({line_, "the design draws a " + mixed + ": no entity draws a frame of mixed lines"});
+    Statement box = statementOf(filled ? Statement::Kind::Box : Statement::Kind::FrameTo, *y1, *x1, *y2, *x2, colour);
+    box.frame = std::string(sides) + (filled ? " " : "");
+    if (filled) return add(std::move(box));
+    frame(std::move(box));
 }
 
 void Routine::toBox(const Tokens& t, Range top, Range left, size_t i) {
@@ -771,7 +851,8 @@ void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
     });
     if (!reason.empty()) return skip(t, reason);
     noteVariable(var, *declared);
-    const long size = v.type == 'C' || v.type == 'N' ? v.size : 0;
+    long size = v.type == 'C' || v.type == 'N' ? v.size : 0;
+    if (v.type == 'N') size = numericPictureWidth(*picture).value_or(size);
     Statement get = statementOf(Statement::Kind::SayGet, *y, *x, *y, *x, colour);
     get.say = say;
     get.name = std::string(var);

@@ -21,11 +21,12 @@ std::string sizeColumns(long n) { return n >= -9 && n <= 99 ? twoColumns(n) : st
 
 std::string colourClause(const Statement& s) { return s.colour ? " COLOR \"" + *s.colour + "\"" : std::string(); }
 
-void printStatement(const Statement& s, const std::string& in, std::string& out) {
+void printStatement(const Statement& s, const PrintSettings& settings, std::string& out) {
+    const std::string& in = settings.indent;
     switch (s.kind) {
     case Statement::Kind::Box:
         out += in + "@ " + twoColumns(s.top) + ", " + twoColumns(s.left) + ", " + twoColumns(s.bottom) + ", " +
-               twoColumns(s.right) + " BOX \"" + s.frame + "\"" + colourClause(s);
+               twoColumns(s.right) + " BOX " + frameClause(s.frame, settings.frames) + colourClause(s);
         break;
     case Statement::Kind::Say:
     case Statement::Kind::HorizontalLine:
@@ -151,11 +152,14 @@ Program buildProgram(const EntityQueue& queue) {
             s.picture = platform::alltrim(e.cPicture());
             s.when = platform::alltrim(e.cWhen());
             s.valid = platform::alltrim(e.cValid());
-            const InitialValue initial = InitialValue::of(e);
-            program.declarations.push_back(Declaration{s.name, initial, pos});
+            // A name is declared once, by its first Say/Get; later GETs of
+            // it edit the same variable.
             auto [it, added] = byName.try_emplace(platform::upper(s.name), program.variables.size());
-            if (added) program.variables.push_back(Variable{s.name, initial.value(), pos});
-            else program.variables[it->second].initial = initial.value();
+            if (added) {
+                const InitialValue initial = InitialValue::of(e);
+                program.declarations.push_back(Declaration{s.name, initial, pos});
+                program.variables.push_back(Variable{s.name, initial.value(), pos});
+            }
             s.variable = it->second;
             break;
         }
@@ -193,6 +197,15 @@ Entity entityOf(const Statement& s, const InitialValue& initial) {
     return {};
 }
 
+std::string frameClause(std::string_view frame, PrintSettings::Frames frames) {
+    const std::string quoted = "\"" + std::string(frame) + "\"";
+    if (frames == PrintSettings::Frames::Clipper) return quoted;
+    if (frame == kSingleFrame) return std::string(kHarbourSingle) + " + \" \"";
+    if (frame == kDoubleFrame) return std::string(kHarbourDouble) + " + \" \"";
+    const bool plain = std::all_of(frame.begin(), frame.end(), [](char c) { return uint8_t(c) < 0x80; });
+    return plain ? quoted : std::string(kHarbourBoxString) + "( " + quoted + " )";
+}
+
 std::string printProgram(const Program& program, const PrintSettings& settings) {
     std::string out;
     out.reserve(64 + program.statements.size() * (settings.indent.size() + 64));
@@ -208,7 +221,7 @@ std::string printProgram(const Program& program, const PrintSettings& settings) 
     }
     if (program.hasLoop()) out += "LOCAL " + platform::padr(kLoopVariable, long(width)) + " := 0\r\n\r\n";
 
-    for (const Statement& s : program.statements) printStatement(s, settings.indent, out);
+    for (const Statement& s : program.statements) printStatement(s, settings, out);
 
     out += "\r\nRETURN NIL\r\n";
     return out;

@@ -19,6 +19,8 @@ namespace designio {
 
 // The function every design generates.
 inline constexpr std::string_view kFunctionName = "VELKSD";
+// Characters of a name the compiler tells apart.
+inline constexpr size_t kSignificantName = 10;
 // The loop variable of a vertical line.
 inline constexpr std::string_view kLoopVariable = "nIndSD";
 
@@ -42,16 +44,16 @@ struct InitialValue {
     bool operator==(const InitialValue&) const = default;
 };
 
-// One LOCAL line of a Say/Get, in queue order (a name used twice is
-// declared twice, as the design holds it).
+// One LOCAL line, in queue order: a name (in any case) is declared once,
+// by its first Say/Get.
 struct Declaration {
     std::string name;  // as the GET clause writes it
     InitialValue initial;
     size_t entity = 0;  // queue position
 };
 
-// A variable as the run sees it: the declarations of one name (in any case)
-// share it, and the last one's value is the one it starts with.
+// A variable as the run sees it: the Say/Gets of one name (in any case)
+// share it, and it starts with the value its declaration gives.
 struct Variable {
     std::string name;
     platform::Value initial;
@@ -102,7 +104,19 @@ Entity entityOf(const Statement& s, const InitialValue& initial = {});
 struct PrintSettings {
     std::string indent;        // before every statement line
     bool localGetList = true;  // LOCAL GetList := {}, or MEMVAR GetList
+    // Frames as Clipper writes them (the frame string), or through
+    // Harbour's box.ch: HB_B_SINGLE_UNI + " ", HB_B_DOUBLE_UNI + " ", or
+    // hb_UTF8ToStrBox( "..." ) for another frame of box characters.
+    enum class Frames { Clipper, Harbour } frames = Frames::Clipper;
 };
+
+// box.ch's names of the frames and Harbour's conversion of a UTF-8 frame.
+inline constexpr std::string_view kHarbourSingle = "HB_B_SINGLE_UNI";
+inline constexpr std::string_view kHarbourDouble = "HB_B_DOUBLE_UNI";
+inline constexpr std::string_view kHarbourBoxString = "hb_UTF8ToStrBox";
+
+// A frame string as a BOX clause writes it.
+std::string frameClause(std::string_view frame, PrintSettings::Frames frames);
 
 // The function as Clipper source, code page 437 bytes, lines ended by CR LF.
 std::string printProgram(const Program& program, const PrintSettings& settings);

@@ -4,7 +4,10 @@
 
 #include "designio/config.h"
 #include "designio/designfile.h"
+#include "designio/importer.h"
+#include "designio/program.h"
 #include "fixtures.h"
+#include "platform/codepage.h"
 
 namespace designio {
 namespace {
@@ -72,10 +75,10 @@ TEST(Codegen, DeclarationsFollowTheSayGetsAndVerticalLines) {
     EXPECT_EQ(body(queueOf({sayGet("  cLongName")})),
               "LOCAL cLongName := SPACE ( 10 )\r\nLOCAL GetList   := {}\r\n"
               "   @  1,  2 SAY \"T\" ;\r\n            GET cLongName\r\n");
-    // One line per Say/Get, also for the same name; every type's initial value.
-    EXPECT_EQ(declarations(queueOf({sayGet("a", "C", 5), sayGet("a", "M", 100), sayGet("d", "D"), sayGet("l", "L"),
-                                    sayGet("n", "N"), sayGet("x", "X"), sayGet("b", " ")})),
-              "LOCAL a       := SPACE (  5 )\r\nLOCAL a       := SPACE ( 100 )\r\nLOCAL d       := cTod( \"\" )\r\n"
+    // One line per name (in any case), from its first Say/Get; every type's initial value.
+    EXPECT_EQ(declarations(queueOf({sayGet("a", "C", 5), sayGet("A", "N"), sayGet("m", "M", 100), sayGet("d", "D"),
+                                    sayGet("l", "L"), sayGet("n", "N"), sayGet("x", "X"), sayGet("b", " ")})),
+              "LOCAL a       := SPACE (  5 )\r\nLOCAL m       := SPACE ( 100 )\r\nLOCAL d       := cTod( \"\" )\r\n"
               "LOCAL l       := .F.\r\nLOCAL n       := 0\r\nLOCAL x       := \r\nLOCAL b       := \r\n"
               "LOCAL GetList := {}\r\n");
 }
@@ -184,4 +187,42 @@ TEST_F(CodeSettingsTest, TheHeaderTakesTheCodesEncodingAndLineEnds) {
 }
 
 }  // namespace
+TEST(Codegen, HarbourFramesComeBackThroughImport) {
+    CodeSettings harbour{"   ", true, "* header\r\n", true, true, true, "CUSTEDIT"};
+    const std::string code = generateCode(test::exampleDesign(), harbour);
+    EXPECT_TRUE(code.starts_with("* header\n#include \"box.ch\"\n\nFUNCTION CUSTEDIT()\n\n")) << code;
+    EXPECT_NE(code.find("@  2,  5, 10, 60 BOX HB_B_DOUBLE_UNI + \" \" COLOR \"W+/B\"\n"), std::string::npos) << code;
+    EXPECT_NE(code.find("@ 12,  0, 20, 79 BOX \"         \"\n"), std::string::npos) << "blanks need no conversion";
+    EXPECT_EQ(frameClause(std::string(9, '\xB0'), PrintSettings::Frames::Harbour),
+              "hb_UTF8ToStrBox( \"" + std::string(9, '\xB0') + "\" )");
+
+    const std::optional<platform::Cp437Text> source = platform::utf8TextToCp437(code);
+    ASSERT_TRUE(source);
+    const ImportResult back = importSource(source->text, "CUSTEDIT");
+    EXPECT_TRUE(back.skips.empty());
+    EXPECT_EQ(generateCode(back.aQueue, harbour), code);
+}
+
+TEST(Codegen, FunctionNamesAndSeveralDesignsInOneSource) {
+    EXPECT_EQ(functionNameFor("", "SCREEN.PRF"), "VELKSD");
+    EXPECT_EQ(functionNameFor("file", "dir/custedit.screen.prf"), "CUSTEDIT");
+    EXPECT_EQ(functionNameFor("CustEdit", "SCREEN.PRF"), "CustEdit");
+    EXPECT_EQ(functionNameFault("CustEdit"), NameFault::None);
+    EXPECT_EQ(functionNameFault("CustomerEdit"), NameFault::TooLong);
+    EXPECT_EQ(functionNameFault("2ND"), NameFault::NotIdentifier);
+    EXPECT_TRUE(sameFunction("CustomerEditA", "CUSTOMERED"));
+    EXPECT_FALSE(sameFunction("CustEdit", "CustEdit2"));
+
+    const EntityQueue one = test::exampleDesign();
+    EntityQueue two;
+    two.append(makeRead());
+    const std::string code =
+        generateCode({{&one, "ONE"}, {&two, "TWO"}}, CodeSettings{"   ", true, "* header\r\n", false, false});
+    EXPECT_EQ(code.find("* header"), 0u);
+    EXPECT_EQ(code.find("* header", 1), std::string::npos) << "the header once";
+    const size_t second = code.find("RETURN NIL\r\n\r\nFUNCTION TWO()\r\n\r\n   READ\r\n\r\nRETURN NIL\r\n");
+    EXPECT_NE(second, std::string::npos) << code;
+    EXPECT_EQ(code.find("FUNCTION ONE()"), 10u);
+}
+
 }  // namespace designio

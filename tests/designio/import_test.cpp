@@ -9,6 +9,7 @@
 #include "designio/config.h"
 #include "designio/designfile.h"
 #include "fixtures.h"
+#include "support/param_name.h"
 
 namespace designio {
 namespace {
@@ -256,7 +257,7 @@ TEST(Import, AHandWrittenScreen) {
         "Horizontal Line 5 2 5 77",
         "Say/Get 7 4 -1 -1 text \"Name   :\" var cName C 30 picture @! valid !EMPTY(cName)",
         "Say/Get 8 4 -1 -1 text 'City   :' var cCity C 20",
-        "Say/Get 9 4 -1 -1 text \"Limit  :\" var nLimit N 10 picture 99999.99 when lActive",
+        "Say/Get 9 4 -1 -1 text \"Limit  :\" var nLimit N 8 picture 99999.99 when lActive",
         "Say/Get 10 4 -1 -1 text \"Active :\" var lActive L 0",
         "Say/Get 11 4 -1 -1 text  var dSince D 0",
         "Vertical Line 12 40 20 40",
@@ -273,6 +274,45 @@ TEST(Import, AHandWrittenScreen) {
     };
     EXPECT_EQ(withChanges(result), expected);
 }
+
+// box.ch's frames, Harbour's conversion and PICTURE-sized numbers, one line
+// of source each.
+struct RealCode {
+    const char* source;
+    std::vector<std::string> expected;  // entities, skips and changes
+};
+
+class RealScreenCode : public testing::TestWithParam<RealCode> {};
+
+TEST_P(RealScreenCode, ImportsAsTheScreenItPaints) {
+    const std::string source = "FUNCTION VELKSD()\n" + std::string(GetParam().source);
+    EXPECT_EQ(withChanges(importSource(source, "P")), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, RealScreenCode,
+    testing::Values(
+        RealCode{"@ 1, 2, 5, 9 BOX B_SINGLE + \" \"", {"Single Box 1 2 5 9"}},
+        RealCode{"@ 1, 2, 5, 9 BOX B_DOUBLE+Space(1) COLOR \"W/B\"", {"Double Box 1 2 5 9 colour W/B"}},
+        RealCode{"@ 1, 2, 5, 9 BOX hb_UTF8ToStrBox( \"\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA \" )", {"Double Box 1 2 5 9"}},
+        RealCode{"@ 1, 2, 5, 9 BOX HB_B_SINGLE_UNI + \" \"", {"Single Box 1 2 5 9"}},
+        // Eight characters draw the frame alone, as @ TO does.
+        RealCode{"@ 3, 3 SAY \"in\"\n@ 1, 2, 5, 9 BOX b_single", {"Single Box 1 2 5 9", "Say 3 3 -1 -1 text \"in\""}},
+        RealCode{"@ 1, 2, 5, 9 BOX B_SINGLE_DOUBLE + \" \"",
+                 {"Single Box 1 2 5 9", "2: changed: the design draws a Single Box: no entity draws a frame of mixed lines"}},
+        RealCode{"@ 1, 2, 5, 9 BOX HB_B_DOUBLE_SINGLE_UNI + \" \"",
+                 {"Double Box 1 2 5 9", "2: changed: the design draws a Double Box: no entity draws a frame of mixed lines"}},
+        RealCode{"@ 1, 2, 5, 9 BOX B_SINGLE + \"X\"", {"2: skipped: @ 1, 2, 5, 9 BOX B_SINGLE + \"X\""}},
+        RealCode{"@ 1, 2, 5, 9 BOX B_THICK", {"2: skipped: @ 1, 2, 5, 9 BOX B_THICK"}},
+        RealCode{"LOCAL n := 0\n@ 1, 1 GET n PICTURE \"9999\"", {"Say/Get 1 1 -1 -1 text  var n N 4 picture 9999"}},
+        RealCode{"LOCAL n := 0\n@ 1, 1 GET n PICTURE \"@E 999,999.99\"",
+                 {"Say/Get 1 1 -1 -1 text  var n N 10 picture @E 999,999.99"}},
+        RealCode{"LOCAL n := 0\n@ 1, 1 GET n PICTURE \"@Z\"", {"Say/Get 1 1 -1 -1 text  var n N 10 picture @Z"}},
+        RealCode{"LOCAL c := Space(30)\n@ 1, 1 GET c PICTURE \"@S10\"", {"Say/Get 1 1 -1 -1 text  var c C 30 picture @S10"}},
+        // The same variable on two lines: two Say/Gets of one name.
+        RealCode{"LOCAL c := Space(5)\n@ 1, 1 GET c\n@ 2, 1 GET c",
+                 {"Say/Get 1 1 -1 -1 text  var c C 5", "Say/Get 2 1 -1 -1 text  var c C 5"}}),
+    [](const testing::TestParamInfo<RealCode>& param) { return test_support::paramName(param.param.source); });
 
 TEST(Import, WhatDoesNotFitIsSkippedWithItsReason) {
     const std::string long121 = "\"" + std::string(119, 'x') + "\"";

@@ -60,7 +60,8 @@ TEST(Program, SharedNamesTypesAndPlaceholdersAsTheGeneratedLinesHaveThem) {
     const Program p = buildProgram(q);
     ASSERT_EQ(p.variables.size(), 3u);
     EXPECT_EQ(p.variables[0].name, "nX");
-    EXPECT_EQ(p.variables[0].initial, platform::Value(false)) << "the later declaration's value";
+    EXPECT_EQ(p.variables[0].initial, platform::Value(0)) << "the first Say/Get declares it";
+    ASSERT_EQ(p.declarations.size(), 3u) << "one LOCAL line a name";
     EXPECT_EQ(p.statements[1].variable, 0u);
     EXPECT_EQ(p.variables[1].initial, platform::Value("   "));
     EXPECT_TRUE(p.variables[2].initial.isNil());
