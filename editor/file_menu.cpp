@@ -52,7 +52,9 @@ int chooseItem(Editor& ed, int nOption, std::optional<std::string_view> given, s
     int item;
     if (nOption == 0) {
         item = platform::achoice(ed.rt(), 12, 15, 16, 35, menuItems(), {}, user);
-        const std::string_view extension = item == kFileSave || item == kFileLoad ? ".PRF" : ".PRG";
+        // After a text design, its extension; a binary design's otherwise.
+        const std::string_view designExtension = ed.state.textDesign ? designio::kTextDesignExtension : ".PRF";
+        const std::string_view extension = item == kFileSave || item == kFileLoad ? designExtension : ".PRG";
         cFile = platform::padr(ed.state.cFileName.value_or("") + std::string(extension), kNameWidth);
     } else {
         cFile = platform::padr(given.value_or(""), kNameWidth);
@@ -175,9 +177,10 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
 void WRITEFILE(Editor& ed, std::string_view cFile) {
     static constexpr std::string_view kTitle = "File Save";
     ed.PUSHMSG("Saving...");
-    const platform::FileResult saved = designio::writeDesign(ed.files(), cFile, ed.state.aQueue);
+    const platform::FileResult saved = designio::writeDesign(ed.files(), cFile, ed.state.aQueue, ed.state.info);
     ed.POPMSG();
     if (saved) {
+        ed.state.textDesign = designio::isTextDesignName(cFile);
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, platform::rtrim(cFile));
     }
@@ -188,9 +191,10 @@ bool READFILE(Editor& ed, std::string_view cFile) {
     static constexpr std::string_view kTitle = "File Load";
     ed.PUSHMSG("Loading...");
     const std::string name = platform::rtrim(cFile);
-    const platform::FileResult loaded = designio::readDesign(ed.files(), name, ed.state.aQueue);
+    const platform::FileResult loaded = designio::readDesign(ed.files(), name, ed.state.aQueue, ed.state.info);
     ed.POPMSG();
     if (loaded) {
+        ed.state.textDesign = designio::isTextDesignName(name);
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, name);
         ed.SHOWMSG("The file has been loaded", kTitle);
