@@ -198,6 +198,12 @@ bool READFILE(Editor& ed, std::string_view cFile) {
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, name);
         ed.SHOWMSG("The file has been loaded", kTitle);
+    } else if (loaded.error == platform::FileError::BadContent && designio::isTextDesignName(name)) {
+        // Where the text design says what no record can hold: "NAME:LINE:COLUMN: error: what".
+        const std::string where = ":" + loaded.detail;
+        const bool room = where.size() + 4 <= kMessageLongest;
+        ed.SHOWMSG((room ? shortName(name, kMessageLongest - where.size()) + where : where).substr(0, kMessageLongest),
+                   kTitle);
     } else if (loaded.error == platform::FileError::BadContent) {
         const std::string text = name + " is not a design file";
         const std::string why = text + ": " + loaded.detail;
