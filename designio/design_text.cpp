@@ -65,8 +65,9 @@ std::string emptyRecord(char kindByte) {
     return record;
 }
 
-// A number field's bytes as a line writes them: the number when that is how
-// a writer of designs puts it, otherwise the bytes quoted as they stand.
+// True, with its `value`, when a number field holds the number as a writer
+// of designs puts it; a line then writes the number, otherwise the field's
+// bytes quoted as they stand.
 bool canonicalNumber(std::string_view field, long& value) {
     size_t i = field.find_first_not_of(' ');
     if (i == std::string_view::npos) return false;

@@ -62,6 +62,19 @@ TEST(TextDesign, HeaderKeysAndCodePage437) {
     EXPECT_EQ(back.lines, std::vector<size_t>{4});
 }
 
+TEST(TextDesign, EveryByteOfATextComesBack) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += char(b);
+    all += '\0';
+    // Every byte, none last in its field, where a blank would be taken for the fill.
+    Entity e(EntityKind::Say, 1, 1, -1, -1, "", all.substr(0, 119) + "x", "", "", "", "", all.substr(119, 119) + "x",
+             all.substr(238) + "x");
+    DesignRecords design;
+    design.records = encodeRecord(e);
+    const DesignRecords back = parsed(textDesign(design));
+    EXPECT_EQ(back.records, design.records);
+}
+
 // Every byte a record may hold comes back: odd number forms, fields a kind
 // does not use, kinds that are none, the end mark.
 TEST(TextDesign, OddRecordsComeBackByteForByte) {
