@@ -184,7 +184,12 @@ void WRITEFILE(Editor& ed, std::string_view cFile) {
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, platform::rtrim(cFile));
     }
-    ed.SHOWMSG(saved ? std::string("The file has been saved") : failureText(kSaveFailed, saved), kTitle);
+    // A binary design has no place for a text design's header keys: say they were left out.
+    const bool dropped = saved && !ed.state.textDesign && !ed.state.info.empty();
+    ed.SHOWMSG(dropped ? std::string("The file has been saved; a binary design keeps no function or table")
+               : saved ? std::string("The file has been saved")
+                       : failureText(kSaveFailed, saved),
+               kTitle);
 }
 
 bool READFILE(Editor& ed, std::string_view cFile) {

@@ -324,6 +324,19 @@ TEST_F(FileMenu, ATextDesignLoadsAndSavesAsText) {
               "function=\"CUSTEDIT\"\n"
               "say 1 2 text=\"\\\"Hi\\\"\"\n"
               "read\n");
+
+    // Saved as binary, the header keys are left out, and the message says so;
+    // the design keeps them for a later text save.
+    Rig& binary = run("key Enter\nkey Ctrl+Y\ntext \"B.PRF\"\nkey Enter\nwait 11\nkey Enter\n", "noname",
+                      [&](Editor& ed) {
+                          ed.state.info.function = "CUSTEDIT";
+                          editor::FILEOPT(ed, 0);
+                      });
+    ASSERT_FALSE(binary.waits.empty());
+    EXPECT_NE(Rig::rowOf(binary.waits.back().screen, 21).find("a binary design keeps no function or table"),
+              std::string::npos);
+    EXPECT_EQ(get("B.PRF").size(), designio::kRecordSize);
+    EXPECT_EQ(binary.ed.state.info.function, "CUSTEDIT");
 }
 
 TEST_F(FileMenu, ABadTextDesignSaysWhereAndKeepsTheDesign) {
