@@ -54,7 +54,10 @@ constexpr std::string_view kYes = "yes";
 
 // The number field as a writer of designs puts `n`: right-aligned, or
 // asterisks when it does not fit.
-std::string numberField(long n, size_t width) { return platform::str(double(n), int(width)); }
+std::string numberField(long n, size_t width) {
+    const std::string digits = std::to_string(n);
+    return digits.size() > width ? std::string(width, '*') : std::string(width - digits.size(), ' ') + digits;
+}
 
 // What a record of this kind holds before a line sets its fields.
 std::string emptyRecord(char kindByte) {
