@@ -36,6 +36,9 @@ std::string withExtension(std::string_view name, std::string_view extension) {
 }  // namespace
 
 std::string loadFailureText(std::string_view design, const platform::FileResult& result) {
+    // A text design says where, as a compiler does: "FILE:LINE:COLUMN: error: what".
+    if (result.error == platform::FileError::BadContent && isTextDesignName(design))
+        return std::string(design) + ":" + result.detail;
     std::string text = "velksd: " + std::string(design);
     if (result.error == platform::FileError::BadContent) return text + " is not a design file (" + result.detail + ")";
     text += ": An error ocurred loading the file";
@@ -109,13 +112,15 @@ int generateCommand(const std::filesystem::path& directory, std::string_view des
     platform::Files files(dos);
     const platform::Ini ini = loadConfig(files);
     EntityQueue queue;
+    DesignInfo info;
+    std::vector<size_t> lines;
     // The Say texts are evaluated: the check measures what they show.
-    if (platform::FileResult loaded = readDesign(files, design, queue); !loaded) {
+    if (platform::FileResult loaded = readDesign(files, design, queue, info, &lines); !loaded) {
         sayLoadFailure(messages, design, loaded);
         return kExitFileError;
     }
     // The code is written all the same unless strict: the errors are told first.
-    if (const size_t errors = printDesignErrors(design, queue, messages); errors > 0 && flags.strict) {
+    if (const size_t errors = printDesignErrors(design, queue, messages, lines); errors > 0 && flags.strict) {
         messages << "velksd: " << design << ": " << errors << (errors == 1 ? " error" : " errors")
                  << "; --strict: no code written\n";
         return kExitFileError;

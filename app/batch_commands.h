@@ -19,7 +19,8 @@ inline constexpr int kExitUsage = 2;
 
 // The message for a design that could not be read: "velksd: FILE is not a
 // design file (why)" or "velksd: FILE: An error ocurred loading the file:
-// reason", without a line end.
+// reason", without a line end; for a text design that says what no record
+// can hold, "FILE:LINE:COLUMN: error: what".
 std::string loadFailureText(std::string_view design, const platform::FileResult& result);
 
 // The generated file's default name: the design's name up to its first dot

@@ -20,13 +20,22 @@ namespace {
 // design's name came from the command line and is printed as it was given.
 std::string utf8(std::string_view text) { return host::cp437ToUtf8(text); }
 
+// A finding as a line: "DESIGN:3 Say/Get 6,8: ..." and, for a text design,
+// where the entity stands: "DESIGN:LINE: 3 Say/Get 6,8: ...".
+std::string findingText(std::string_view design, const designio::EntityQueue& queue, const designio::Finding& f,
+                        const std::vector<size_t>& lines) {
+    std::string text = utf8(designio::findingLine("", queue, f));
+    if (f.entity >= 1 && f.entity <= lines.size()) text.replace(0, 1, ":" + std::to_string(lines[f.entity - 1]) + ": ");
+    return std::string(design) + text;
+}
+
 }  // namespace
 
-size_t printDesignErrors(std::string_view design, const designio::EntityQueue& queue, std::ostream& out) {
+size_t printDesignErrors(std::string_view design, const designio::EntityQueue& queue, std::ostream& out,
+                         const std::vector<size_t>& lines) {
     const std::vector<designio::Finding> findings = designio::checkDesign(queue);
     for (const designio::Finding& f : findings) {
-        if (f.severity == designio::Finding::Severity::Error)
-            out << design << utf8(designio::findingLine("", queue, f)) << '\n';
+        if (f.severity == designio::Finding::Severity::Error) out << findingText(design, queue, f, lines) << '\n';
     }
     return designio::errorCount(findings);
 }
@@ -36,15 +45,17 @@ int checkCommand(const std::filesystem::path& directory, std::string_view design
     pc::Dos dos(directory);
     platform::Files files(dos);
     designio::EntityQueue queue;
-    if (const platform::FileResult loaded = designio::readDesign(files, design, queue); !loaded) {
+    designio::DesignInfo info;
+    std::vector<size_t> lines;
+    if (const platform::FileResult loaded = designio::readDesign(files, design, queue, info, &lines); !loaded) {
         messages << loadFailureText(design, loaded) << '\n';
         return kExitFileError;
     }
     const std::vector<designio::Finding> findings = designio::checkDesign(queue);
     if (json) {
-        out << designio::findingsJson(design, queue, findings, utf8) << '\n';
+        out << designio::findingsJson(design, queue, findings, utf8, lines) << '\n';
     } else {
-        for (const designio::Finding& f : findings) out << design << utf8(designio::findingLine("", queue, f)) << '\n';
+        for (const designio::Finding& f : findings) out << findingText(design, queue, f, lines) << '\n';
     }
     out.flush();
     if (!out) {

@@ -6,14 +6,17 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string_view>
+#include <vector>
 
 #include "designio/entity.h"
 
 namespace app {
 
 // Prints the errors of the design `queue`, read from the file `design`, on
-// `out`, one a line, and returns how many there were.
-size_t printDesignErrors(std::string_view design, const designio::EntityQueue& queue, std::ostream& out);
+// `out`, one a line, and returns how many there were. `lines`: a text
+// design's line of each entity, named in each line.
+size_t printDesignErrors(std::string_view design, const designio::EntityQueue& queue, std::ostream& out,
+                         const std::vector<size_t>& lines = {});
 
 // velksd check DESIGN [--json] in `directory`: the findings on `out` (lines,
 // or one JSON array), file errors on `messages`. 0 without errors, 1 with

@@ -8,8 +8,8 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 7> kCommands = {"generate", "list", "render", "demo-terminal",
-                                                       "import", "run", "check"};
+constexpr std::array<std::string_view, 9> kCommands = {"generate", "list", "render", "demo-terminal",
+                                                       "import", "run", "check", "convert", "text"};
 
 // What a command accepts beyond its positional arguments.
 struct Accepts {
@@ -26,6 +26,8 @@ Accepts acceptsOf(std::string_view command) {
     if (command == "import") return {1, 1, true, false, false, false};
     if (command == "run") return {1, 1, false, false, true, false};
     if (command == "check") return {1, 1, false, false, false, false};
+    if (command == "convert") return {2, 2, false, false, false, false};
+    if (command == "text") return {1, 1, false, false, false, false};
     return {0, 1, false, false, true, false};  // the designer
 }
 
@@ -53,6 +55,9 @@ const char* usageText() {
            "                                               turn Clipper screen code into a design\n"
            "  velksd run DESIGN [--headless --script FILE] run DESIGN as its generated code runs\n"
            "  velksd check DESIGN [--json]                 what in DESIGN would not compile or run as meant\n"
+           "  velksd convert IN OUT                        a design from one format into the other\n"
+           "                                               (DESIGN.vsd: text, any other name: binary)\n"
+           "  velksd text DESIGN                           DESIGN as text on standard output\n"
            "Options:\n"
            "  --headless        no window; needs --script\n"
            "  --script FILE     the key script of a headless run\n"
@@ -172,7 +177,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     // The message is printed after "velksd: ", so the designer's own lines
     // name no command.
     const std::string who = o.command.empty() ? "" : o.command + ": ";
-    if (o.args.size() < accepts.minArgs) return fail(who + (o.command == "import" ? "missing SOURCE" : "missing DESIGN"));
+    if (o.args.size() < accepts.minArgs)
+        return fail(who + (o.command == "import"    ? "missing SOURCE"
+                           : o.command == "convert" ? (o.args.empty() ? "missing IN" : "missing OUT")
+                                                    : "missing DESIGN"));
     if (o.args.size() > accepts.maxArgs) return fail(who + "unexpected '" + o.args[accepts.maxArgs] + "'");
     if (o.output && !accepts.output) return fail(who + "-o does not apply");
     if (!o.output && !o.dump && !o.ansi && accepts.outputRequired)

@@ -8,6 +8,7 @@
 //   velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]
 //   velksd run DESIGN [--headless --script FILE]
 //   velksd check DESIGN [--json]
+//   velksd convert IN OUT, velksd text DESIGN
 //   velksd --help, velksd --version
 // Options may stand anywhere after the command; "--" ends them; an option's
 // value may follow it or be joined with '=' (--script=FILE, --mode=18).

@@ -12,7 +12,7 @@
 namespace app {
 
 struct Options {
-    std::string command;               // "", "generate", "list", "render", "demo-terminal", "import", "run", "check"
+    std::string command;               // "", "generate", "list", "render", "demo-terminal", "import", "run", "check", "convert", "text"
     std::vector<std::string> args;     // positional arguments after the command
     std::optional<std::string> output; // -o FILE
     std::optional<std::string> dump;   // --dump FILE (render)
@@ -40,5 +40,7 @@ int runRender(const Options& options);        // velksd render DESIGN [-o FILE.p
 int runImport(const Options& options);        // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]
 int runDesign(const Options& options);        // velksd run DESIGN
 int runCheck(const Options& options);         // velksd check DESIGN [--json]
+int runConvert(const Options& options);       // velksd convert IN OUT
+int runText(const Options& options);          // velksd text DESIGN
 
 }  // namespace app

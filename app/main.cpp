@@ -25,6 +25,8 @@ constexpr Command kCommands[] = {
     {"import", &app::runImport},
     {"run", &app::runDesign},
     {"check", &app::runCheck},
+    {"convert", &app::runConvert},
+    {"text", &app::runText},
 };
 
 int run(const app::Options& options) {

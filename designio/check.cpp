@@ -416,7 +416,8 @@ std::string findingLine(std::string_view design, const EntityQueue& queue, const
 }
 
 std::string findingsJson(std::string_view design, const EntityQueue& queue, const std::vector<Finding>& findings,
-                         const std::function<std::string(std::string_view)>& encode) {
+                         const std::function<std::string(std::string_view)>& encode,
+                         const std::vector<size_t>& lines) {
     std::string out = "[";
     for (size_t i = 0; i < findings.size(); ++i) {
         const Finding& f = findings[i];
@@ -424,7 +425,9 @@ std::string findingsJson(std::string_view design, const EntityQueue& queue, cons
         out += i ? ",\n " : "\n ";
         out += "{\"design\": ";
         jsonString(out, design, [](std::string_view name) { return std::string(name); });
-        out += ", \"entity\": " + std::to_string(f.entity) + ", \"kind\": ";
+        out += ", \"entity\": " + std::to_string(f.entity);
+        if (f.entity <= lines.size()) out += ", \"line\": " + std::to_string(lines[f.entity - 1]);
+        out += ", \"kind\": ";
         const std::string_view name = kindName(e.nKind);
         jsonString(out, name.empty() ? "kind " + std::to_string(kindCode(e.nKind)) : std::string(name), {});
         if (hasCoordinates(e.nKind))

@@ -61,8 +61,10 @@ std::string findingLine(std::string_view design, const EntityQueue& queue, const
 // "row", "column", "severity", "message"}; row and column are null where the
 // kind has none. `encode` turns the messages' code page 437 texts into
 // UTF-8 (bytes 32..126 are kept as they are when it is empty); the design's
-// name is written as it is given.
+// name is written as it is given. With `lines` (a text design's line of each
+// entity) each object has a "line" after "entity".
 std::string findingsJson(std::string_view design, const EntityQueue& queue, const std::vector<Finding>& findings,
-                         const std::function<std::string(std::string_view)>& encode = {});
+                         const std::function<std::string(std::string_view)>& encode = {},
+                         const std::vector<size_t>& lines = {});
 
 }  // namespace designio

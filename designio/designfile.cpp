@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "designio/design_text.h"
 #include "designio/sayparse.h"
 #include "platform/replacing_file.h"
 #include "platform/strings.h"
@@ -13,16 +14,8 @@ namespace {
 constexpr size_t kRecordsPerWrite = 128;
 constexpr size_t kRecordsPerRead = 256;
 
-// Field offsets and widths within a record.
-struct Layout {
-    size_t offset;
-    size_t width;
-};
-constexpr Layout kKind{0, 1}, kY1{1, 2}, kX1{3, 2}, kY2{5, 2}, kX2{7, 2};
-constexpr Layout kColorField{9, kColorWidth}, kTextField{73, kTextWidth}, kVarField{193, kVarWidth},
-    kTypeField{213, kTypeWidth}, kPictureField{214, kPictureWidth}, kWhenField{234, kWhenWidth},
-    kValidField{354, kValidWidth}, kSizeField{474, 5};
-static_assert(kSizeField.offset + kSizeField.width == kRecordSize);
+using Layout = RecordField;
+constexpr Layout kKind = kKindField, kY1 = kY1Field, kX1 = kX1Field, kY2 = kY2Field, kX2 = kX2Field;
 
 void putNumber(std::string& record, long n, Layout at) { record += platform::str(double(n), int(at.width)); }
 void putText(std::string& record, std::string_view text, Layout at) { record += platform::padr(text, long(at.width)); }
@@ -73,6 +66,22 @@ Entity decodeRecord(std::string_view record) {
 }
 
 platform::FileResult writeDesign(platform::Files& files, std::string_view cFile, const EntityQueue& aQueue) {
+    return writeDesign(files, cFile, aQueue, DesignInfo{});
+}
+
+platform::FileResult writeDesign(platform::Files& files, std::string_view cFile, const EntityQueue& aQueue,
+                                 const DesignInfo& info) {
+    if (isTextDesignName(cFile)) {
+        DesignRecords design;
+        design.info = info;
+        try {
+            design.records.reserve(aQueue.size() * kRecordSize);
+            for (const Entity& e : aQueue) design.records += encodeRecord(e);
+        } catch (const std::bad_alloc&) {
+            return platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
+        }
+        return writeRecords(files, cFile, design);
+    }
     platform::ReplacingFile out(files, platform::rtrim(cFile));
     if (platform::FileResult opened = out.open(); !opened) return opened;
     std::string block;
@@ -88,11 +97,7 @@ platform::FileResult writeDesign(platform::Files& files, std::string_view cFile,
     return out.commit();
 }
 
-namespace {
-
-// A number field as a writer of designs leaves it: blanks, then an optional
-// sign and digits; all blanks; or all asterisks (a value that did not fit).
-bool numberField(std::string_view field) {
+bool isNumberField(std::string_view field) {
     if (field.find_first_not_of('*') == std::string_view::npos) return true;
     size_t i = field.find_first_not_of(' ');
     if (i == std::string_view::npos) return true;
@@ -104,26 +109,136 @@ bool numberField(std::string_view field) {
     return true;
 }
 
-// Why a record is not one of a design's, or "" when it is.
 std::string recordFault(std::string_view record, size_t number) {
     const std::string which = "record " + std::to_string(number);
     const char kind = record[kKind.offset];
     if ((kind < '0' || kind > '9') && kind != '*') return "the kind of " + which + " is not a number";
     for (Layout at : {kY1, kX1, kY2, kX2}) {
-        if (!numberField(text(record, at))) return "a coordinate of " + which + " is not a number";
+        if (!isNumberField(text(record, at))) return "a coordinate of " + which + " is not a number";
     }
-    if (!numberField(text(record, kSizeField))) return "the size of " + which + " is not a number";
+    if (!isNumberField(text(record, kSizeField))) return "the size of " + which + " is not a number";
     return {};
 }
+
+bool isTextDesignName(std::string_view cFile) {
+    const std::string name = platform::rtrim(cFile);
+    return name.size() >= kTextDesignExtension.size() &&
+           platform::upper(name.substr(name.size() - kTextDesignExtension.size())) == kTextDesignExtension;
+}
+
+namespace {
 
 platform::FileResult notADesign(std::string why) {
     return platform::FileResult::failure(platform::FileError::BadContent, std::move(why));
 }
 
+// The whole file, read as it comes: memory follows what is read, never the
+// size the file claims.
+platform::FileResult readWhole(platform::Files& files, std::string_view cFile, std::string& bytes) {
+    int handle = files.fopen(platform::rtrim(cFile), platform::kFoRead | platform::kFoDenyNone);
+    if (handle < 0) return files.lastResult();
+    struct Closer {
+        platform::Files& files;
+        int handle;
+        ~Closer() { files.fclose(handle); }
+    } closer{files, handle};
+    constexpr long kChunk = long(kRecordSize * kRecordsPerRead);
+    try {
+        std::string chunk;
+        for (;;) {
+            const long got = files.fread(handle, chunk, kChunk);
+            if (files.ferror() != 0) {
+                platform::FileResult failed = files.lastResult();
+                return failed ? platform::FileResult::failure(platform::FileError::ReadFault) : failed;
+            }
+            bytes += chunk;
+            if (got < kChunk) break;
+        }
+    } catch (const std::bad_alloc&) {
+        return platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
+    }
+    return {};
+}
+
+// The records of the text design `cFile`.
+platform::FileResult readTextRecords(platform::Files& files, std::string_view cFile, DesignRecords& out) {
+    std::string text;
+    if (platform::FileResult read = readWhole(files, cFile, text); !read) return read;
+    try {
+        if (std::optional<TextDesignError> error = parseTextDesign(text, out)) return notADesign(error->text());
+    } catch (const std::bad_alloc&) {
+        return platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
+    }
+    return {};
+}
+
 }  // namespace
+
+platform::FileResult readRecords(platform::Files& files, std::string_view cFile, DesignRecords& out) {
+    if (isTextDesignName(cFile)) return readTextRecords(files, cFile, out);
+    DesignRecords design;
+    if (platform::FileResult read = readWhole(files, cFile, design.records); !read) return read;
+    const size_t rest = design.records.size() % kRecordSize;
+    if (rest > 1 || (rest == 1 && design.records.back() != '\x1A'))
+        return notADesign("its size is not a whole number of records");
+    if (rest == 1) {
+        design.endMark = true;
+        design.records.pop_back();
+    }
+    for (size_t i = 0; i < design.count(); ++i) {
+        if (std::string fault = recordFault(design.record(i), i + 1); !fault.empty()) return notADesign(fault);
+    }
+    out = std::move(design);
+    return {};
+}
+
+platform::FileResult writeRecords(platform::Files& files, std::string_view cFile, const DesignRecords& design) {
+    const std::string name = platform::rtrim(cFile);
+    if (isTextDesignName(name)) {
+        std::string text;
+        try {
+            text = textDesign(design);
+        } catch (const std::bad_alloc&) {
+            return platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
+        }
+        return platform::replaceFile(files, name, text);
+    }
+    platform::ReplacingFile out(files, name);
+    if (platform::FileResult opened = out.open(); !opened) return opened;
+    out.write(design.records);
+    if (design.endMark) out.write("\x1A");
+    return out.commit();
+}
 
 platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
                                 const platform::ExprContext& context) {
+    DesignInfo info;
+    return readDesign(files, cFile, aQueue, info, nullptr, context);
+}
+
+platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
+                                DesignInfo& info, std::vector<size_t>* lines, const platform::ExprContext& context) {
+    if (isTextDesignName(cFile)) {
+        DesignRecords design;
+        if (platform::FileResult read = readTextRecords(files, cFile, design); !read) return read;
+        try {
+            EntityQueue loaded;
+            loaded.reserve(design.count());
+            std::string parsed;
+            for (size_t i = 0; i < design.count(); ++i) {
+                Entity e = decodeRecord(design.record(i));
+                lparse(e.cText(), parsed, context);
+                e.setField(Entity::kParsed, parsed);
+                loaded.append(std::move(e));
+            }
+            aQueue = std::move(loaded);
+        } catch (const std::bad_alloc&) {
+            return platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
+        }
+        info = std::move(design.info);
+        if (lines) *lines = std::move(design.lines);
+        return {};
+    }
     int handle = files.fopen(platform::rtrim(cFile), platform::kFoRead | platform::kFoDenyNone);
     if (handle < 0) return files.lastResult();
     struct Closer {
@@ -165,6 +280,8 @@ platform::FileResult readDesign(platform::Files& files, std::string_view cFile, 
             }
         }
         aQueue = std::move(loaded);
+        info = {};
+        if (lines) lines->clear();
     } catch (const std::bad_alloc&) {
         return platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
     }

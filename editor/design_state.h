@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "designio/designfile.h"
 #include "designio/entity.h"
 #include "pc/dos.h"
 #include "platform/ini.h"
@@ -31,6 +32,8 @@ struct DesignState {
     std::optional<int> nGtHandle;               // what GTINIT returned
     std::optional<std::string> cPencilSave;     // the screen cell under the pencil
     FileMemory known;                            // files this run loaded or wrote
+    designio::DesignInfo info;                   // what a text design holds beside its records
+    bool textDesign = false;                     // last loaded or saved as a text design
 };
 
 }  // namespace editor

@@ -52,7 +52,9 @@ int chooseItem(Editor& ed, int nOption, std::optional<std::string_view> given, s
     int item;
     if (nOption == 0) {
         item = platform::achoice(ed.rt(), 12, 15, 16, 35, menuItems(), {}, user);
-        const std::string_view extension = item == kFileSave || item == kFileLoad ? ".PRF" : ".PRG";
+        // After a text design, its extension; a binary design's otherwise.
+        const std::string_view designExtension = ed.state.textDesign ? designio::kTextDesignExtension : ".PRF";
+        const std::string_view extension = item == kFileSave || item == kFileLoad ? designExtension : ".PRG";
         cFile = platform::padr(ed.state.cFileName.value_or("") + std::string(extension), kNameWidth);
     } else {
         cFile = platform::padr(given.value_or(""), kNameWidth);
@@ -175,25 +177,38 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
 void WRITEFILE(Editor& ed, std::string_view cFile) {
     static constexpr std::string_view kTitle = "File Save";
     ed.PUSHMSG("Saving...");
-    const platform::FileResult saved = designio::writeDesign(ed.files(), cFile, ed.state.aQueue);
+    const platform::FileResult saved = designio::writeDesign(ed.files(), cFile, ed.state.aQueue, ed.state.info);
     ed.POPMSG();
     if (saved) {
+        ed.state.textDesign = designio::isTextDesignName(cFile);
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, platform::rtrim(cFile));
     }
-    ed.SHOWMSG(saved ? std::string("The file has been saved") : failureText(kSaveFailed, saved), kTitle);
+    // A binary design has no place for a text design's header keys: say they were left out.
+    const bool dropped = saved && !ed.state.textDesign && !ed.state.info.empty();
+    ed.SHOWMSG(dropped ? std::string("The file has been saved; a binary design keeps no function or table")
+               : saved ? std::string("The file has been saved")
+                       : failureText(kSaveFailed, saved),
+               kTitle);
 }
 
 bool READFILE(Editor& ed, std::string_view cFile) {
     static constexpr std::string_view kTitle = "File Load";
     ed.PUSHMSG("Loading...");
     const std::string name = platform::rtrim(cFile);
-    const platform::FileResult loaded = designio::readDesign(ed.files(), name, ed.state.aQueue);
+    const platform::FileResult loaded = designio::readDesign(ed.files(), name, ed.state.aQueue, ed.state.info);
     ed.POPMSG();
     if (loaded) {
+        ed.state.textDesign = designio::isTextDesignName(name);
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, name);
         ed.SHOWMSG("The file has been loaded", kTitle);
+    } else if (loaded.error == platform::FileError::BadContent && designio::isTextDesignName(name)) {
+        // Where the text design says what no record can hold: "NAME:LINE:COLUMN: error: what".
+        const std::string where = ":" + loaded.detail;
+        const bool room = where.size() + 4 <= kMessageLongest;
+        ed.SHOWMSG((room ? shortName(name, kMessageLongest - where.size()) + where : where).substr(0, kMessageLongest),
+                   kTitle);
     } else if (loaded.error == platform::FileError::BadContent) {
         const std::string text = name + " is not a design file";
         const std::string why = text + ": " + loaded.detail;

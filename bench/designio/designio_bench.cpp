@@ -1,5 +1,5 @@
 // A design of 100,000 entities of every kind: loading it (with the Say text
-// evaluation of every record) and generating its code, as `velksd generate`
+// evaluation of every record), as a text design too, and generating its code, as `velksd generate`
 // does; and importing the code of a 100,000-entity design with long texts
 // (about 50 MB), as `velksd import` does. Peak memory is reported as the
 // counter max_rss_mb.
@@ -78,6 +78,22 @@ void BM_ReadFile(benchmark::State& state) {
         benchmark::DoNotOptimize(queue.size());
     }
     state.counters["entities"] = double(queue.size());
+    state.counters["max_rss_mb"] = maxRssMb();
+}
+
+// The same design as a text design: written (records to text, through the
+// replacing writer) and read back into a queue.
+void BM_TextDesign(benchmark::State& state) {
+    pc::Dos dos(design().dir);
+    platform::Files files(dos);
+    designio::EntityQueue queue;
+    designio::readDesign(files, "BIG.PRF", queue);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(designio::writeDesign(files, "BIG.VSD", queue).ok());
+        designio::readDesign(files, "BIG.VSD", queue);
+        benchmark::DoNotOptimize(queue.size());
+    }
+    state.counters["text_mb"] = double(fs::file_size(design().dir / "BIG.VSD")) / 1e6;
     state.counters["max_rss_mb"] = maxRssMb();
 }
 
@@ -190,6 +206,7 @@ void BM_ImportCommand(benchmark::State& state) {
 
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextDesign)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportSource)->Unit(benchmark::kMillisecond);

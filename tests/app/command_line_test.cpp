@@ -127,6 +127,24 @@ TEST(CommandLine, CheckAndStrictGenerate) {
     for (const auto& [args, error] : errors) EXPECT_EQ(parseCommandLine(args).error, error) << args.back();
 }
 
+TEST(CommandLine, ConvertAndText) {
+    const CommandLine convert = parseCommandLine({"convert", "A.PRF", "a.vsd"});
+    ASSERT_EQ(convert.action, CommandLine::Action::Run) << convert.error;
+    EXPECT_EQ(convert.options.args, (std::vector<std::string>{"A.PRF", "a.vsd"}));
+    const CommandLine text = parseCommandLine({"text", "A.PRF"});
+    ASSERT_EQ(text.action, CommandLine::Action::Run) << text.error;
+    EXPECT_EQ(text.options.command, "text");
+    const std::pair<std::vector<std::string>, const char*> errors[] = {
+        {{"convert"}, "convert: missing IN"},
+        {{"convert", "A.PRF"}, "convert: missing OUT"},
+        {{"convert", "A.PRF", "B", "C"}, "convert: unexpected 'C'"},
+        {{"convert", "A.PRF", "B", "-o", "C"}, "convert: -o does not apply"},
+        {{"text"}, "text: missing DESIGN"},
+        {{"text", "A.PRF", "--json"}, "text: --json does not apply"},
+    };
+    for (const auto& [args, error] : errors) EXPECT_EQ(parseCommandLine(args).error, error) << args.back();
+}
+
 TEST(CommandLine, EncodingAndLineEndOptions) {
     const CommandLine generate = parseCommandLine({"generate", "--lf", "A.PRF", "--utf8"});
     ASSERT_EQ(generate.action, CommandLine::Action::Run) << generate.error;
@@ -162,10 +180,10 @@ TEST(CommandLine, TheManualPageCoversTheHelpText) {
         while (!word.empty() && std::string("[]|,").find(word.back()) != std::string::npos) word.pop_back();
         while (!word.empty() && std::string("[").find(word.front()) != std::string::npos) word.erase(0, 1);
         if (word.starts_with("-") || word == "generate" || word == "list" || word == "render" || word == "run" ||
-            word == "import" || word == "demo-terminal" || word == "check")
+            word == "import" || word == "demo-terminal" || word == "check" || word == "convert" || word == "text")
             words.insert(word);
     }
-    EXPECT_GE(words.size(), 21u);  // seven commands and fourteen options
+    EXPECT_GE(words.size(), 23u);  // nine commands and fourteen options
     for (const std::string& word : words) EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 

@@ -296,3 +296,58 @@ TEST_F(FileMenu, FailuresSayWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text design edited by hand loads; File Save then offers its extension
+// and writes it back in the canonical form, header keys kept.
+TEST_F(FileMenu, ATextDesignLoadsAndSavesAsText) {
+    put("screen.vsd",
+        "velksd design 1\n"
+        "function=\"CUSTEDIT\"\n"
+        "# the greeting\n"
+        "say  1 2   text=\"\\\"Hi\\\"\"\n"
+        "read\n");
+    Rig& rig = run("wait 11\nkey Enter\nwait 11\nkey Enter\n"    // load, close the message
+                   "key Enter\nwait 11\nkey Enter\nkey Enter\n",  // File Save, the name offered, close
+                   "noname", [](Editor& ed) {
+                       editor::FILEOPT(ed, 2, "screen.vsd");
+                       editor::FILEOPT(ed, 0);
+                   });
+    EXPECT_EQ(rig.ed.state.aQueue.size(), 2u);
+    EXPECT_EQ(rig.ed.state.info.function, "CUSTEDIT");
+    ASSERT_GE(rig.waits.size(), 3u);
+    EXPECT_EQ(Rig::rowOf(rig.waits[2].screen, 12).substr(29, 35), platform::padr("SCREEN.VSD", 35));
+    EXPECT_EQ(files(), std::vector<std::string>{"screen.vsd"});
+    EXPECT_EQ(get("screen.vsd"),
+              "velksd design 1\n"
+              "function=\"CUSTEDIT\"\n"
+              "say 1 2 text=\"\\\"Hi\\\"\"\n"
+              "read\n");
+
+    // Saved as binary, the header keys are left out, and the message says so;
+    // the design keeps them for a later text save.
+    Rig& binary = run("key Enter\nkey Ctrl+Y\ntext \"B.PRF\"\nkey Enter\nwait 11\nkey Enter\n", "noname",
+                      [&](Editor& ed) {
+                          ed.state.info.function = "CUSTEDIT";
+                          editor::FILEOPT(ed, 0);
+                      });
+    ASSERT_FALSE(binary.waits.empty());
+    EXPECT_NE(Rig::rowOf(binary.waits.back().screen, 21).find("a binary design keeps no function or table"),
+              std::string::npos);
+    EXPECT_EQ(get("B.PRF").size(), designio::kRecordSize);
+    EXPECT_EQ(binary.ed.state.info.function, "CUSTEDIT");
+}
+
+TEST_F(FileMenu, ABadTextDesignSaysWhereAndKeepsTheDesign) {
+    put("bad.vsd", "velksd design 1\nsay 1 2 colour=\"W\"\n");
+    Rig& rig = run("wait 11\nkey Enter\nwait 11\nkey Enter\n", "noname",
+                   [](Editor& ed) { editor::FILEOPT(ed, 2, "bad.vsd"); });
+    ASSERT_GE(rig.waits.size(), 2u);
+    EXPECT_NE(Rig::rowOf(rig.waits[1].screen, 21).find("bad.vsd:2:9: error: unknown key colour"), std::string::npos)
+        << Rig::rowOf(rig.waits[1].screen, 21);
+    EXPECT_EQ(rig.ed.state.aQueue.size(), 1u);
+    EXPECT_FALSE(rig.ed.state.textDesign);
+}
+
+}  // namespace

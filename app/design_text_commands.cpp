@@ -1,0 +1,73 @@
+#include "app/design_text_commands.h"
+
+#include <iostream>
+#include <string>
+
+#include "app/batch_commands.h"
+#include "app/commands.h"
+#include "designio/design_text.h"
+#include "designio/designfile.h"
+#include "pc/dos.h"
+#include "platform/files.h"
+
+namespace app {
+
+int convertCommand(const std::filesystem::path& directory, std::string_view input, std::string_view output,
+                   std::ostream& messages) {
+    pc::Dos dos(directory);
+    platform::Files files(dos);
+    designio::DesignRecords design;
+    if (const platform::FileResult read = designio::readRecords(files, input, design); !read) {
+        messages << loadFailureText(input, read) << '\n';
+        return kExitFileError;
+    }
+    const auto in = dos.identify(input);
+    const auto out = dos.identify(output);
+    if (in && out && *in == *out) {
+        messages << "velksd: " << output << ": is the input " << input << "; nothing written\n";
+        return kExitFileError;
+    }
+    const bool toText = designio::isTextDesignName(output);
+    if (const platform::FileResult written = designio::writeRecords(files, output, design); !written) {
+        const std::string reason = written.reason();
+        messages << "velksd: " << output << ": An error ocurred saving the file" << (reason.empty() ? "" : ": ")
+                 << reason << '\n';
+        return kExitFileError;
+    }
+    if (!toText && !design.info.empty()) {
+        std::string dropped = design.info.function.empty() ? "" : "function";
+        if (!design.info.table.empty()) dropped += dropped.empty() ? "table" : " and table";
+        messages << "velksd: " << output << ": warning: a binary design has no place for the header keys of "
+                 << input << "; " << dropped << " dropped\n";
+    }
+    messages << "velksd: " << output << ": converted " << design.count()
+             << (design.count() == 1 ? " entity" : " entities") << '\n';
+    return kExitDone;
+}
+
+int textCommand(const std::filesystem::path& directory, std::string_view design, std::ostream& out,
+                std::ostream& messages) {
+    pc::Dos dos(directory);
+    platform::Files files(dos);
+    designio::DesignRecords records;
+    if (const platform::FileResult read = designio::readRecords(files, design, records); !read) {
+        messages << loadFailureText(design, read) << '\n';
+        return kExitFileError;
+    }
+    out << designio::textDesign(records) << std::flush;
+    if (!out) {
+        messages << "velksd: standard output: write error\n";
+        return kExitFileError;
+    }
+    return kExitDone;
+}
+
+int runConvert(const Options& options) {
+    return convertCommand(std::filesystem::current_path(), options.args.at(0), options.args.at(1), std::cerr);
+}
+
+int runText(const Options& options) {
+    return textCommand(std::filesystem::current_path(), options.args.at(0), std::cout, std::cerr);
+}
+
+}  // namespace app
