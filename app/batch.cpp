@@ -11,12 +11,14 @@
 namespace app {
 
 int runGenerate(const Options& options) {
-    if (options.args.size() != 1) {
-        std::cerr << "usage: velksd generate DESIGN [-o OUT] [--strict] [--utf8] [--lf]\n";
+    if (options.args.empty()) {
+        std::cerr << "usage: velksd generate DESIGN... [-o OUT|-] [--function NAME] [--harbour] [--strict] [--utf8] "
+                     "[--lf]\n";
         return kExitUsage;
     }
-    return generateCommand(std::filesystem::current_path(), options.args[0], options.output, std::cerr,
-                           CodeFlags{options.utf8, options.lf, options.strict});
+    return generateCommand(std::filesystem::current_path(), options.args, options.output, std::cerr,
+                           CodeFlags{options.utf8, options.lf, options.strict, options.harbour, options.function},
+                           &std::cout);
 }
 
 int runImport(const Options& options) {
@@ -24,9 +26,9 @@ int runImport(const Options& options) {
         std::cerr << "usage: velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]\n";
         return kExitUsage;
     }
-    return importCommand(std::filesystem::current_path(), options.args[0], options.output,
-                                   options.function, options.strict, std::cerr,
-                         [](std::string_view text) { return host::cp437ToUtf8(text); }, options.utf8);
+    return importCommand(std::filesystem::current_path(), options.args[0], options.output, options.function,
+                         options.strict, std::cerr, [](std::string_view text) { return host::cp437ToUtf8(text); },
+                         options.utf8, &std::cout, options.all);
 }
 
 int runList(const Options& options) {

@@ -11,13 +11,16 @@
 
 #include "designio/codegen.h"
 #include "designio/config.h"
+#include "designio/design_text.h"
 #include "designio/designfile.h"
 #include "designio/importer.h"
+#include "designio/program.h"
 #include "platform/codepage.h"
 #include "platform/replacing_file.h"
 #include "platform/strings.h"
 #include "pc/dos.h"
 #include "platform/files.h"
+#include "platform/lexer.h"
 
 namespace app {
 
@@ -108,30 +111,83 @@ bool sameFile(pc::Dos& dos, std::string_view input, std::string_view output, std
 
 int generateCommand(const std::filesystem::path& directory, std::string_view design,
                     const std::optional<std::string>& output, std::ostream& messages, CodeFlags flags) {
+    return generateCommand(directory, std::vector<std::string>{std::string(design)}, output, messages, flags, nullptr);
+}
+
+int generateCommand(const std::filesystem::path& directory, const std::vector<std::string>& designs,
+                    const std::optional<std::string>& output, std::ostream& messages, CodeFlags flags,
+                    std::ostream* standardOutput) {
     pc::Dos dos(directory);
     platform::Files files(dos);
     const platform::Ini ini = loadConfig(files);
-    EntityQueue queue;
-    DesignInfo info;
-    std::vector<size_t> lines;
-    // The Say texts are evaluated: the check measures what they show.
-    if (platform::FileResult loaded = readDesign(files, design, queue, info, &lines); !loaded) {
-        sayLoadFailure(messages, design, loaded);
-        return kExitFileError;
+    std::vector<EntityQueue> queues(designs.size());
+    std::vector<NamedDesign> named;
+    // With several designs and no setting, each function is named after its file.
+    std::string setting = functionNameSetting(ini);
+    if (setting.empty() && designs.size() > 1) setting = "FILE";
+    for (size_t i = 0; i < designs.size(); ++i) {
+        const std::string& design = designs[i];
+        DesignInfo info;
+        std::vector<size_t> lines;
+        // The Say texts are evaluated: the check measures what they show.
+        if (platform::FileResult loaded = readDesign(files, design, queues[i], info, &lines); !loaded) {
+            sayLoadFailure(messages, design, loaded);
+            return kExitFileError;
+        }
+        // The code is written all the same unless strict: the errors are told first.
+        if (const size_t errors = printDesignErrors(design, queues[i], messages, lines); errors > 0 && flags.strict) {
+            messages << "velksd: " << design << ": " << errors << (errors == 1 ? " error" : " errors")
+                     << "; --strict: no code written\n";
+            return kExitFileError;
+        }
+        say(messages, design, "The file has been loaded");
+        // --function, else the text design's own name, else FUNCTIONNAME.
+        const std::string function =
+            flags.function ? *flags.function : !info.function.empty() ? info.function : functionNameFor(setting, design);
+        switch (functionNameFault(function)) {
+        case NameFault::NotIdentifier:
+            messages << "velksd: " << design << ": function name \"" << function
+                     << "\" is not a Clipper identifier (a letter or _, then letters, digits or _); no code written\n";
+            return kExitFileError;
+        case NameFault::TooLong:
+            messages << "velksd: " << design << ": warning: Clipper tells function names apart by their first "
+                     << kSignificantName << " characters: " << function << " is "
+                     << function.substr(0, kSignificantName) << "\n";
+            break;
+        case NameFault::None: break;
+        }
+        for (size_t k = 0; k < named.size(); ++k) {
+            if (sameFunction(named[k].function, function)) {
+                messages << "velksd: " << designs[k] << " and " << design << " both give FUNCTION " << function
+                         << "(); no code written\n";
+                return kExitFileError;
+            }
+        }
+        named.push_back(NamedDesign{&queues[i], function});
     }
-    // The code is written all the same unless strict: the errors are told first.
-    if (const size_t errors = printDesignErrors(design, queue, messages, lines); errors > 0 && flags.strict) {
-        messages << "velksd: " << design << ": " << errors << (errors == 1 ? " error" : " errors")
-                 << "; --strict: no code written\n";
-        return kExitFileError;
+
+    const bool toStandardOutput = output && *output == "-";
+    const std::string target = platform::rtrim(output ? *output : defaultCodeName(designs.front()));
+    if (!toStandardOutput) {
+        for (const std::string& design : designs) {
+            if (sameFile(dos, design, target, messages)) return kExitFileError;
+        }
     }
-    say(messages, design, "The file has been loaded");
-    const std::string target = platform::rtrim(output ? *output : defaultCodeName(design));
-    if (sameFile(dos, design, target, messages)) return kExitFileError;
     CodeSettings settings = codeSettings(ini, files);
-    settings.utf8 = settings.utf8 || flags.utf8;
-    settings.lf = settings.lf || flags.lf;
-    const std::string code = generateCode(queue, settings);
+    settings.harbour = settings.harbour || flags.harbour;
+    settings.utf8 = settings.utf8 || flags.utf8 || settings.harbour;
+    settings.lf = settings.lf || flags.lf || settings.harbour;
+    const std::string code = generateCode(named, settings);
+    if (toStandardOutput) {
+        if (!standardOutput) return kExitUsage;
+        standardOutput->write(code.data(), std::streamsize(code.size()));
+        standardOutput->flush();
+        if (!*standardOutput) {
+            messages << "velksd: standard output: write error\n";
+            return kExitFileError;
+        }
+        return kExitDone;
+    }
     if (platform::FileResult written = platform::replaceFile(files, target, code); !written) {
         sayFailure(messages, target, kSaveFailed, written);
         return kExitFileError;
@@ -156,9 +212,76 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
     return out.good() ? kExitDone : kExitFileError;
 }
 
+namespace {
+
+// Reports what the import of one routine skipped and changed (with
+// `lacking`, the characters the code page lacks), then writes its design to
+// `target` ("-": a text design on `standardOutput`).
+int writeImport(platform::Files& files, pc::Dos& dos, const std::string& sourceName, ImportResult& result,
+                const std::vector<std::pair<long, std::string>>& lacking, const std::string& target, bool strict,
+                std::ostream& messages, const std::function<std::string(std::string_view)>& encode,
+                std::ostream* standardOutput) {
+    const bool toStandardOutput = target == "-";
+    // A text design keeps the function's name.
+    DesignInfo info;
+    if ((toStandardOutput || isTextDesignName(target)) && !result.designFunction.empty()) {
+        info.function = result.designFunction;
+        const std::string generated = "FUNCTION " + info.function + "()";
+        std::erase_if(result.changes, [&](const ImportChange& c) {
+            return c.functionName && platform::upper(result.head) == platform::upper(generated);
+        });
+        for (ImportChange& c : result.changes) {
+            if (c.functionName) c.text = "the design generates " + generated + ", not " + result.head;
+        }
+    }
+    // Skips and changes by line; a skip before a change on the same line.
+    std::vector<std::pair<long, std::string>> report = lacking;
+    for (const ImportSkip& skip : result.skips) {
+        std::string line = "skipped: " + (encode ? encode(skip.statement) : skip.statement);
+        if (!skip.reason.empty()) line += " (" + skip.reason + ')';
+        report.emplace_back(skip.line, std::move(line));
+    }
+    for (const ImportChange& change : result.changes)
+        report.emplace_back(change.line, "changed: " + (encode ? encode(change.text) : change.text));
+    std::stable_sort(report.begin(), report.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [line, note] : report) messages << sourceName << ':' << line << ": " << note << '\n';
+    if (strict && !result.skips.empty()) {
+        messages << "velksd: " << sourceName << ": skipped " << result.skips.size()
+                 << " statements; --strict: no design written\n";
+        return kExitFileError;
+    }
+
+    if (toStandardOutput) {
+        if (!standardOutput) return kExitUsage;
+        DesignRecords records;
+        for (const Entity& e : result.aQueue) records.records += encodeRecord(e);
+        records.info = info;
+        *standardOutput << textDesign(records) << std::flush;
+        if (!*standardOutput) {
+            messages << "velksd: standard output: write error\n";
+            return kExitFileError;
+        }
+    } else {
+        if (sameFile(dos, sourceName, target, messages)) return kExitFileError;
+        if (platform::FileResult written = writeDesign(files, target, result.aQueue, info); !written) {
+            sayFailure(messages, target, kSaveFailed, written);
+            return kExitFileError;
+        }
+    }
+    messages << "velksd: " << target << ": imported " << result.aQueue.size() << " entities, skipped "
+             << result.skips.size() << " statements";
+    if (const size_t changes = result.changes.size() + lacking.size(); changes > 0)
+        messages << ", noted " << changes << " changes";
+    messages << '\n';
+    return kExitDone;
+}
+
+}  // namespace
+
 int importCommand(const std::filesystem::path& directory, std::string_view source,
                   const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,
-                  std::ostream& messages, const std::function<std::string(std::string_view)>& encode, bool utf8) {
+                  std::ostream& messages, const std::function<std::string(std::string_view)>& encode, bool utf8,
+                  std::ostream* standardOutput, bool all) {
     pc::Dos dos(directory);
     platform::Files files(dos);
     const std::string sourceName(source);
@@ -193,41 +316,47 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     const std::string base = withExtension(sourceName, "");
     const size_t slash = base.find_last_of("\\/:");
     const std::string program = platform::upper(slash == std::string::npos ? base : base.substr(slash + 1));
-    ImportResult result = importSource(text, program, function);
-    text = std::string();
-    if (!result.found) {
-        messages << "velksd: " << sourceName << ": no function " << *function << "\n";
-        return kExitFileError;
-    }
-    // Skips and changes by line; a skip before a change on the same line.
-    std::vector<std::pair<long, std::string>> report = lacking;
-    for (const ImportSkip& skip : result.skips) {
-        std::string line = "skipped: " + (encode ? encode(skip.statement) : skip.statement);
-        if (!skip.reason.empty()) line += " (" + skip.reason + ')';
-        report.emplace_back(skip.line, std::move(line));
-    }
-    for (const ImportChange& change : result.changes)
-        report.emplace_back(change.line, "changed: " + (encode ? encode(change.text) : change.text));
-    std::stable_sort(report.begin(), report.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [line, note] : report) messages << sourceName << ':' << line << ": " << note << '\n';
-    if (strict && !result.skips.empty()) {
-        messages << "velksd: " << sourceName << ": skipped " << result.skips.size()
-                 << " statements; --strict: no design written\n";
-        return kExitFileError;
+    if (!all) {
+        ImportResult result = importSource(text, program, function);
+        text = std::string();
+        if (!result.found) {
+            messages << "velksd: " << sourceName << ": no function " << *function << "\n";
+            return kExitFileError;
+        }
+        const std::string target = platform::rtrim(output ? *output : defaultDesignName(sourceName));
+        return writeImport(files, dos, sourceName, result, lacking, target, strict, messages, encode, standardOutput);
     }
 
-    const std::string target = platform::rtrim(output ? *output : defaultDesignName(sourceName));
-    if (sameFile(dos, sourceName, target, messages)) return kExitFileError;
-    if (platform::FileResult written = writeDesign(files, target, result.aQueue); !written) {
-        sayFailure(messages, target, kSaveFailed, written);
+    // --all: FOLDER/NAME.vsd for every function with screen code.
+    std::vector<ImportResult> results = importAll(text, program);
+    text = std::string();
+    if (results.empty()) {
+        messages << "velksd: " << sourceName << ": no function holds a screen statement; nothing written\n";
         return kExitFileError;
     }
-    messages << "velksd: " << target << ": imported " << result.aQueue.size() << " entities, skipped "
-             << result.skips.size() << " statements";
-    if (const size_t changes = result.changes.size() + lacking.size(); changes > 0)
-        messages << ", noted " << changes << " changes";
-    messages << '\n';
-    return kExitDone;
+    const std::string folder = platform::rtrim(output.value_or("."));
+    std::error_code error;
+    if (!std::filesystem::is_directory(dos.hostPath(folder), error)) {
+        messages << "velksd: " << folder << ": is not a folder; nothing written\n";
+        return kExitFileError;
+    }
+    for (size_t i = 0; i < results.size(); ++i) {
+        for (size_t k = 0; k < i; ++k) {
+            if (platform::sameName(results[k].function, results[i].function)) {
+                messages << "velksd: " << sourceName << ": two routines are named " << results[i].function
+                         << "; nothing written\n";
+                return kExitFileError;
+            }
+        }
+    }
+    for (const auto& [line, note] : lacking) messages << sourceName << ':' << line << ": " << note << '\n';
+    int status = kExitDone;
+    for (ImportResult& result : results) {
+        const std::string target = folder + "/" + result.function + ".vsd";
+        status = std::max(status, writeImport(files, dos, sourceName, result, {}, target, strict, messages, encode,
+                                              standardOutput));
+    }
+    return status;
 }
 
 }  // namespace app

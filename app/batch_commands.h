@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_result.h"
 
@@ -36,6 +37,8 @@ struct CodeFlags {
     bool utf8 = false;  // UTF-8 code whatever ENCODING says
     bool lf = false;    // LF line ends whatever LINEEND says
     bool strict = false;  // errors of the design are fatal: nothing written
+    bool harbour = false;  // box.ch frames, UTF-8 and LF whatever PROFILE says
+    std::optional<std::string> function = std::nullopt;  // the function's name (one design)
 };
 
 // velksd generate DESIGN [-o OUT] [--strict] [--utf8] [--lf], in `directory`
@@ -44,6 +47,15 @@ struct CodeFlags {
 // there are none). Message boxes go to `messages` as "velksd: FILE: text".
 int generateCommand(const std::filesystem::path& directory, std::string_view design,
                     const std::optional<std::string>& output, std::ostream& messages, CodeFlags flags = {});
+// velksd generate A B ... -o OUT: the header once, then one function for
+// each design, named by --function (one design), a text design's own
+// name, FUNCTIONNAME, or (several designs and no setting) each file's name;
+// two designs that would give one name (in Clipper's 10 significant
+// characters) are refused with both files named. OUT "-" writes the code to
+// `standardOutput`.
+int generateCommand(const std::filesystem::path& directory, const std::vector<std::string>& designs,
+                    const std::optional<std::string>& output, std::ostream& messages, CodeFlags flags,
+                    std::ostream* standardOutput);
 
 // velksd list DESIGN: the queue browser's line of every entity on `out`,
 // each passed through `encode` (for example into UTF-8) before its newline,
@@ -61,10 +73,13 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
 // (passed through `encode`), with "(reason)" after it where a value does not
 // fit; then
 // "velksd: DESIGN: imported N entities, skipped M statements". With `strict`
-// a skipped statement is an error and nothing is written.
+// a skipped statement is an error and nothing is written. A text design
+// (DESIGN.vsd, or "-": the text on `standardOutput`) keeps the name of a
+// FUNCTION without parameters. With `all`, every function that holds a
+// screen statement becomes OUTPUT/NAME.vsd (OUTPUT a folder).
 int importCommand(const std::filesystem::path& directory, std::string_view source,
                   const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,
                   std::ostream& messages, const std::function<std::string(std::string_view)>& encode = {},
-                  bool utf8 = false);
+                  bool utf8 = false, std::ostream* standardOutput = nullptr, bool all = false);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -19,7 +20,7 @@ struct Accepts {
 };
 
 Accepts acceptsOf(std::string_view command) {
-    if (command == "generate") return {1, 1, true, false, false, false};
+    if (command == "generate") return {1, SIZE_MAX, true, false, false, false};
     if (command == "list") return {1, 1, false, false, false, false};
     if (command == "render") return {1, 1, true, true, false, false, true};
     if (command == "demo-terminal") return {0, 0, false, false, true, true};
@@ -44,15 +45,17 @@ const char* usageText() {
     return "Usage:\n"
            "  velksd [--no-vesa] [DESIGN]                  the designer in a window\n"
            "  velksd --headless --script FILE [DESIGN]     the designer driven by a key script\n"
-           "  velksd generate DESIGN [-o OUT] [--strict] [--utf8] [--lf]\n"
-           "                                               write the Clipper code of DESIGN\n"
+           "  velksd generate DESIGN... [-o OUT|-] [--function NAME] [--harbour] [--strict]\n"
+           "                  [--utf8] [--lf]              write the Clipper code of the designs,\n"
+           "                                               one function each\n"
            "  velksd list DESIGN                           list the entities of DESIGN\n"
            "  velksd render DESIGN [-o FILE.png] [--dump FILE.txt] [--ansi FILE]\n"
            "                                               draw DESIGN into a PNG, its text or\n"
            "                                               ANSI colour text\n"
            "  velksd demo-terminal [--no-vesa] [--mode N]  show the graphics terminal at work\n"
-           "  velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]\n"
+           "  velksd import SOURCE [-o DESIGN|-] [--function NAME] [--strict] [--utf8]\n"
            "                                               turn Clipper screen code into a design\n"
+           "  velksd import SOURCE --all -o FOLDER         one text design for each function\n"
            "  velksd run DESIGN [--headless --script FILE] run DESIGN as its generated code runs\n"
            "  velksd check DESIGN [--json]                 what in DESIGN would not compile or run as meant\n"
            "  velksd convert IN OUT                        a design from one format into the other\n"
@@ -62,11 +65,15 @@ const char* usageText() {
            "  --headless        no window; needs --script\n"
            "  --script FILE     the key script of a headless run\n"
            "  --no-vesa         a display adapter without a VBE BIOS\n"
-           "  -o FILE           the output file\n"
+           "  -o FILE           the output file; - for standard output (generate, import)\n"
            "  --dump FILE       render: the screen's text, one line per row (UTF-8)\n"
            "  --ansi FILE       render: the design area as UTF-8 text with ANSI colours\n"
            "  --mode N          the terminal mode of demo-terminal\n"
-           "  --function NAME   the function import reads (default: the first with screen code)\n"
+           "  --function NAME   import: the function it reads (default: the first with screen\n"
+           "                    code); generate: the function's name (default: FUNCTIONNAME,\n"
+           "                    else VELKSD; with several designs, each file's name)\n"
+           "  --harbour         generate: UTF-8, LF and box.ch frames (PROFILE=HARBOUR)\n"
+           "  --all             import: every function with screen code, as FOLDER/NAME.vsd\n"
            "  --strict          import fails, writing nothing, when it skips a statement;\n"
            "                    generate fails, writing nothing, when the design has errors\n"
            "  --utf8            generate: write UTF-8 (ENCODING=UTF8); import: read the\n"
@@ -156,6 +163,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!flag(o.utf8)) return fail("--utf8: given twice or with a value");
         } else if (name == "--lf") {
             if (!flag(o.lf)) return fail("--lf: given twice or with a value");
+        } else if (name == "--harbour") {
+            if (!flag(o.harbour)) return fail("--harbour: given twice or with a value");
+        } else if (name == "--all") {
+            if (!flag(o.all)) return fail("--all: given twice or with a value");
         } else if (name == "--json") {
             if (!flag(o.json)) return fail("--json: given twice or with a value");
         } else if (name == "--mode") {
@@ -187,7 +198,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return fail(who + "needs -o FILE, --dump FILE or --ansi FILE");
     if ((o.dump || o.ansi) && !accepts.dump) return fail(who + (o.dump ? "--dump" : "--ansi") + " does not apply");
     if (o.mode && !accepts.mode) return fail(who + "--mode does not apply");
-    if (o.function && o.command != "import") return fail(who + "--function does not apply");
+    if (o.function && o.command != "import" && o.command != "generate") return fail(who + "--function does not apply");
+    if (o.harbour && o.command != "generate") return fail(who + "--harbour does not apply");
+    if (o.all && o.command != "import") return fail(who + "--all does not apply");
+    if (o.all && o.function) return fail(who + "--all reads every function; --function does not apply");
+    if (o.all && (!o.output || *o.output == "-")) return fail(who + "--all needs -o FOLDER");
+    if (o.command == "generate" && o.args.size() > 1 && !o.output)
+        return fail(who + "several designs need -o OUT (or -o - for standard output)");
+    if (o.command == "generate" && o.args.size() > 1 && o.function)
+        return fail(who + "--function names one function; several designs are named by FUNCTIONNAME or their files");
+    if (o.output && *o.output == "-" && o.command != "generate" && o.command != "import")
+        return fail(who + "-o - does not apply");
     if (o.strict && o.command != "import" && o.command != "generate") return fail(who + "--strict does not apply");
     if (o.json && o.command != "check") return fail(who + "--json does not apply");
     if (o.utf8 && o.command != "import" && o.command != "generate") return fail(who + "--utf8 does not apply");

@@ -1,11 +1,12 @@
 // The command line:
 //   velksd [--no-vesa] [DESIGN]
 //   velksd --headless --script FILE [--no-vesa] [DESIGN]
-//   velksd generate DESIGN [-o OUT] [--strict] [--utf8] [--lf]
+//   velksd generate DESIGN... [-o OUT|-] [--function NAME] [--harbour] [--strict] [--utf8] [--lf]
 //   velksd list DESIGN
 //   velksd render DESIGN [-o FILE.png] [--dump FILE.txt] [--ansi FILE]   (at least one)
 //   velksd demo-terminal [--headless --script FILE] [--no-vesa] [--mode N]
-//   velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]
+//   velksd import SOURCE [-o DESIGN|-] [--function NAME] [--strict] [--utf8]
+//   velksd import SOURCE --all -o FOLDER [--strict] [--utf8]
 //   velksd run DESIGN [--headless --script FILE]
 //   velksd check DESIGN [--json]
 //   velksd convert IN OUT, velksd text DESIGN

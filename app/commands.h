@@ -21,11 +21,13 @@ struct Options {
     std::optional<std::string> script; // --script FILE
     bool noVesa = false;               // --no-vesa
     std::optional<int> mode;           // --mode N
-    std::optional<std::string> function;  // --function NAME (import)
+    std::optional<std::string> function;  // --function NAME (import, generate)
     bool strict = false;               // --strict (import, generate)
     bool json = false;                 // --json (check)
     bool utf8 = false;                 // --utf8 (generate, import)
     bool lf = false;                   // --lf (generate)
+    bool harbour = false;              // --harbour (generate)
+    bool all = false;                  // --all (import)
 };
 
 // The host the options ask for: the headless host driven by the key script,
@@ -34,7 +36,7 @@ std::unique_ptr<host::Host> makeHost(const Options& options);
 
 int runDesigner(const Options& options);      // velksd [DESIGN]
 int runDemoTerminal(const Options& options);  // velksd demo-terminal
-int runGenerate(const Options& options);      // velksd generate DESIGN [-o OUT] [--strict] [--utf8] [--lf]
+int runGenerate(const Options& options);      // velksd generate DESIGN... [-o OUT|-] [--function NAME] [--harbour] ...
 int runList(const Options& options);          // velksd list DESIGN
 int runRender(const Options& options);        // velksd render DESIGN [-o FILE.png] [--dump FILE.txt] [--ansi FILE]
 int runImport(const Options& options);        // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]

@@ -1038,33 +1038,45 @@ ImportResult resultOf(Routine& routine) {
     result.program.function = routine.name;
     result.skips = std::move(routine.skips);
     result.changes = std::move(routine.changes);
-    // The design always generates FUNCTION VELKSD() without parameters.
+    // A binary design always generates FUNCTION VELKSD() without
+    // parameters; a text design keeps the name of a function without them.
+    result.head = routine.head;
+    if (routine.isFunction && upperName(routine.name) != kFunctionName) result.designFunction = routine.name;
     if (!routine.isFunction)
         result.changes.push_back({1, "the design generates FUNCTION VELKSD(), not the code before the first "
                                      "FUNCTION or PROCEDURE"});
     else if (upperName(routine.head) != "FUNCTION VELKSD()")
-        result.changes.push_back({routine.headLine, "the design generates FUNCTION VELKSD(), not " + routine.head});
+        result.changes.push_back({routine.headLine, "the design generates FUNCTION VELKSD(), not " + routine.head,
+                                  true});
     std::stable_sort(result.changes.begin(), result.changes.end(),
                      [](const ImportChange& a, const ImportChange& b) { return a.line < b.line; });
     return result;
 }
 
-}  // namespace
-
-ImportResult importSource(std::string_view source, std::string_view programName,
-                          const std::optional<std::string>& function) {
+// Reads the routines of `source` one after the other. With `function`,
+// hands `take` the routine of that name; without, every routine that holds
+// a screen statement while `take` returns true, and when it has been given
+// none, the first FUNCTION or PROCEDURE (or the code before it).
+template <class Take>
+void readRoutines(std::string_view source, std::string_view programName, const std::optional<std::string>& function,
+                  Take take) {
     SourceReader reader(source);
     Lookahead ahead(reader);
     Routine current(reader, std::string(programName), false);
     std::optional<Routine> firstFunction;
+    bool given = false;
     // Code before the first FUNCTION or PROCEDURE is a routine only when there is some.
     auto wanted = [&](const Routine& r) {
         return function ? sameName(r.name, *function) && (r.isFunction || r.statements) : r.screen;
     };
+    auto hand = [&](Routine& r) {
+        given = true;
+        return take(r);
+    };
     std::string name;
     while (SourceStatement* s = ahead.peek(0)) {
         if (routineStart(reader, *s, name)) {
-            if (wanted(current)) return resultOf(current);
+            if (wanted(current) && !hand(current)) return;
             if (current.isFunction && !firstFunction) firstFunction.emplace(std::move(current));
             current = Routine(reader, name, true);
             current.headLine = s->line;
@@ -1089,10 +1101,30 @@ ImportResult importSource(std::string_view source, std::string_view programName,
         current.statement(*s);
         ahead.pop();
     }
-    if (wanted(current)) return resultOf(current);
-    if (function) return {};
-    if (firstFunction) return resultOf(*firstFunction);
-    return resultOf(current);
+    if (wanted(current) && !hand(current)) return;
+    if (function || given) return;
+    take(firstFunction ? *firstFunction : current);
+}
+
+}  // namespace
+
+ImportResult importSource(std::string_view source, std::string_view programName,
+                          const std::optional<std::string>& function) {
+    ImportResult found;
+    readRoutines(source, programName, function, [&](Routine& routine) {
+        found = resultOf(routine);
+        return false;
+    });
+    return found;
+}
+
+std::vector<ImportResult> importAll(std::string_view source, std::string_view programName) {
+    std::vector<ImportResult> all;
+    readRoutines(source, programName, std::nullopt, [&](Routine& routine) {
+        if (routine.screen) all.push_back(resultOf(routine));
+        return true;
+    });
+    return all;
 }
 
 }  // namespace designio

@@ -41,11 +41,16 @@ struct ImportSkip {
 struct ImportChange {
     long line;         // the statement it concerns
     std::string text;  // what the design gives instead
+    bool functionName = false;  // the routine's name, which a text design keeps
 };
 
 struct ImportResult {
     bool found = false;    // false only when the named function is not in the source
     std::string function;  // the name of the function imported
+    // The name a text design keeps for its function: the routine's, when it
+    // is a FUNCTION or PROCEDURE other than VELKSD; "" otherwise.
+    std::string designFunction;
+    std::string head;  // the routine's FUNCTION or PROCEDURE line, as a change names it
     EntityQueue aQueue;
     // The statements and declarations read, in queue order, each statement's
     // `entity` (and each declaration's) its source line.
@@ -61,5 +66,9 @@ struct ImportResult {
 // names it after the file.
 ImportResult importSource(std::string_view source, std::string_view programName,
                           const std::optional<std::string>& function = std::nullopt);
+
+// Every function or procedure (and the code before the first) that holds a
+// screen statement, in source order.
+std::vector<ImportResult> importAll(std::string_view source, std::string_view programName);
 
 }  // namespace designio

@@ -7,6 +7,7 @@
 
 #include "designio/check.h"
 #include "designio/codegen.h"
+#include "designio/config.h"
 #include "designio/designfile.h"
 #include "editor/editor.h"
 #include "editor/forms.h"
@@ -225,6 +226,16 @@ bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile) {
     DesignState& state = ed.state;
     ed.PUSHMSG("Saving...");
     designio::CodeSettings settings = designio::codeSettings(state.hIni, ed.files());
+    // The function's name: the text design's own, else FUNCTIONNAME.
+    settings.function = !state.info.function.empty()
+                            ? state.info.function
+                            : designio::functionNameFor(designio::functionNameSetting(state.hIni),
+                                                        state.cFileName.value_or(std::string()));
+    if (designio::functionNameFault(settings.function) == designio::NameFault::NotIdentifier) {
+        ed.POPMSG();
+        ed.SHOWMSG("The function name " + settings.function + " is no Clipper identifier", kTitle);
+        return false;
+    }
     if (!lToFile) {
         // The code window shows characters: the text as the screen's code page holds it.
         settings.utf8 = false;

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--headless", "--script"}, "error: --script: missing file name"},
         Case{{"--headless", "--headless"}, "error: --headless: given twice or with a value"},
         Case{{"generate"}, "error: generate: missing DESIGN"},
-        Case{{"generate", "A.PRF", "B.PRF"}, "error: generate: unexpected 'B.PRF'"},
+        Case{{"generate", "A.PRF", "B.PRF"}, "error: generate: several designs need -o OUT (or -o - for standard output)"},
         Case{{"list", "A.PRF", "-o", "x"}, "error: list: -o does not apply"},
         Case{{"render", "A.PRF"}, "error: render: needs -o FILE, --dump FILE or --ansi FILE"},
         Case{{"render", "A.PRF", "--ansi", "a.ans"}, "render|A.PRF|-|-|-|-|-|ansi a.ans"},
@@ -141,6 +141,32 @@ TEST(CommandLine, ConvertAndText) {
         {{"convert", "A.PRF", "B", "-o", "C"}, "convert: -o does not apply"},
         {{"text"}, "text: missing DESIGN"},
         {{"text", "A.PRF", "--json"}, "text: --json does not apply"},
+    };
+    for (const auto& [args, error] : errors) EXPECT_EQ(parseCommandLine(args).error, error) << args.back();
+}
+
+TEST(CommandLine, ManyScreens) {
+    const CommandLine generate =
+        parseCommandLine({"generate", "A.PRF", "B.vsd", "-o", "-", "--harbour"});
+    ASSERT_EQ(generate.action, CommandLine::Action::Run) << generate.error;
+    EXPECT_EQ(generate.options.args, (std::vector<std::string>{"A.PRF", "B.vsd"}));
+    EXPECT_EQ(generate.options.output, "-");
+    EXPECT_TRUE(generate.options.harbour);
+    const CommandLine import = parseCommandLine({"import", "OLD.PRG", "--all", "-o", "screens"});
+    ASSERT_EQ(import.action, CommandLine::Action::Run) << import.error;
+    EXPECT_TRUE(import.options.all);
+    EXPECT_EQ(parseCommandLine({"generate", "A.PRF", "--function", "CustEdit"}).options.function, "CustEdit");
+    const std::pair<std::vector<std::string>, const char*> errors[] = {
+        {{"generate", "A.PRF", "B.PRF"}, "generate: several designs need -o OUT (or -o - for standard output)"},
+        {{"generate", "A.PRF", "B.PRF", "-o", "X.PRG", "--function", "F"},
+         "generate: --function names one function; several designs are named by FUNCTIONNAME or their files"},
+        {{"import", "A.PRG", "--all"}, "import: --all needs -o FOLDER"},
+        {{"import", "A.PRG", "--all", "-o", "-"}, "import: --all needs -o FOLDER"},
+        {{"import", "A.PRG", "--all", "-o", "D", "--function", "F"},
+         "import: --all reads every function; --function does not apply"},
+        {{"render", "A.PRF", "-o", "-"}, "render: -o - does not apply"},
+        {{"import", "A.PRG", "--harbour"}, "import: --harbour does not apply"},
+        {{"generate", "A.PRF", "--all"}, "generate: --all does not apply"},
     };
     for (const auto& [args, error] : errors) EXPECT_EQ(parseCommandLine(args).error, error) << args.back();
 }
