@@ -23,11 +23,12 @@ inline constexpr int kExitUsage = 2;
 std::string loadFailureText(std::string_view design, const platform::FileResult& result);
 
 // The generated file's default name: the design's name up to its first dot
-// (in the design's own directory) plus ".PRG".
+// (in the design's own directory) plus ".PRG", or ".prg" when the design's
+// name is written in lower case (its extension, or else its name).
 std::string defaultCodeName(std::string_view design);
 
 // The imported design's default name: the source's name up to its first
-// dot (in the source's own directory) plus ".PRF".
+// dot (in the source's own directory) plus ".PRF" (".prf" as above).
 std::string defaultDesignName(std::string_view source);
 
 // What --utf8 and --lf of generate ask for beyond velksd.ini.
@@ -59,7 +60,8 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
 // it skips is reported on `messages` as "SOURCE:LINE: skipped: STATEMENT"
 // (passed through `encode`), with "(reason)" after it where a value does not
 // fit; then
-// "velksd: DESIGN: imported N entities, skipped M statements". With `strict`
+// "velksd: DESIGN: imported N entities, skipped M statements" ("1 entity",
+// "1 statement"). With `strict`
 // a skipped statement is an error and nothing is written.
 int importCommand(const std::filesystem::path& directory, std::string_view source,
                   const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,

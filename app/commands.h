@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> ansi;   // --ansi FILE (render)
     bool headless = false;             // --headless
     std::optional<std::string> script; // --script FILE
+    bool recovery = false;             // --recovery (the designer run headless)
     bool noVesa = false;               // --no-vesa
     std::optional<int> mode;           // --mode N
     std::optional<std::string> function;  // --function NAME (import)

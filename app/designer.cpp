@@ -40,7 +40,7 @@ struct System {
           rt(machine),
           gt(machine, rt, terminalOptions(rt.screen())),
           lib(rt, gt),
-          ed(editor::Context{rt, gt, lib, &std::cerr}) {}
+          ed(editor::Context{rt, gt, lib, &std::cerr, !options.headless || options.recovery}) {}
 
     pc::Machine machine;
     platform::Runtime rt;
@@ -78,7 +78,9 @@ int runDesigner(const Options& options) {
         try {
             system.ed.MAIN(design);
         } catch (const host::StopSignal&) {
-            // SIGINT or SIGTERM: leave as after Esc, Y, remembering the design.
+            // SIGINT, SIGTERM or SIGHUP: unsaved work goes to the recovery
+            // file, then leave as after Esc, Y, remembering the design.
+            system.ed.tools.recovery.writeNow(system.ed);
             if (!system.ed.saveConfiguration()) system.rt.process().errorlevel(1);
         }
     });

@@ -30,10 +30,10 @@ TEST_F(ProgramTest, ABadScriptStepStopsBeforeTheProgramStarts) {
     file("s.txt", "# fine\nkey Enter\nkey Entr\n");
     const Result r = run("--headless --script s.txt");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "s.txt:3: unknown key name 'Entr'\n");
+    EXPECT_EQ(r.err, "velksd: s.txt:3: unknown key name 'Entr'\n");
     const Result missing = run("--headless --script nothing.txt");
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("nothing.txt: cannot be read"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.rfind("velksd: nothing.txt: cannot be read", 0), 0u) << missing.err;
 }
 
 TEST_F(ProgramTest, BadUsageExitsTwoAndHelpZero) {
@@ -46,9 +46,14 @@ TEST_F(ProgramTest, BadUsageExitsTwoAndHelpZero) {
     const Result extra = run("A.PRF B.PRF");
     EXPECT_EQ(extra.status, 2);
     EXPECT_EQ(extra.err.rfind("velksd: unexpected 'B.PRF'\n", 0), 0u) << extra.err;
-    const Result help = run("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("velksd --headless --script FILE [DESIGN]"), std::string::npos);
+    const Result misspelt = run("gen CUST.PRF");
+    EXPECT_EQ(misspelt.status, 2);
+    EXPECT_EQ(misspelt.err.rfind("velksd: unknown command 'gen'\n", 0), 0u) << misspelt.err;
+    for (const char* asked : {"--help", "help"}) {
+        const Result help = run(asked);
+        EXPECT_EQ(help.status, 0) << asked;
+        EXPECT_NE(help.out.find("velksd --headless --script FILE [DESIGN]"), std::string::npos) << asked;
+    }
     const Result version = run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("velksd 0.50\n", 0), 0u) << version.out;
@@ -109,7 +114,7 @@ TEST_F(ProgramTest, ImportReportsSkipsInUtf8AndExitsByOutcome) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "SCREEN.PRG:1: changed: the design generates FUNCTION VELKSD(), not FUNCTION Screen()\n"
                      "SCREEN.PRG:3: skipped: @ 2, 2 SAY \"\u2500\" PROMPT\n"
-                     "velksd: SCREEN.PRF: imported 1 entities, skipped 1 statements, noted 1 changes\n");
+                     "velksd: SCREEN.PRF: imported 1 entity, skipped 1 statement, noted 1 change\n");
     EXPECT_EQ(read("SCREEN.PRF").size(), 479u);
 
     const Result strict = run("import SCREEN.PRG --strict -o OTHER.PRF");
