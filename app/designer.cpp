@@ -131,14 +131,20 @@ int runRender(const Options& options) {
             return kExitFileError;
         }
     }
-    if (options.dump || options.ansi) {
+    if (options.dump) {
         const host::ScreenText screen = host.reader().read(frame, host::paletteOf(system.machine));
-        if (options.dump && !writeText(*options.dump, host::dumpText(screen))) return kExitFileError;
-        // The design area: the screen the generated code paints.
-        if (options.ansi &&
-            !writeText(*options.ansi, host::ansiText(screen, editor::kDesignTop,
-                                                     editor::kDesignBottom - editor::kDesignTop + 1)))
+        if (!writeText(*options.dump, host::dumpText(screen))) return kExitFileError;
+    }
+    if (options.ansi) {
+        // The screen the generated code paints, its fields showing their
+        // empty values as the first READ starts.
+        host::ScreenText painted;
+        std::string error;
+        if (!paintedScreen(ed.state.aQueue, painted, error)) {
+            std::cerr << "velksd: " << design << ": " << error << '\n';
             return kExitFileError;
+        }
+        if (!writeText(*options.ansi, host::ansiText(painted, 0, painted.rows))) return kExitFileError;
     }
     return kExitDone;
 }
