@@ -120,40 +120,36 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block) {
 void drawBand(Editor& ed, const Pencil& from, const Pencil& to) {
     const int top = std::min(from.row, to.row), bottom = std::max(from.row, to.row);
     const int left = std::min(from.col, to.col), right = std::max(from.col, to.col);
-    platform::Screen& s = ed.screen();
-    if (top == bottom || left == right) {
-        const char line = top == bottom ? '\xC4' : '\xB3';
-        for (int r = top; r <= bottom; ++r) s.say(r, left, std::string(size_t(right - left + 1), line), kBandColour);
-    } else {
-        s.say(top, left, "\xDA" + std::string(size_t(right - left - 1), '\xC4') + "\xBF", kBandColour);
-        s.say(bottom, left, "\xC0" + std::string(size_t(right - left - 1), '\xC4') + "\xD9", kBandColour);
-        for (int r = top + 1; r < bottom; ++r) {
-            s.say(r, left, "\xB3", kBandColour);
-            s.say(r, right, "\xB3", kBandColour);
-        }
-    }
-    // The entities on the band's edges stay readable: drawn again over it,
-    // in the colours the design gives them.
-    const Extent band = spanning(top - kDesignTop, left, bottom - kDesignTop, right);
-    const auto crosses = [](const Extent& e, const Extent& line) {
-        return e.top <= line.bottom && line.top <= e.bottom && e.left <= line.right && line.left <= e.right;
+    // The band's character on a cell of its edge.
+    const auto edge = [&](int row, int col) -> char {
+        if (top == bottom) return '\xC4';
+        if (left == right) return '\xB3';
+        if (row == top) return col == left ? '\xDA' : col == right ? '\xBF' : '\xC4';
+        if (row == bottom) return col == left ? '\xC0' : col == right ? '\xD9' : '\xC4';
+        return '\xB3';
     };
-    std::optional<std::string> defaultColour;
+    // The cells of its edges that an entity shows on (a Scroll aside, which
+    // shows nothing of its own) keep the entity: the band passes under them.
+    const int rows = bottom - top + 1, cols = right - left + 1;
+    std::vector<bool> covered(size_t(rows) * size_t(cols), false);
+    const Extent band = spanning(top - kDesignTop, left, bottom - kDesignTop, right);
     for (const designio::Entity& e : ed.state.aQueue) {
-        std::optional<std::string> colour = defaultColour;
-        if (!platform::blank(e.cColor())) colour = std::string(e.cColor());
-        if (e.nKind == designio::EntityKind::DefaultColor) {
-            defaultColour = colour;
-            continue;
-        }
         const std::optional<Extent> extent = extentOf(e);
         if (!extent || e.nKind == designio::EntityKind::Scroll) continue;
-        if (crosses(*extent, {band.top, band.left, band.top, band.right}) ||
-            crosses(*extent, {band.bottom, band.left, band.bottom, band.right}) ||
-            crosses(*extent, {band.top, band.left, band.bottom, band.left}) ||
-            crosses(*extent, {band.top, band.right, band.bottom, band.right}))
-            paintEntity(s, e, colour);
+        const int r0 = std::max(extent->top, band.top), r1 = std::min(extent->bottom, band.bottom);
+        const int c0 = std::max(extent->left, band.left), c1 = std::min(extent->right, band.right);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                if ((r == band.top || r == band.bottom || c == band.left || c == band.right) && covers(e, r, c))
+                    covered[size_t(r - band.top) * size_t(cols) + size_t(c - left)] = true;
     }
+    platform::Screen& s = ed.screen();
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) {
+            const bool onEdge = r == top || r == bottom || c == left || c == right;
+            if (onEdge && !covered[size_t(r - top) * size_t(cols) + size_t(c - left)])
+                s.say(r, c, std::string(1, edge(r, c)), kBandColour);
+        }
 }
 
 std::string entities(size_t n) { return std::to_string(n) + (n == 1 ? " entity" : " entities"); }

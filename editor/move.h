@@ -66,7 +66,8 @@ void markBlock(Editor& ed, Pencil& pencil);
 void deleteEntity(Editor& ed, const Pencil& pencil);
 
 // The rubber band of a block or a drag: a single frame from one screen cell
-// to the other, drawn over the design.
+// to the other, drawn over the design's empty cells; where an entity shows
+// on its edge (its text, line or frame), the entity stays readable.
 void drawBand(Editor& ed, const Pencil& from, const Pencil& to);
 
 // "3 entities", "1 entity".

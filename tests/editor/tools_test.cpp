@@ -165,6 +165,15 @@ TEST_F(ToolKeys, TheStatusLineNamesTheEntityUnderThePencilAndWhatWasUndone) {
     EXPECT_EQ(row("box.txt", 29).substr(34, 23), "Double Box 2,5 to 10,60");
 }
 
+TEST_F(ToolKeys, TheMarkingRectanglePassesUnderTheEntitiesOnItsEdges) {
+    // From the Say's first letter (design 4,8) to 6,18: the text stays whole
+    // on the top edge, the band shows on the cells no entity takes.
+    loop("key Down 4\nkey Right 8\nkey F5\nkey Down 2\nkey Right 10\n" + dump("band.txt") + "key Esc\n");
+    EXPECT_EQ(row("band.txt", 8).substr(5).rfind("\u2551  Name:\u2500\u2500\u2500\u2500\u2500\u2510", 0), 0u)
+        << row("band.txt", 8);
+    EXPECT_EQ(row("band.txt", 9).substr(5).rfind("\u2551  \u2502         \u2502", 0), 0u) << row("band.txt", 9);
+}
+
 TEST_F(ToolKeys, F1ListsEveryKeyAndEscPutsTheScreenBack) {
     loop(dump("before.txt") + "key F1\n" + dump("help.txt") + "key x\nkey Esc\n" + dump("after.txt"));
     const std::string help = get("help.txt");
