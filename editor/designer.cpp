@@ -221,6 +221,7 @@ int Editor::OWNINKEY(std::optional<double> nWait) {
         watchPointer(*this);
         tools.recovery.idle(*this);
         key = rt().keyboard().inkey();
+        if (key != 0) tools.recovery.keyed();
         if (nSaver > 0 && nLast + nSaver < now()) {
             library::SCREENSAVE(lib());
             nLast = now();

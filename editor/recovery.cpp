@@ -70,10 +70,11 @@ std::string Recovery::designFile(const Editor& ed) const {
 }
 
 void Recovery::idle(Editor& ed) {
-    if (!enabled) return;
+    if (!enabled || !pending_) return;
     const double now = ed.rt().clock().seconds();
     if (last_ >= 0 && now >= last_ && now - last_ < kRecoverySeconds) return;
     last_ = now;
+    pending_ = false;
     const std::string current = records(ed.state.aQueue);
     if (current == ed.state.known.savedRecords) {
         remove(ed);
@@ -91,6 +92,7 @@ void Recovery::writeNow(Editor& ed) {
 void Recovery::named(Editor& ed, std::string_view file) {
     remove(ed);
     designFile_ = platform::rtrim(file);
+    pending_ = true;
 }
 
 void Recovery::discard(Editor& ed) { remove(ed); }
@@ -134,10 +136,11 @@ void Recovery::write(Editor& ed, const std::string& current) {
         written_ = name;
         records_ = current;
         failed_ = false;
-    } else if (!failed_) {
-        // Said once on the status line; the next write tries again.
+    } else {
+        // Said once on the status line; the next look tries again.
+        pending_ = true;
+        if (!failed_) ed.tools.note = "Recovery file not written: " + result.reason();
         failed_ = true;
-        ed.tools.note = "Recovery file not written: " + result.reason();
     }
 }
 

@@ -29,8 +29,11 @@ public:
 
     // From the idle loop: writes the recovery file when the design changed
     // since it was last written and the time has come; removes it when the
-    // design is back to what was saved.
+    // design is back to what was saved. Looks at the design only after
+    // keyed() said a key came, so an idle designer costs nothing.
     void idle(Editor& ed);
+    // A key (or mouse action) was taken: the design may change.
+    void keyed() { pending_ = true; }
     // Writes it now if the design has unsaved changes (a signal ends the run).
     void writeNow(Editor& ed);
     // The design was saved as (or loaded from) `designFile`: the recovery
@@ -56,6 +59,7 @@ private:
     std::string records_;     // what it holds
     double last_ = -1;        // clock seconds of the last look
     bool failed_ = false;     // the last write failed and was said
+    bool pending_ = true;     // a key came since the last look
 };
 
 }  // namespace editor
