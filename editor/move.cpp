@@ -62,7 +62,7 @@ int waitKey(Editor& ed, const Pencil& pencil) {
 }
 
 // Moves the grab with the pencil keys until Enter drops it, Esc puts it
-// back, or (a block) Del deletes it; F4 copies a block.
+// back, or (a block) Del deletes it; F4 copies it.
 void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block) {
     const Pencil anchor = pencil;
     WaitingFor waiting(ed, block ? kBlockHelp : kMoveHelp);
@@ -138,10 +138,17 @@ void drawBand(Editor& ed, const Pencil& from, const Pencil& to) {
         if (!extent || e.nKind == designio::EntityKind::Scroll) continue;
         const int r0 = std::max(extent->top, band.top), r1 = std::min(extent->bottom, band.bottom);
         const int c0 = std::max(extent->left, band.left), c1 = std::min(extent->right, band.right);
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                if ((r == band.top || r == band.bottom || c == band.left || c == band.right) && covers(e, r, c))
-                    covered[size_t(r - band.top) * size_t(cols) + size_t(c - left)] = true;
+        const auto look = [&](int r, int c) {
+            if (covers(e, r, c)) covered[size_t(r - band.top) * size_t(cols) + size_t(c - left)] = true;
+        };
+        for (int r = r0; r <= r1; ++r) {
+            if (r == band.top || r == band.bottom) {
+                for (int c = c0; c <= c1; ++c) look(r, c);
+            } else {
+                if (c0 <= band.left && band.left <= c1) look(r, band.left);
+                if (c0 <= band.right && band.right <= c1) look(r, band.right);
+            }
+        }
     }
     platform::Screen& s = ed.screen();
     for (int r = top; r <= bottom; ++r)
