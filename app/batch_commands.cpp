@@ -28,12 +28,31 @@ using namespace designio;
 
 namespace {
 
-// The name up to its first dot (directories kept) plus `extension`.
+// Whether the letters of `text` are all lower case (and there is one).
+bool lowerCase(std::string_view text) {
+    bool letter = false;
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') return false;
+        letter = letter || (c >= 'a' && c <= 'z');
+    }
+    return letter;
+}
+bool hasLetter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+}
+
+// The name up to its first dot (directories kept) plus `extension` (upper
+// case), in lower case when the name's own extension, or else the name,
+// is written in lower case: orders.prg gives orders.prf.
 std::string withExtension(std::string_view name, std::string_view extension) {
     size_t base = name.find_last_of("\\/:");
     base = base == std::string_view::npos ? 0 : base + 1;
     size_t dot = name.find('.', base);
-    return std::string(name.substr(0, dot)) + std::string(extension);
+    const std::string_view own = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    const bool lower = hasLetter(own) ? lowerCase(own) : lowerCase(name.substr(base, dot - base));
+    std::string ext(extension);
+    if (lower) ext = platform::lower(ext);
+    return std::string(name.substr(0, dot)) + ext;
 }
 
 }  // namespace
@@ -57,6 +76,12 @@ namespace {
 
 constexpr std::string_view kLoadFailed = "An error ocurred loading the file";
 constexpr std::string_view kSaveFailed = "An error ocurred saving the file";
+
+// "1 statement", "2 statements".
+std::string counted(size_t n, std::string_view one, std::string_view many = {}) {
+    if (n == 1) return "1 " + std::string(one);
+    return std::to_string(n) + ' ' + (many.empty() ? std::string(one) + 's' : std::string(many));
+}
 
 void say(std::ostream& messages, std::string_view file, std::string_view text) {
     messages << "velksd: " << file << ": " << text << '\n';
@@ -140,7 +165,6 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
                      << "; --strict: no code written\n";
             return kExitFileError;
         }
-        say(messages, design, "The file has been loaded");
         // --function, else the text design's own name, else FUNCTIONNAME.
         const std::string function =
             flags.function ? *flags.function : !info.function.empty() ? info.function : functionNameFor(setting, design);
@@ -246,8 +270,8 @@ int writeImport(platform::Files& files, pc::Dos& dos, const std::string& sourceN
     std::stable_sort(report.begin(), report.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [line, note] : report) messages << sourceName << ':' << line << ": " << note << '\n';
     if (strict && !result.skips.empty()) {
-        messages << "velksd: " << sourceName << ": skipped " << result.skips.size()
-                 << " statements; --strict: no design written\n";
+        messages << "velksd: " << sourceName << ": skipped " << counted(result.skips.size(), "statement")
+                 << "; --strict: no design written\n";
         return kExitFileError;
     }
 
@@ -268,10 +292,10 @@ int writeImport(platform::Files& files, pc::Dos& dos, const std::string& sourceN
             return kExitFileError;
         }
     }
-    messages << "velksd: " << target << ": imported " << result.aQueue.size() << " entities, skipped "
-             << result.skips.size() << " statements";
+    messages << "velksd: " << target << ": imported " << counted(result.aQueue.size(), "entity", "entities")
+             << ", skipped " << counted(result.skips.size(), "statement");
     if (const size_t changes = result.changes.size() + lacking.size(); changes > 0)
-        messages << ", noted " << changes << " changes";
+        messages << ", noted " << counted(changes, "change");
     messages << '\n';
     return kExitDone;
 }

@@ -25,11 +25,12 @@ inline constexpr int kExitUsage = 2;
 std::string loadFailureText(std::string_view design, const platform::FileResult& result);
 
 // The generated file's default name: the design's name up to its first dot
-// (in the design's own directory) plus ".PRG".
+// (in the design's own directory) plus ".PRG", or ".prg" when the design's
+// name is written in lower case (its extension, or else its name).
 std::string defaultCodeName(std::string_view design);
 
 // The imported design's default name: the source's name up to its first
-// dot (in the source's own directory) plus ".PRF".
+// dot (in the source's own directory) plus ".PRF" (".prf" as above).
 std::string defaultDesignName(std::string_view source);
 
 // What --utf8 and --lf of generate ask for beyond velksd.ini.
@@ -72,11 +73,12 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
 // it skips is reported on `messages` as "SOURCE:LINE: skipped: STATEMENT"
 // (passed through `encode`), with "(reason)" after it where a value does not
 // fit; then
-// "velksd: DESIGN: imported N entities, skipped M statements". With `strict`
-// a skipped statement is an error and nothing is written. A text design
-// (DESIGN.vsd, or "-": the text on `standardOutput`) keeps the name of a
-// FUNCTION without parameters. With `all`, every function that holds a
-// screen statement becomes OUTPUT/NAME.vsd (OUTPUT a folder).
+// "velksd: DESIGN: imported N entities, skipped M statements" ("1 entity",
+// "1 statement"). With `strict` a skipped statement is an error and nothing
+// is written. A text design (DESIGN.vsd, or "-": the text on
+// `standardOutput`) keeps the name of a FUNCTION without parameters. With
+// `all`, every function that holds a screen statement becomes
+// OUTPUT/NAME.vsd (OUTPUT a folder).
 int importCommand(const std::filesystem::path& directory, std::string_view source,
                   const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,
                   std::ostream& messages, const std::function<std::string(std::string_view)>& encode = {},

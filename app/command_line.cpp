@@ -39,6 +39,14 @@ bool isCommand(std::string_view word) {
     return false;
 }
 
+// A word of letters, digits and '-' only: no dot, no directory.
+bool looksLikeCommand(std::string_view word) {
+    if (word.empty()) return false;
+    for (char c : word)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    return true;
+}
+
 }  // namespace
 
 const char* usageText() {
@@ -63,6 +71,7 @@ const char* usageText() {
            "  velksd text DESIGN                           DESIGN as text on standard output\n"
            "Options:\n"
            "  --headless        no window; needs --script\n"
+           "  --recovery        headless: keep a recovery file as the window does\n"
            "  --script FILE     the key script of a headless run\n"
            "  --no-vesa         a display adapter without a VBE BIOS\n"
            "  -o FILE           the output file; - for standard output (generate, import)\n"
@@ -80,7 +89,7 @@ const char* usageText() {
            "                    source as UTF-8 (without it: when it reads as UTF-8)\n"
            "  --lf              generate: end lines with LF alone (LINEEND=LF)\n"
            "  --json            check: the findings as a JSON array\n"
-           "  --help            this text\n"
+           "  --help, help      this text\n"
            "  --version         the program's name and version\n"
            "The designer reads and writes velksd.ini in the current directory. Batch\n"
            "commands exit with 0 when done, 1 when a file could not be read or written\n"
@@ -108,6 +117,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            if (!commandSeen && !optionsEnded && arg == "help") {
+                result.action = CommandLine::Action::Help;
+                return result;
+            }
             if (!commandSeen && !optionsEnded && isCommand(arg)) o.command = arg;
             else o.args.push_back(arg);
             commandSeen = true;
@@ -143,6 +156,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             return result;
         } else if (name == "--headless") {
             if (!flag(o.headless)) return fail("--headless: given twice or with a value");
+        } else if (name == "--recovery") {
+            if (!flag(o.recovery)) return fail("--recovery: given twice or with a value");
         } else if (name == "--no-vesa") {
             if (!flag(o.noVesa)) return fail("--no-vesa: given twice or with a value");
         } else if (name == "--script" || name == "-o" || name == "--dump" || name == "--ansi") {
@@ -192,6 +207,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return fail(who + (o.command == "import"    ? "missing SOURCE"
                            : o.command == "convert" ? (o.args.empty() ? "missing IN" : "missing OUT")
                                                     : "missing DESIGN"));
+    // "velksd gen X.PRF": a plain word (no dot, no directory) followed by
+    // more is a misspelt command, not a design.
+    if (o.command.empty() && o.args.size() > accepts.maxArgs && looksLikeCommand(o.args[0]))
+        return fail("unknown command '" + o.args[0] + "'");
     if (o.args.size() > accepts.maxArgs) return fail(who + "unexpected '" + o.args[accepts.maxArgs] + "'");
     if (o.output && !accepts.output) return fail(who + "-o does not apply");
     if (!o.output && !o.dump && !o.ansi && accepts.outputRequired)
@@ -217,6 +236,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return fail(who + (o.noVesa ? "--no-vesa" : o.headless ? "--headless" : "--script") +
                     " does not apply");
     if (o.headless && !o.script) return fail("--headless needs --script FILE");
+    if (o.recovery && (!o.command.empty() || !o.headless))
+        return fail(who + "--recovery applies to the designer run headless (the window keeps one anyway)");
     if (o.script && !o.headless) return fail("--script needs --headless");
     return result;
 }

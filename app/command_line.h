@@ -1,6 +1,6 @@
 // The command line:
 //   velksd [--no-vesa] [DESIGN]
-//   velksd --headless --script FILE [--no-vesa] [DESIGN]
+//   velksd --headless --script FILE [--recovery] [--no-vesa] [DESIGN]
 //   velksd generate DESIGN... [-o OUT|-] [--function NAME] [--harbour] [--strict] [--utf8] [--lf]
 //   velksd list DESIGN
 //   velksd render DESIGN [-o FILE.png] [--dump FILE.txt] [--ansi FILE]   (at least one)
@@ -10,7 +10,7 @@
 //   velksd run DESIGN [--headless --script FILE]
 //   velksd check DESIGN [--json]
 //   velksd convert IN OUT, velksd text DESIGN
-//   velksd --help, velksd --version
+//   velksd --help (or help), velksd --version
 // Options may stand anywhere after the command; "--" ends them; an option's
 // value may follow it or be joined with '=' (--script=FILE, --mode=18).
 #pragma once

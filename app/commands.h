@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "designio/entity.h"
 #include "host/host.h"
+#include "host/screen_reader.h"
 
 namespace app {
 
@@ -19,6 +21,7 @@ struct Options {
     std::optional<std::string> ansi;   // --ansi FILE (render)
     bool headless = false;             // --headless
     std::optional<std::string> script; // --script FILE
+    bool recovery = false;             // --recovery (the designer run headless)
     bool noVesa = false;               // --no-vesa
     std::optional<int> mode;           // --mode N
     std::optional<std::string> function;  // --function NAME (import, generate)
@@ -33,6 +36,11 @@ struct Options {
 // The host the options ask for: the headless host driven by the key script,
 // or the SDL window. Prints a message and returns null when it cannot start.
 std::unique_ptr<host::Host> makeHost(const Options& options);
+
+// The 80 x 25 text screen the design's generated code shows when it first
+// waits for a key (its first READ, or its end): every cell in its colours.
+// False, with the reason in `error`, when the run stops on an expression.
+bool paintedScreen(const designio::EntityQueue& queue, host::ScreenText& screen, std::string& error);
 
 int runDesigner(const Options& options);      // velksd [DESIGN]
 int runDemoTerminal(const Options& options);  // velksd demo-terminal

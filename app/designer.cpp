@@ -40,7 +40,7 @@ struct System {
           rt(machine),
           gt(machine, rt, terminalOptions(rt.screen())),
           lib(rt, gt),
-          ed(editor::Context{rt, gt, lib, &std::cerr}) {}
+          ed(editor::Context{rt, gt, lib, &std::cerr, !options.headless || options.recovery}) {}
 
     pc::Machine machine;
     platform::Runtime rt;
@@ -78,7 +78,9 @@ int runDesigner(const Options& options) {
         try {
             system.ed.MAIN(design);
         } catch (const host::StopSignal&) {
-            // SIGINT or SIGTERM: leave as after Esc, Y, remembering the design.
+            // SIGINT, SIGTERM or SIGHUP: unsaved work goes to the recovery
+            // file, then leave as after Esc, Y, remembering the design.
+            system.ed.tools.recovery.writeNow(system.ed);
             if (!system.ed.saveConfiguration()) system.rt.process().errorlevel(1);
         }
     });
@@ -129,14 +131,20 @@ int runRender(const Options& options) {
             return kExitFileError;
         }
     }
-    if (options.dump || options.ansi) {
+    if (options.dump) {
         const host::ScreenText screen = host.reader().read(frame, host::paletteOf(system.machine));
-        if (options.dump && !writeText(*options.dump, host::dumpText(screen))) return kExitFileError;
-        // The design area: the screen the generated code paints.
-        if (options.ansi &&
-            !writeText(*options.ansi, host::ansiText(screen, editor::kDesignTop,
-                                                     editor::kDesignBottom - editor::kDesignTop + 1)))
+        if (!writeText(*options.dump, host::dumpText(screen))) return kExitFileError;
+    }
+    if (options.ansi) {
+        // The screen the generated code paints, its fields showing their
+        // empty values as the first READ starts.
+        host::ScreenText painted;
+        std::string error;
+        if (!paintedScreen(ed.state.aQueue, painted, error)) {
+            std::cerr << "velksd: " << design << ": " << error << '\n';
             return kExitFileError;
+        }
+        if (!writeText(*options.ansi, host::ansiText(painted, 0, painted.rows))) return kExitFileError;
     }
     return kExitDone;
 }

@@ -14,7 +14,7 @@ std::unique_ptr<host::Host> makeHost(const Options& options) {
             try {
                 script = host::loadKeyScript(*options.script);
             } catch (const host::KeyScriptError& e) {
-                std::cerr << e.what() << '\n';
+                std::cerr << "velksd: " << e.what() << '\n';
                 return nullptr;
             }
         }

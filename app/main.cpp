@@ -35,7 +35,7 @@ int run(const app::Options& options) {
         try {
             host::loadKeyScript(*options.script);
         } catch (const host::KeyScriptError& e) {
-            std::cerr << e.what() << '\n';
+            std::cerr << "velksd: " << e.what() << '\n';
             return 2;
         }
     }

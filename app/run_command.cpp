@@ -9,6 +9,7 @@
 #include "designio/designfile.h"
 #include "designio/program.h"
 #include "host/cp437.h"
+#include "host/headless_host.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "platform/files.h"
@@ -16,6 +17,55 @@
 #include "terminal/text_terminal.h"
 
 namespace app {
+
+namespace {
+
+// As a compiled program starts: typing past a field's end moves on, the
+// score board on row 0, no bell.
+void compiledSettings(platform::Runtime& rt) {
+    rt.settings().confirm(false);
+    rt.settings().scoreboard(true);
+    rt.settings().bell(false);
+}
+
+}  // namespace
+
+bool paintedScreen(const designio::EntityQueue& queue, host::ScreenText& screen, std::string& error) {
+    const designio::Program program = designio::buildProgram(queue);
+    host::HeadlessHost host{host::KeyScript{}};
+    pc::Machine machine(host, pc::MachineOptions{});
+    platform::Runtime rt(machine);
+    terminal::TextTerminal text(machine, rt, [&rt](platform::Terminal* t) {
+        if (t) rt.screen().install(*t);
+        else rt.screen().uninstall();
+    });
+    designio::DesignRun run(rt, program);
+    try {
+        // The first wait for a key (the READ, or the end) stops the run there.
+        const int status = rt.run([&] {
+            text.open();
+            compiledSettings(rt);
+            run.run();
+        });
+        if (status != 0) {
+            error = "the run ended with status " + std::to_string(status);
+            return false;
+        }
+    } catch (const designio::RunError& e) {
+        error = e.what();
+        return false;
+    } catch (const host::StopRun&) {
+    }
+    screen.columns = 80;
+    screen.rows = 25;
+    screen.cells.assign(80 * 25, host::Cell{});
+    for (size_t i = 0; i < screen.cells.size(); ++i) {
+        const uint8_t attribute = machine.read8(uint32_t(terminal::TextTerminal::kTextBuffer + 2 * i + 1));
+        screen.cells[i] = host::Cell{machine.read8(uint32_t(terminal::TextTerminal::kTextBuffer + 2 * i)),
+                                     uint8_t(attribute & 0x0F), uint8_t((attribute >> 4) & 0x07), true};
+    }
+    return true;
+}
 
 int runDesign(const Options& options) {
     if (options.args.size() != 1) {
@@ -50,11 +100,7 @@ int runDesign(const Options& options) {
     try {
         status = rt.run([&] {
             text.open();
-            // As a compiled program starts: typing past a field's end moves
-            // on, the score board on row 0, no bell.
-            rt.settings().confirm(false);
-            rt.settings().scoreboard(true);
-            rt.settings().bell(false);
+            compiledSettings(rt);
             run.run();
             lastKey = rt.keyboard().lastkey();
             // The function has returned: the last screen stays until a key.

@@ -219,6 +219,7 @@ private:
             colour(pos, e);
             text(pos, e);
             write(pos, e.nY1, e.nX1, long(e.cParsed().size()));
+            edge(pos, e.nX1, long(e.nX1) + long(e.cParsed().size()) - 1, "the text");
             break;
         case EntityKind::SayGet:
             row(pos, e.nY1, "row");
@@ -304,7 +305,17 @@ private:
         if (type) {
             const long width = fieldWidth(declaredValue(type, e.nSize), pictureOk ? picture : "");
             write(pos, e.nY1, long(e.nX1) + textLength + 1, width);
+            edge(pos, e.nX1, long(e.nX1) + textLength + width, "the field");
+        } else {
+            edge(pos, e.nX1, long(e.nX1) + textLength - 1, "the text");
         }
+    }
+
+    // A text or field that starts on the screen and runs past its right edge.
+    void edge(size_t pos, long left, long right, std::string_view what) {
+        if (left >= 0 && left < kColumns && right >= kColumns)
+            warning(pos, std::string(what) + " reaches column " + std::to_string(right) +
+                             ", past the right edge of the screen (79): the rest is not shown");
     }
 
     // Cells of the screen that hold an earlier entity's text, by row.

@@ -33,7 +33,8 @@ struct Finding {
 // Warnings: an entity drawn over the text (or field) of an earlier Say or
 // Say/Get; a Say/Get with no Read after it; a character field of size 0; a
 // numeric size that differs from the width of the field the code declares;
-// two names equal in their first 10 characters; a colour the run time does
+// two names equal in their first 10 characters; a Say text or Say/Get field
+// that runs past the right edge of the screen; a colour the run time does
 // not understand; a picture function the run time does not know; a line
 // that draws nothing; a kind outside 1..9.
 std::vector<Finding> checkDesign(const EntityQueue& queue);

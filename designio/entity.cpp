@@ -90,6 +90,12 @@ bool EntityQueue::store(long pos, Entity e) {
     return pos > 0 && replace(size_t(pos), std::move(e));
 }
 
+bool EntityQueue::insert(size_t pos, Entity e) {
+    if (pos < 1 || pos > entities_.size() + 1) return false;
+    entities_.insert(entities_.begin() + long(pos - 1), std::move(e));
+    return true;
+}
+
 bool EntityQueue::insertPlaceholder(size_t pos, EntityKind kind) {
     if (pos < 1 || pos > entities_.size() + 1) return false;
     entities_.insert(entities_.begin() + long(pos - 1), makePlaceholder(kind));

@@ -137,6 +137,9 @@ public:
     bool replace(size_t pos, Entity e);
     // The forms' rule: position -1 appends, otherwise replaces.
     bool store(long pos, Entity e);
+    // Inserts `e` at `pos` (1..size()+1); later records move back. False (no
+    // change) when out of range.
+    bool insert(size_t pos, Entity e);
     // Inserts a placeholder of `kind` at `pos` (1..size()+1); later records move back.
     bool insertPlaceholder(size_t pos, EntityKind kind);
     // Removes the record at `pos`; later records move forward.

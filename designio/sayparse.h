@@ -16,4 +16,10 @@ namespace designio {
 // longest string makes it false and adds nothing.
 bool lparse(std::string_view cExpr, std::string& cResult, const platform::ExprContext& context = {});
 
+// A Say text that LPARSE gives back as `text`: every run between "+" signs
+// in a delimiter it lacks (" ' or [ ]), each "+" as Chr(43) (LPARSE splits
+// at every "+"), a run holding every delimiter split at its double quotes,
+// which become Chr(34); the parts joined with " + ".
+std::string quoteText(std::string_view text);
+
 }  // namespace designio

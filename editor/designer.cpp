@@ -44,7 +44,7 @@ std::string fit(std::string_view text, size_t width) {
 
 }  // namespace
 
-Editor::Editor(Context context) : ctx_(context) {}
+Editor::Editor(Context context) : ctx_(context) { tools.recovery.enabled = context.keepRecovery; }
 
 platform::Screen& Editor::screen() { return ctx_.rt.screen(); }
 platform::Files& Editor::files() { return ctx_.rt.files(); }
@@ -104,9 +104,12 @@ void Editor::MAIN(std::optional<std::string> cFile) {
     if (cFile) {
         FILEOPT(*this, 2, *cFile);
         DRAWENTITY();
+    } else if (tools.recovery.offer(*this, {})) {
+        DRAWENTITY();
     }
     while (loopStep(pencil)) {
     }
+    tools.recovery.discard(*this);
     POPMSG();
     if (!saveConfiguration()) rt().process().errorlevel(1);
 }
@@ -216,7 +219,9 @@ int Editor::OWNINKEY(std::optional<double> nWait) {
     int key = 0;
     while (key == 0 && (wait == 0 || now() < nEnd)) {
         watchPointer(*this);
+        tools.recovery.idle(*this);
         key = rt().keyboard().inkey();
+        if (key != 0) tools.recovery.keyed();
         if (nSaver > 0 && nLast + nSaver < now()) {
             library::SCREENSAVE(lib());
             nLast = now();

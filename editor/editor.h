@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "editor/design_state.h"
 #include "editor/tools.h"
@@ -47,6 +49,7 @@ struct Context {
     terminal::GraphicsTerminal& gt;
     library::Library& lib;
     std::ostream* errors = nullptr;  // where failures at exit go; null: standard error
+    bool keepRecovery = false;       // keep a recovery file of unsaved work (editor/recovery.h)
 };
 
 // The pencil's place: a screen row (4..28) and column (0..79).
@@ -125,13 +128,34 @@ public:
     // The failure MYEXIT reports, if any.
     const std::optional<std::string>& exitFailure() const { return exitFailure_; }
 
+    // What the user is asked, shown or given to fill in from here on (a
+    // question when `question`), innermost last; the host hears of the
+    // innermost, or of none. Use WaitingFor rather than these two.
+    void pushWaiting(std::string_view what, bool question);
+    void popWaiting();
+
 private:
     // The library's window box.
     void winBox(int top, int left, int bottom, int right, std::string_view colour, std::string_view title);
 
+    void tellHost();
+
     Context ctx_;
     std::optional<std::string> exitFailure_;
     bool exitRegistered_ = false;
+    std::vector<std::pair<std::string, bool>> waiting_;
+};
+
+// A question, message, form or menu open for the guard's lifetime.
+class WaitingFor {
+public:
+    WaitingFor(Editor& ed, std::string_view what, bool question = false) : ed_(ed) { ed_.pushWaiting(what, question); }
+    ~WaitingFor() { ed_.popWaiting(); }
+    WaitingFor(const WaitingFor&) = delete;
+    WaitingFor& operator=(const WaitingFor&) = delete;
+
+private:
+    Editor& ed_;
 };
 
 }  // namespace editor

@@ -32,6 +32,8 @@ constexpr std::string_view kLoadFailed = "An error ocurred loading the file";
 constexpr std::string_view kLeaveQuestion =
     "The design has changed since it was saved. Leave it without saving? (Y/N)";
 constexpr std::string_view kReplaceQuestion = " exists. Replace it? (Y/N)";
+constexpr std::string_view kMemoViewHelp = "Arrows, PgUp, PgDn, Home, End: scroll  Esc: close";
+constexpr std::string_view kMemoEditHelp = "Ctrl+W: keep the text  Esc: close";
 // The longest text a message box shows whole.
 constexpr size_t kMessageLongest = 75;
 constexpr size_t kQuestionLongest = 73;
@@ -45,6 +47,7 @@ const std::vector<std::string>& menuItems() {
 // in the list); `cFile` holds the name; LASTKEY tells whether it ended in Esc.
 int chooseItem(Editor& ed, int nOption, std::optional<std::string_view> given, std::string& cFile) {
     SavedArea saved(ed, 10, 14, 16, 66);
+    WaitingFor waiting(ed, "File");
     platform::Screen& screen = ed.screen();
     screen.setcolor(kMenuColour);
     ed.PUSHMSG("Select an option");
@@ -68,9 +71,10 @@ int chooseItem(Editor& ed, int nOption, std::optional<std::string_view> given, s
     ed.POPMSG();
     if (item >= kFileSave && item <= kGenerateCode) {
         const int cursor = screen.setcursor(kShowCursor);
+        WaitingFor name(ed, "Enter the filename");
         ed.PUSHMSG("Enter the filename");
         platform::GetList list;
-        platform::addGet(ed.rt(), list, 11 + item, 29, cFile, "cFile", "@!S35",
+        platform::addGet(ed.rt(), list, 11 + item, 29, cFile, "cFile", "@!KS35",
                          [&cFile](platform::Get&) { return !platform::rtrim(cFile).empty(); });
         platform::readmodal(ed.rt(), list);
         list.clear();
@@ -157,9 +161,16 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
         break;
     case kFileLoad:
         if (!mayLeaveDesign(ed, "File Load")) return;
-        // A design loaded starts a fresh history; a failed load leaves the queue as it was.
-        if (READFILE(ed, cFile)) ed.tools.history.clear();
+    {
+        // A design loaded starts a fresh history; a failed load leaves the
+        // queue, its name and the header as they were, unless a recovered
+        // design of that name is taken instead.
+        const bool loaded = READFILE(ed, cFile);
+        const bool recovered = ed.tools.recovery.offer(ed, cFile);
+        if (!loaded && !recovered) return;
+        ed.tools.history.clear();
         break;
+    }
     case kGenerateCode:
         if (!generateDespiteErrors(ed)) return;
         if (!mayReplace(ed, cFile, state.known.code, "Code Generate")) return;
@@ -184,6 +195,7 @@ void WRITEFILE(Editor& ed, std::string_view cFile) {
         ed.state.textDesign = designio::isTextDesignName(cFile);
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, platform::rtrim(cFile));
+        ed.tools.recovery.named(ed, cFile);
     }
     // A binary design has no place for a text design's header keys: say they were left out.
     const bool dropped = saved && !ed.state.textDesign && !ed.state.info.empty();
@@ -203,6 +215,7 @@ bool READFILE(Editor& ed, std::string_view cFile) {
         ed.state.textDesign = designio::isTextDesignName(name);
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, name);
+        ed.tools.recovery.named(ed, name);
         ed.SHOWMSG("The file has been loaded", kTitle);
     } else if (loaded.error == platform::FileError::BadContent && designio::isTextDesignName(name)) {
         // Where the text design says what no record can hold: "NAME:LINE:COLUMN: error: what".
@@ -262,12 +275,15 @@ std::string VELKGTMEMO(Editor& ed, int nTop, int nLeft, int nBottom, int nRight,
     std::string result;
     {
         SavedArea saved(ed, nTop, nLeft, nBottom, nRight);
+        WaitingFor waiting(ed, cTitle);
+        ed.PUSHMSG(lEdit ? kMemoEditHelp : kMemoViewHelp);
         screen.setcolor(cColor);
         screen.setcursor(kShowCursor);
         library::GTWINBOX(ed.lib(), nTop, nLeft, nBottom, nRight, cColor, cTitle);
         ed.CHARGEFONT("courier.fon");
         result = platform::memoedit(ed.rt(), cText, nTop + 2, nLeft + 2, nBottom - 1, nRight - 2, lEdit);
         ed.gt().VESASETFON(0);
+        ed.POPMSG();
     }
     screen.devpos(row, col);
     return result;

@@ -19,8 +19,9 @@ inline constexpr int kPseudoGenerate = 4;
 // nOption 0: the user chooses an item and the name offered is cFileName
 // with ".PRF" (items 1, 2) or ".PRG" (item 3). nOption 1..3: that item with
 // cFile as the offered name; the menu only flashes. Esc in the menu or in
-// the name field changes nothing. After an action cFileName is the name up
-// to its first dot and the "File: " line is rewritten.
+// the name field changes nothing, and so does a load that fails. After an
+// action cFileName is the name up to its first dot and the "File: " line is
+// rewritten.
 void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> cFile = std::nullopt);
 
 // The File menu's actions: each does its work through designio and shows

@@ -1,13 +1,16 @@
 #include "editor/forms.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "designio/check.h"
 #include "designio/entity.h"
 #include "designio/sayparse.h"
 #include "editor/editor.h"
 #include "editor/saved_area.h"
+#include "editor/undo.h"
 #include "library/widgets.h"
 #include "platform/achoice.h"
 #include "platform/form.h"
@@ -28,6 +31,10 @@ constexpr std::string_view kMenuColour = "N/BG";
 constexpr int kShowCursor = 1;
 constexpr std::string_view kAddQuestion = "Do you want to add the new entity? (Y/N)";
 constexpr std::string_view kAddTitle = "Add Entity";
+constexpr std::string_view kChangeTitle = "Change Entity";
+constexpr std::string_view kFormHelp = "Enter, Down: next field  Up: previous field  Esc: leave the form";
+// The longest typed text the quoting question shows whole.
+constexpr size_t kQuotedLongest = 40;
 
 // A form's window: rows 10 to `bottom`, columns 10 to 70.
 struct Window {
@@ -90,28 +97,83 @@ bool validName(const Editor& ed, long nPos, std::string_view cVar, std::string_v
 
 // The skeleton every form shares: window, fields, editing, the question,
 // and the screen, colour and cursor put back. `afterEdit` runs once the
-// form was left by any key but Esc, before the question; `store` runs when
-// the question is answered Y.
-void runForm(Editor& ed, const Window& window, const std::function<void(GetList&)>& fields,
-             const std::function<void()>& afterEdit, const std::function<void()>& store) {
+// form was left by any key but Esc; then `refused`, when given, checks the
+// values: a field number sends the user back to that field with everything
+// typed kept. `store` runs when the question is answered Y. An entity edited
+// (nPos > 0) is named in the question.
+void runForm(Editor& ed, long nPos, const Window& window, const std::function<void(GetList&)>& fields,
+             const std::function<void()>& afterEdit, const std::function<std::optional<int>()>& refused,
+             const std::function<void()>& store) {
     SavedArea saved(ed, kFormTop, kFormLeft, window.bottom, kFormRight);
+    WaitingFor waiting(ed, window.title);
+    ed.PUSHMSG(kFormHelp);
     ed.screen().setcolor(kFormColour);
     ed.screen().setcursor(kShowCursor);
     GetList list;
     library::GTWINBOX(ed.lib(), kFormTop, kFormLeft, window.bottom, kFormRight, kWindowColour, window.title);
     fields(list);
-    platform::readmodal(ed.rt(), list);
+    std::optional<int> start;
+    for (;;) {
+        platform::readmodal(ed.rt(), list, start);
+        if (ed.rt().keyboard().lastkey() == platform::kEsc) break;
+        if (afterEdit) afterEdit();
+        if (refused) {
+            start = refused();
+            if (start) continue;
+        }
+        for (const Get& get : list) get.display(ed.screen());
+        const bool edited = nPos > 0 && size_t(nPos) <= ed.state.aQueue.size();
+        const bool yes =
+            edited ? ed.INQUIRE("Do you want to change the " + describe(ed.state.aQueue.at(size_t(nPos))) + "? (Y/N)",
+                                kChangeTitle)
+                   : ed.INQUIRE(kAddQuestion, kAddTitle);
+        if (yes) store();
+        break;
+    }
     list.clear();
-    if (ed.rt().keyboard().lastkey() == platform::kEsc) return;
-    if (afterEdit) afterEdit();
-    if (ed.INQUIRE(kAddQuestion, kAddTitle)) store();
+    ed.POPMSG();
 }
 
-// Evaluates a Say text; on failure shows the parsing error and gives false.
-bool parseText(Editor& ed, const std::string& cText, std::string& cParsed) {
-    if (designio::lparse(cText, cParsed)) return true;
+// Whether two records mean the same entity: the same kind, coordinates,
+// size and texts, blanks at the ends aside.
+bool sameEntity(const designio::Entity& a, const designio::Entity& b) {
+    if (a.nKind != b.nKind || a.nY1 != b.nY1 || a.nX1 != b.nX1 || a.nSize != b.nSize) return false;
+    const bool corners = a.nKind != designio::EntityKind::Say && a.nKind != designio::EntityKind::SayGet;
+    if (corners && (a.nY2 != b.nY2 || a.nX2 != b.nX2)) return false;
+    for (int f = 0; f < designio::Entity::kFieldCount; ++f) {
+        const auto field = designio::Entity::Field(f);
+        if (platform::alltrim(a.field(field)) != platform::alltrim(b.field(field))) return false;
+    }
+    return true;
+}
+
+// The forms' store: an edited entity confirmed unchanged stays as it was,
+// so the design and its history see no change.
+void storeEntity(Editor& ed, long nPos, designio::Entity e) {
+    designio::EntityQueue& queue = ed.state.aQueue;
+    if (nPos > 0 && size_t(nPos) <= queue.size() && sameEntity(queue.at(size_t(nPos)), e)) return;
+    queue.store(nPos, std::move(e));
+}
+
+// The Say text check of the Say and Say/Get forms: a text that does not
+// parse is offered quoted (`Use it as the text "Customer"?`); on N, or when
+// even the quoted text would not do, the parsing error is shown and the
+// form goes back to the Text field (`textField`).
+std::optional<int> checkText(Editor& ed, std::string& cText, int textField) {
+    std::string cParsed;
+    if (designio::lparse(cText, cParsed)) return std::nullopt;
+    const std::string typed = platform::rtrim(cText);
+    const std::string quoted = designio::quoteText(typed);
+    std::string check;
+    if (!typed.empty() && quoted.size() <= designio::kTextWidth && designio::lparse(quoted, check) && check == typed) {
+        const std::string shown = typed.size() <= kQuotedLongest ? typed : typed.substr(0, kQuotedLongest - 3) + "...";
+        if (ed.INQUIRE("Use it as the text \"" + shown + "\"? (Y/N)", "Say Text")) {
+            cText = platform::padr(quoted, long(designio::kTextWidth));
+            return std::nullopt;
+        }
+    }
     ed.SHOWMSG("An error ocurred with Text parsing. Text can not be placed", "Parsing Error");
-    return false;
+    return textField;
 }
 
 // The box forms and the line forms: which of Row 2 and Column 2 they show.
@@ -121,7 +183,7 @@ void askRectangle(Editor& ed, designio::EntityKind kind, std::string_view title,
     const bool hasColumn2 = kind != designio::EntityKind::VerticalLine;
     std::string cColor = platform::padr(cColorIn, long(designio::kColorWidth));
     runForm(
-        ed, {15, title},
+        ed, nPos, {15, title},
         [&](GetList& list) {
             field(ed, list, 12, 12, "Row    1:", nY1, "nY1", "99", range(ed, 24));
             field(ed, list, 13, 12, "Column 1:", nX1, "nX1", "99", range(ed, 79));
@@ -133,12 +195,13 @@ void askRectangle(Editor& ed, designio::EntityKind kind, std::string_view title,
             if (kind == designio::EntityKind::HorizontalLine) nY2 = nY1;
             if (kind == designio::EntityKind::VerticalLine) nX2 = nX1;
         },
+        {},
         [&] {
             const std::string colour = platform::alltrim(cColor);
             designio::Entity e = kind == designio::EntityKind::HorizontalLine ? designio::makeHorizontalLine(nY1, nX1, nX2, colour)
                                  : kind == designio::EntityKind::VerticalLine ? designio::makeVerticalLine(nY1, nX1, nY2, colour)
                                  : designio::makeRectangle(kind, nY1, nX1, nY2, nX2, colour);
-            ed.state.aQueue.store(nPos, std::move(e));
+            storeEntity(ed, nPos, std::move(e));
         });
 }
 
@@ -155,6 +218,7 @@ int USERNEW(Editor& ed, int nMode, int, int) {
 
 int NEWENTITY(Editor& ed) {
     SavedArea saved(ed, 10, 30, 21, 50);
+    WaitingFor waiting(ed, "New Entity");
     ed.screen().setcolor(kMenuColour);
     ed.PUSHMSG("Select an entity");
     library::GTWINBOX(ed.lib(), 10, 30, 21, 50, kMenuColour, "New Entity");
@@ -184,19 +248,19 @@ void ASKSAY(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string_vi
     std::string cText = platform::padr(cTextIn, long(designio::kTextWidth));
     std::string cColor = platform::padr(cColorIn, long(designio::kColorWidth));
     runForm(
-        ed, {16, "Say Entity"},
+        ed, nPos, {16, "Say Entity"},
         [&](GetList& list) {
             field(ed, list, 12, 12, "Row   :", nY, "nY", "99", range(ed, 24));
             field(ed, list, 13, 12, "Column:", nX, "nX", "99", range(ed, 79));
             field(ed, list, 14, 12, "Text  :", cText, "cText", "@S45", required(cText));
             field(ed, list, 15, 12, "Color :", cColor, "cColor", "@S45");
         },
-        {},
+        {}, [&] { return checkText(ed, cText, 3); },
         [&] {
             std::string cParsed;
-            if (!parseText(ed, cText, cParsed)) return;
-            ed.state.aQueue.store(
-                nPos, designio::makeSay(nY, nX, platform::alltrim(cText), cParsed, platform::alltrim(cColor)));
+            if (!designio::lparse(cText, cParsed)) return;
+            storeEntity(ed, nPos,
+                        designio::makeSay(nY, nX, platform::alltrim(cText), cParsed, platform::alltrim(cColor)));
         });
 }
 
@@ -213,7 +277,7 @@ void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string
     std::string cValid = padr(cValidIn, long(designio::kValidWidth));
     int nSize = int(nSizeIn);
     runForm(
-        ed, {24, "Say/Get Entity"},
+        ed, nPos, {24, "Say/Get Entity"},
         [&](GetList& list) {
             ed.screen().say(12, 11, "Say", kWindowColour);
             ed.screen().say(17, 11, "Get", kWindowColour);
@@ -234,13 +298,13 @@ void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string
             field(ed, list, 22, 12, "When   :", cWhen, "cWhen", "@S45");
             field(ed, list, 23, 12, "Valid  :", cValid, "cValid", "@S45");
         },
-        {},
+        {}, [&] { return checkText(ed, cText, 3); },
         [&] {
             std::string cParsed;
-            if (!parseText(ed, cText, cParsed)) return;
-            ed.state.aQueue.store(nPos, designio::makeSayGet(nY, nX, platform::alltrim(cText), cParsed,
-                                                             platform::alltrim(cColor), cVar, cType, cPicture, cWhen,
-                                                             cValid, nSize));
+            if (!designio::lparse(cText, cParsed)) return;
+            storeEntity(ed, nPos, designio::makeSayGet(nY, nX, platform::alltrim(cText), cParsed,
+                                                       platform::alltrim(cColor), cVar, cType, cPicture, cWhen, cValid,
+                                                       nSize));
         });
 }
 
@@ -251,10 +315,9 @@ void ASKREAD(Editor& ed) {
 void ASKCOLOR(Editor& ed, std::string_view cColorIn, long nPos) {
     std::string cColor = platform::padr(cColorIn, long(designio::kColorWidth));
     runForm(
-        ed, {13, "Default Color Entity"},
-        [&](GetList& list) { field(ed, list, 12, 12, "Color   :", cColor, "cColor", "@S45"); },
-        {},
-        [&] { ed.state.aQueue.store(nPos, designio::makeDefaultColor(platform::alltrim(cColor))); });
+        ed, nPos, {13, "Default Color Entity"},
+        [&](GetList& list) { field(ed, list, 12, 12, "Color   :", cColor, "cColor", "@S45"); }, {}, {},
+        [&] { storeEntity(ed, nPos, designio::makeDefaultColor(platform::alltrim(cColor))); });
 }
 
 }  // namespace editor

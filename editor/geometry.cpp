@@ -94,7 +94,9 @@ Offset clampOffset(const std::vector<designio::Entity>& entities, Offset wanted)
         if (usesCorners(e.nKind)) {
             row(e.nY1), row(e.nY2), col(e.nX1), col(e.nX2);
         } else if (usesStart(e.nKind)) {
+            // The whole footprint: the text and the field after it.
             row(e.nY1), col(e.nX1);
+            if (const std::optional<Extent> extent = extentOf(e)) col(extent->right);
         }
     }
     if (minRow > maxRow) return {};

@@ -42,9 +42,10 @@ struct Offset {
     bool operator==(const Offset&) const = default;
 };
 
-// The offset nearest `wanted` that keeps every coordinate the entities use
-// inside the design area (rows 0..24, columns 0..79). Coordinates already
-// outside it never make the offset go against the move.
+// The offset nearest `wanted` that keeps every coordinate the entities use,
+// and the whole text and field of a Say or Say/Get, inside the design area
+// (rows 0..24, columns 0..79). Coordinates already outside it never make the
+// offset go against the move.
 Offset clampOffset(const std::vector<designio::Entity>& entities, Offset wanted);
 
 // The entity moved by `by`: every coordinate its kind uses. Read, Default

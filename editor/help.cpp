@@ -51,6 +51,7 @@ std::span<const HelpLine> helpLines() { return kLines; }
 
 void showHelp(Editor& ed) {
     SavedArea saved(ed, kTop, kLeft, kBottom, kRight);
+    WaitingFor waiting(ed, "Help: keys of the editor");
     platform::Screen& s = ed.screen();
     s.setcursor(0);
     s.setcolor(kFrameColour);

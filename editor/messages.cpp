@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "library/library.h"
 #include "library/widgets.h"
+#include "pc/machine.h"
 #include "platform/runtime.h"
 #include "terminal/graphics_terminal.h"
 
@@ -45,6 +46,22 @@ void Editor::winBox(int top, int left, int bottom, int right, std::string_view c
     library::GTWINBOX(lib(), top, left, bottom, right, colour, title);
 }
 
+void Editor::pushWaiting(std::string_view what, bool question) {
+    waiting_.emplace_back(std::string(what), question);
+    tellHost();
+}
+
+void Editor::popWaiting() {
+    if (!waiting_.empty()) waiting_.pop_back();
+    tellHost();
+}
+
+void Editor::tellHost() {
+    host::Host& host = rt().machine().host();
+    if (waiting_.empty()) host.waiting({}, false);
+    else host.waiting(waiting_.back().first, waiting_.back().second);
+}
+
 void Editor::PUSHMSG(std::string_view cMsg) {
     state.aMsgStack.push_back(gt().SAVESCREEN(kStatusRow, 0, kStatusRow, kSavedLastCol));
     std::string text(cMsg.substr(0, kMessageWidth));
@@ -65,6 +82,7 @@ void Editor::OWNTONE(double nFreq, double nDur) {
 bool Editor::INQUIRE(std::string_view cMsg, std::string_view cTitle) {
     platform::Screen& s = screen();
     const std::string_view msg = cMsg.substr(0, kInquireLongest);
+    WaitingFor waiting(*this, cMsg, true);
     const int h = int(msg.size() / 2);
     const int shift = std::max(0, 44 + h - kScreenLastCol);
     const int left = 38 - h - shift, right = 44 + h - shift;
@@ -93,6 +111,7 @@ bool Editor::INQUIRE(std::string_view cMsg, std::string_view cTitle) {
 void Editor::SHOWMSG(std::string_view cMsg, std::string_view cTitle) {
     platform::Screen& s = screen();
     const std::string_view msg = cMsg.substr(0, kShowLongest);
+    WaitingFor waiting(*this, cMsg);
     const int h = int(msg.size() / 2);
     const std::string area = gt().SAVESCREEN(19, 38 - h, 22, 42 + h);
     const std::string oldColour = s.setcolor(kTextColour);
@@ -112,6 +131,7 @@ void Editor::SHOWMSG(std::string_view cMsg, std::string_view cTitle) {
 
 void Editor::MSGINIT() {
     platform::Screen& s = screen();
+    WaitingFor waiting(*this, kWelcomeTitle);
     const std::string area = gt().SAVESCREEN(8, 6, 18, 73);
     const std::string oldColour = s.setcolor("GR+/B");
     const int oldCursor = s.setcursor(0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <utility>
 
 #include "editor/editor.h"
@@ -9,6 +10,7 @@
 #include "editor/tools.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "platform/strings.h"
 
 namespace editor {
 
@@ -16,11 +18,38 @@ namespace {
 
 constexpr std::string_view kHighlight = "N/W";
 constexpr std::string_view kBandColour = "GR+/N";
-constexpr std::string_view kMoveHelp = "Moving: arrows move, Enter drops, Esc puts back";
+constexpr std::string_view kMoveHelp = "Moving: arrows move, Enter drops, F4 copies, Esc puts back";
 constexpr std::string_view kBlockHelp = "Block: arrows move, Enter drops, F4 copies, Del deletes, Esc cancels";
 constexpr std::string_view kNothingUnder = "No entity under the pencil";
 
 std::string at(int row, int col) { return std::to_string(row) + "," + std::to_string(col); }
+
+// Clipper tells names apart by their first 10 characters, in any case.
+constexpr size_t kSignificant = 10;
+
+std::string significant(std::string_view name) {
+    return platform::upper(platform::alltrim(name)).substr(0, kSignificant);
+}
+
+// The name of a Say/Get copy: the first of NAME2, NAME3, ... (trailing
+// digits of NAME replaced, NAME cut to make room) whose first 10 characters
+// no Say/Get of the queue has. A field of another work area (ALIAS->NAME)
+// keeps its name: the copy shows the same field.
+std::string copyName(const designio::EntityQueue& queue, std::string_view var) {
+    const std::string name = platform::alltrim(var);
+    if (name.empty() || name.find("->") != std::string::npos) return std::string(var);
+    std::set<std::string> taken;
+    for (const designio::Entity& e : queue)
+        if (e.nKind == designio::EntityKind::SayGet) taken.insert(significant(e.cVar()));
+    std::string stem = name.substr(0, name.find_last_not_of("0123456789") + 1);
+    if (stem.empty()) stem = name;
+    for (long n = 2;; ++n) {
+        const std::string suffix = std::to_string(n);
+        const std::string candidate = stem.substr(0, kSignificant - suffix.size()) + suffix;
+        if (!taken.contains(significant(candidate)))
+            return platform::padr(candidate, long(std::max(var.size(), candidate.size())));
+    }
+}
 
 // One wait of a modal loop over the design: position, pencil, key.
 int waitKey(Editor& ed, const Pencil& pencil) {
@@ -33,9 +62,10 @@ int waitKey(Editor& ed, const Pencil& pencil) {
 }
 
 // Moves the grab with the pencil keys until Enter drops it, Esc puts it
-// back, or (a block) Del deletes it; F4 copies a block.
+// back, or (a block) Del deletes it; F4 copies it.
 void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block) {
     const Pencil anchor = pencil;
+    WaitingFor waiting(ed, block ? kBlockHelp : kMoveHelp);
     ed.PUSHMSG(block ? kBlockHelp : kMoveHelp);
     grab.show();
     bool done = false;
@@ -45,6 +75,11 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block) {
             case platform::kEnter: {
                 const std::string what = block ? std::string(grab.copied() ? "block copy of " : "block move of ") + entities(grab.count())
                                                : std::string(grab.copied() ? "copy of " : "move of ") + describe(grab.first());
+                // A copy still on the entity it was copied from is not placed.
+                if (grab.onPlaced()) {
+                    grab.remove();
+                    ed.tools.note = "A copy on its original is not placed";
+                }
                 grab.drop(what);
                 done = true;
                 break;
@@ -54,13 +89,12 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block) {
                 done = true;
                 break;
             case platform::kF4:
-                if (!block) break;
                 grab.copy();
                 grab.show();
                 break;
             case platform::kDel:
                 if (!block) break;
-                if (ed.INQUIRE("Delete the entities of the block? (Y/N)", "Delete Block")) {
+                if (ed.INQUIRE("Delete the " + entities(grab.count()) + " of the block? (Y/N)", "Delete Block")) {
                     const std::string what = "block deletion of " + entities(grab.count());
                     grab.remove();
                     grab.drop(what);
@@ -86,18 +120,43 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block) {
 void drawBand(Editor& ed, const Pencil& from, const Pencil& to) {
     const int top = std::min(from.row, to.row), bottom = std::max(from.row, to.row);
     const int left = std::min(from.col, to.col), right = std::max(from.col, to.col);
+    // The band's character on a cell of its edge.
+    const auto edge = [&](int row, int col) -> char {
+        if (top == bottom) return '\xC4';
+        if (left == right) return '\xB3';
+        if (row == top) return col == left ? '\xDA' : col == right ? '\xBF' : '\xC4';
+        if (row == bottom) return col == left ? '\xC0' : col == right ? '\xD9' : '\xC4';
+        return '\xB3';
+    };
+    // The cells of its edges that an entity shows on (a Scroll aside, which
+    // shows nothing of its own) keep the entity: the band passes under them.
+    const int rows = bottom - top + 1, cols = right - left + 1;
+    std::vector<bool> covered(size_t(rows) * size_t(cols), false);
+    const Extent band = spanning(top - kDesignTop, left, bottom - kDesignTop, right);
+    for (const designio::Entity& e : ed.state.aQueue) {
+        const std::optional<Extent> extent = extentOf(e);
+        if (!extent || e.nKind == designio::EntityKind::Scroll) continue;
+        const int r0 = std::max(extent->top, band.top), r1 = std::min(extent->bottom, band.bottom);
+        const int c0 = std::max(extent->left, band.left), c1 = std::min(extent->right, band.right);
+        const auto look = [&](int r, int c) {
+            if (covers(e, r, c)) covered[size_t(r - band.top) * size_t(cols) + size_t(c - left)] = true;
+        };
+        for (int r = r0; r <= r1; ++r) {
+            if (r == band.top || r == band.bottom) {
+                for (int c = c0; c <= c1; ++c) look(r, c);
+            } else {
+                if (c0 <= band.left && band.left <= c1) look(r, band.left);
+                if (c0 <= band.right && band.right <= c1) look(r, band.right);
+            }
+        }
+    }
     platform::Screen& s = ed.screen();
-    if (top == bottom || left == right) {
-        const char line = top == bottom ? '\xC4' : '\xB3';
-        for (int r = top; r <= bottom; ++r) s.say(r, left, std::string(size_t(right - left + 1), line), kBandColour);
-        return;
-    }
-    s.say(top, left, "\xDA" + std::string(size_t(right - left - 1), '\xC4') + "\xBF", kBandColour);
-    s.say(bottom, left, "\xC0" + std::string(size_t(right - left - 1), '\xC4') + "\xD9", kBandColour);
-    for (int r = top + 1; r < bottom; ++r) {
-        s.say(r, left, "\xB3", kBandColour);
-        s.say(r, right, "\xB3", kBandColour);
-    }
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) {
+            const bool onEdge = r == top || r == bottom || c == left || c == right;
+            if (onEdge && !covered[size_t(r - top) * size_t(cols) + size_t(c - left)])
+                s.say(r, c, std::string(1, edge(r, c)), kBandColour);
+        }
 }
 
 std::string entities(size_t n) { return std::to_string(n) + (n == 1 ? " entity" : " entities"); }
@@ -115,11 +174,27 @@ Offset Grab::moveTo(Offset wanted) {
 
 void Grab::copy() {
     designio::EntityQueue& queue = ed_.state.aQueue;
-    for (size_t i = 0; i < positions_.size(); ++i) queue.replace(positions_[i], originals_[i]);
-    for (size_t i = 0; i < positions_.size(); ++i) {
-        queue.append(shifted(originals_[i], offset_));
-        positions_[i] = queue.size();
+    if (copied_ && offset_ == placed_) return;  // a copy would lie on the last one placed
+    if (!copied_) {
+        // The originals go back; the copies are carried from here on.
+        for (size_t i = 0; i < positions_.size(); ++i) queue.replace(positions_[i], originals_[i]);
     }
+    // Each copy goes right after the entity it copies (the original, or the
+    // copy placed last), so it keeps the screen's order and its Read.
+    std::vector<size_t> order(positions_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return positions_[a] < positions_[b]; });
+    size_t inserted = 0;
+    for (size_t i : order) {
+        const size_t at = positions_[i] + inserted + 1;
+        designio::Entity& base = originals_[i];
+        if (base.nKind == designio::EntityKind::SayGet)
+            base.setField(designio::Entity::kVar, copyName(queue, base.cVar()));
+        queue.insert(at, shifted(base, offset_));
+        positions_[i] = at;
+        ++inserted;
+    }
+    placed_ = copied_ ? offset_ : Offset{};
     copied_ = true;
 }
 
@@ -156,8 +231,11 @@ void takeEntity(Editor& ed, Pencil& pencil, bool copy) {
     carry(ed, pencil, grab, false);
 }
 
-void markBlock(Editor& ed, Pencil& pencil) {
-    const Pencil anchor = pencil;
+namespace {
+
+// The marking of a block from the pencil; false when Esc cancelled it.
+bool markUntilF5(Editor& ed, const Pencil& anchor, Pencil& pencil) {
+    WaitingFor waiting(ed, "Block: F5 takes it, Esc cancels");
     for (;;) {
         ed.DRAWENTITY();
         drawBand(ed, anchor, pencil);
@@ -168,11 +246,18 @@ void markBlock(Editor& ed, Pencil& pencil) {
         ed.POPMSG();
         if (key == platform::kEsc) {
             ed.DRAWENTITY();
-            return;
+            return false;
         }
-        if (key == platform::kF5) break;
+        if (key == platform::kF5) return true;
         pencil = movePencil(pencil, key);
     }
+}
+
+}  // namespace
+
+void markBlock(Editor& ed, Pencil& pencil) {
+    const Pencil anchor = pencil;
+    if (!markUntilF5(ed, anchor, pencil)) return;
     const Extent block = spanning(anchor.row - kDesignTop, anchor.col, pencil.row - kDesignTop, pencil.col);
     std::vector<size_t> inside = entitiesInside(ed.state.aQueue, block);
     if (inside.empty()) {
@@ -190,7 +275,7 @@ void deleteEntity(Editor& ed, const Pencil& pencil) {
         ed.tools.note = kNothingUnder;
         return;
     }
-    if (!ed.INQUIRE("Delete this entity? (Y/N)", "Delete Entity")) return;
+    if (!ed.INQUIRE("Delete the " + describe(ed.state.aQueue.at(*hit)) + "? (Y/N)", "Delete Entity")) return;
     Grab grab(ed, {*hit});
     const std::string what = "deletion of " + describe(grab.first());
     grab.remove();

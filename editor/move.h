@@ -16,7 +16,7 @@ struct Pencil;
 
 // Entities taken out of the queue's order of things: moved as one by an
 // offset from where they were, shown highlighted, then dropped (one change
-// in the history), deleted, or put back.
+// in the history), copied, deleted, or put back.
 class Grab {
 public:
     Grab(Editor& ed, std::vector<size_t> positions);
@@ -24,9 +24,14 @@ public:
     // Moves the taken entities to `wanted` from where they were, as far as
     // the design area allows; gives the offset applied.
     Offset moveTo(Offset wanted);
-    // Puts the taken entities back and takes copies of them at the current
-    // offset, appended to the queue.
+    // F4: leaves the entities where they were taken from (or, when copies
+    // are carried already, the copies where they are now) and takes copies
+    // at the current offset, each right after the entity it copies; a copied
+    // Say/Get gets a name of its own. Nothing when the copies would lie on
+    // the last ones placed.
     void copy();
+    // Whether the carried copies lie on the entities they copy.
+    bool onPlaced() const { return copied_ && offset_ == placed_; }
     // Removes the taken entities.
     void remove();
     // Everything as it was when taken.
@@ -48,6 +53,7 @@ private:
     std::vector<size_t> positions_;
     std::vector<designio::Entity> originals_;
     Offset offset_;
+    Offset placed_;  // where the last copies (or the originals) lie
     bool copied_ = false;
 };
 
@@ -60,7 +66,8 @@ void markBlock(Editor& ed, Pencil& pencil);
 void deleteEntity(Editor& ed, const Pencil& pencil);
 
 // The rubber band of a block or a drag: a single frame from one screen cell
-// to the other, drawn over the design.
+// to the other, drawn over the design's empty cells; where an entity shows
+// on its edge (its text, line or frame), the entity stays readable.
 void drawBand(Editor& ed, const Pencil& from, const Pencil& to);
 
 // "3 entities", "1 entity".

@@ -9,6 +9,7 @@
 #include "editor/forms.h"
 #include "editor/mouse.h"
 #include "editor/saved_area.h"
+#include "editor/undo.h"
 #include "library/widgets.h"
 #include "platform/achoice.h"
 #include "platform/keys.h"
@@ -18,6 +19,7 @@ namespace editor {
 namespace {
 
 constexpr std::string_view kBrowserColour = "W+/B";
+constexpr std::string_view kBrowserHelp = "Enter: edit  Ins: insert  Del: delete  Esc: back to the design";
 
 }  // namespace
 
@@ -62,7 +64,9 @@ int USERQUEUE(Editor& ed, int nMode, int nItem, int nListRow) {
     }
     case platform::kMouseLeftDown: return browserPress(ed, nItem, nListRow);
     case platform::kDel:
-        if (!ed.INQUIRE("Do you want to delete the entity? (Y/N)", "Delete Entity")) return platform::kAcContinue;
+        if (!ed.INQUIRE("Do you want to delete the " + describe(ed.state.aQueue.at(size_t(nItem))) + "? (Y/N)",
+                        "Delete Entity"))
+            return platform::kAcContinue;
         ed.state.aQueue.remove(size_t(nItem));
         return platform::kAcAbort;
     default: return platform::kAcContinue;
@@ -71,6 +75,8 @@ int USERQUEUE(Editor& ed, int nMode, int nItem, int nListRow) {
 
 void QUEUE(Editor& ed) {
     SavedArea saved(ed, 6, 2, 25, 77);
+    WaitingFor waiting(ed, "Select Entity");
+    ed.PUSHMSG(kBrowserHelp);
     ed.screen().setcolor(kBrowserColour);
     ed.state.lShowQueue = true;
     while (ed.state.lShowQueue.value_or(false)) {
@@ -92,6 +98,7 @@ void QUEUE(Editor& ed) {
             ed.SHOWMSG("The entity queue is empty.", "Show Queue");
         }
     }
+    ed.POPMSG();
 }
 
 }  // namespace editor

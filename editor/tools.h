@@ -1,11 +1,13 @@
 // What the editor keeps beyond its module-level state: the undo history,
-// the mouse's recent clicks and the note shown on the status line; and the
+// the recovery file, the mouse's recent clicks and the note shown on the
+// status line; and the
 // keys and mouse actions the editor adds to its loop.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "editor/recovery.h"
 #include "editor/undo.h"
 
 namespace editor {
@@ -26,6 +28,7 @@ struct MouseState {
 
 struct Tools {
     History history;
+    Recovery recovery;
     MouseState mouse;
     std::string note;  // on the status line until the next key
 };

@@ -22,7 +22,8 @@ std::string quote(const std::string& s) {
     return out + "\"";
 }
 
-// The step as a script line; empty for keys, which have no single form.
+// The step as a script line; empty for keys and answers, whose key has no
+// single name.
 std::string line(const ScriptStep& s) {
     switch (s.kind) {
     case ScriptStep::Kind::Wait: {
@@ -37,14 +38,16 @@ std::string line(const ScriptStep& s) {
     }
     case ScriptStep::Kind::Shot: return "shot " + quote(s.file);
     case ScriptStep::Kind::Dump: return "dump " + quote(s.file);
-    case ScriptStep::Kind::Keys: break;
+    case ScriptStep::Kind::Stop: return "stop";
+    case ScriptStep::Kind::Keys:
+    case ScriptStep::Kind::Answer: break;
     }
     return {};
 }
 
 bool same(const ScriptStep& a, const ScriptStep& b) {
     return a.kind == b.kind && a.keys == b.keys && a.micros == b.micros && a.x == b.x && a.y == b.y &&
-           a.action == b.action && a.file == b.file;
+           a.action == b.action && a.file == b.file && a.question == b.question;
 }
 
 }  // namespace
@@ -70,6 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(s.x >= 0 && s.x <= 32767 && s.y >= 0 && s.y <= 32767);
             if (s.kind == ScriptStep::Kind::Keys) {
                 FUZZ_CHECK(!s.keys.empty() || size > 0);
+                continue;
+            }
+            if (s.kind == ScriptStep::Kind::Answer) {
+                FUZZ_CHECK(s.keys.size() == 1 && !s.question.empty());
                 continue;
             }
             host::KeyScript back = host::parseKeyScript(line(s), "again");

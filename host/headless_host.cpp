@@ -7,6 +7,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "host/cp437.h"
 #include "host/png_writer.h"
 #include "host/replace_file.h"
 
@@ -51,7 +52,7 @@ void HeadlessHost::runScript() {
         return;
     }
     for (;;) {
-        if (step_ >= script_.steps.size()) throw StopRun{0};
+        if (step_ >= script_.steps.size()) end();
         const ScriptStep& step = script_.steps[step_];
         switch (step.kind) {
             case ScriptStep::Kind::Keys:
@@ -87,8 +88,25 @@ void HeadlessHost::runScript() {
                 ++step_;
                 write(step);
                 break;
+            case ScriptStep::Kind::Answer:
+                ++step_;
+                if (!question_ || waiting_.find(step.question) == std::string::npos) break;
+                if (!input_) throw std::logic_error("headless host: no input attached");
+                if (!input_->keystroke(step.keys.front())) --step_;  // a full keyboard: offered again
+                return;
+            case ScriptStep::Kind::Stop:
+                throw StopRun{0};
         }
     }
+}
+
+void HeadlessHost::end() {
+    const bool meant = !script_.steps.empty() && (script_.steps.back().kind == ScriptStep::Kind::Shot ||
+                                                  script_.steps.back().kind == ScriptStep::Kind::Dump);
+    if (waiting_.empty() || meant) throw StopRun{0};
+    errors_ << "velksd: " << script_.name << ": ended while \"" << cp437ToUtf8(waiting_) << "\" was waiting"
+            << std::endl;
+    throw StopRun{kEndedWaiting};
 }
 
 void HeadlessHost::write(const ScriptStep& step) {

@@ -15,14 +15,23 @@
 //    stays held, with any others pressed before, until "release" lets go of
 //    all of them;
 //  - shot and dump render the frame and write it at once, then the next step
-//    runs in the same poll.
-// When the script is used up, the next empty poll throws StopRun{0}. A shot
-// or dump that cannot be written prints "velksd: cannot write FILE: reason"
-// on the error stream and throws StopRun{1}.
+//    runs in the same poll;
+//  - answer puts its key into the keyboard when the program waits on a
+//    question holding its text, and is passed over otherwise (in the same
+//    poll).
+// When the script is used up, the next empty poll throws StopRun{0}, unless
+// the program then waits on a question, message, form or menu (see
+// Host::waiting) and the last step was not stop, shot or dump: then it prints
+// "velksd: SCRIPT: ended while "WHAT" was waiting" and throws
+// StopRun{kEndedWaiting}. A shot or dump that cannot be written prints
+// "velksd: cannot write FILE: reason" on the error stream and throws
+// StopRun{1}.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
@@ -36,6 +45,8 @@ public:
     static constexpr uint64_t kStartMicros = 10ull * 3600 * 1'000'000;
     static constexpr uint64_t kPumpStepMicros = 50;
     static constexpr uint64_t kWaitStepMicros = 10'000;
+    // The exit status of a script that ended while something was waiting.
+    static constexpr int kEndedWaiting = 3;
 
     explicit HeadlessHost(KeyScript script);
     HeadlessHost(KeyScript script, std::ostream& errors);
@@ -47,6 +58,10 @@ public:
     void speaker(unsigned hz) override {
         tone_ = hz;
         if (hz) tones_.push_back(hz);
+    }
+    void waiting(std::string_view what, bool question) override {
+        waiting_ = what;
+        question_ = question;
     }
 
     // Virtual time since the run began, the tone the speaker plays now, and
@@ -61,6 +76,7 @@ public:
 private:
     void runScript();
     void write(const ScriptStep& step);
+    [[noreturn]] void end();
 
     KeyScript script_;
     std::ostream& errors_;
@@ -72,6 +88,8 @@ private:
     size_t step_ = 0;      // next step
     size_t key_ = 0;       // next keystroke of a Keys step
     unsigned buttons_ = 0;
+    std::string waiting_;   // what the program waits on, if anything
+    bool question_ = false;
     unsigned tone_ = 0;
     std::vector<unsigned> tones_;
 };

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -84,6 +85,15 @@ public:
 
     // Speaker: a square wave at hz, or silence for 0.
     virtual void speaker(unsigned hz) = 0;
+
+    // What the program waits for from here on: `what` names the question,
+    // message, form or menu that is open (code page 437), empty when none
+    // is (the program's own loop); `question` for a yes/no question. A key
+    // script uses it to answer questions and to say where it ended.
+    virtual void waiting(std::string_view what, bool question) {
+        (void)what;
+        (void)question;
+    }
 };
 
 // A host for unit tests: no display, no input, a clock that advances by a

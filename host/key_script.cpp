@@ -157,6 +157,24 @@ public:
                 else if (b == "release") s.action = MouseAction::Release;
                 else fail("unknown mouse button '" + b + "' (left, right, middle or release)");
             }
+        } else if (verb == "answer") {
+            arity(words, 3, 3);
+            if (!words[1].quoted || words[1].text.empty())
+                fail("answer: the question's text goes in double quotes");
+            auto word = keystrokeForName(words[2].text);
+            if (!word || words[2].quoted) fail("unknown key name '" + words[2].text + "'");
+            auto chars = decodeUtf8(words[1].text);
+            if (!chars) fail("answer: not valid UTF-8");
+            for (char32_t c : *chars) {
+                auto byte = unicodeToCp437(c);
+                if (!byte) fail("answer: a question cannot hold that character");
+                s.question += char(*byte);
+            }
+            s.kind = ScriptStep::Kind::Answer;
+            s.keys.push_back(*word);
+        } else if (verb == "stop") {
+            arity(words, 1, 1);
+            s.kind = ScriptStep::Kind::Stop;
         } else if (verb == "shot" || verb == "dump") {
             arity(words, 2, 2);
             if (words[1].text.empty()) fail(verb + ": missing file name");
@@ -188,7 +206,10 @@ KeyScript parseKeyScript(std::string_view text, const std::string& name) {
         if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
         LineParser parser(name, line);
         std::vector<Word> words = parser.split(row);
-        if (!words.empty()) script.steps.push_back(parser.step(words));
+        if (words.empty()) continue;
+        if (!script.steps.empty() && script.steps.back().kind == ScriptStep::Kind::Stop)
+            parser.fail("no step may follow stop");
+        script.steps.push_back(parser.step(words));
     }
     return script;
 }

@@ -18,6 +18,11 @@
 //                         release) or release every button
 //   shot FILE             save the screen as shown, as a PNG
 //   dump FILE             save the screen reader's text, UTF-8
+//   answer "TEXT" NAME    press key NAME only if the question open now
+//                         holds TEXT ("exists. Replace it?"); otherwise
+//                         go on to the next step
+//   stop                  the script means to end here, whatever is open;
+//                         no step may follow
 //
 // File names are taken as written, relative to the current directory.
 #pragma once
@@ -33,14 +38,15 @@ namespace host {
 enum class MouseAction { Move, PressLeft, PressRight, PressMiddle, Release };
 
 struct ScriptStep {
-    enum class Kind { Keys, Wait, Mouse, Shot, Dump };
+    enum class Kind { Keys, Wait, Mouse, Shot, Dump, Answer, Stop };
     Kind kind = Kind::Keys;
     int line = 0;
-    std::vector<uint16_t> keys;   // Keys: keystroke words in order (key N, text)
+    std::vector<uint16_t> keys;   // Keys: keystroke words in order (key N, text); Answer: the one key
     uint64_t micros = 0;          // Wait
     int x = 0, y = 0;             // Mouse
     MouseAction action = MouseAction::Move;
     std::string file;             // Shot, Dump
+    std::string question;         // Answer: text the open question holds
 };
 
 struct KeyScript {

@@ -25,9 +25,14 @@ protected:
 
 TEST(Batch, DefaultCodeName) {
     EXPECT_EQ(defaultCodeName("SCREEN.PRF"), "SCREEN.PRG");
-    EXPECT_EQ(defaultCodeName("screen"), "screen.PRG");
-    EXPECT_EQ(defaultCodeName("a.b.c"), "a.PRG");
-    EXPECT_EQ(defaultCodeName("../v1.0/screen.prf"), "../v1.0/screen.PRG");
+    // The case of the name given: its extension's, else its own.
+    EXPECT_EQ(defaultCodeName("screen"), "screen.prg");
+    EXPECT_EQ(defaultCodeName("Screen"), "Screen.PRG");
+    EXPECT_EQ(defaultCodeName("SCREEN.prf"), "SCREEN.prg");
+    EXPECT_EQ(defaultCodeName("a.b.c"), "a.prg");
+    EXPECT_EQ(defaultCodeName("../v1.0/screen.prf"), "../v1.0/screen.prg");
+    EXPECT_EQ(defaultDesignName("orders.prg"), "orders.prf");
+    EXPECT_EQ(defaultDesignName("ORDERS.PRG"), "ORDERS.PRF");
     EXPECT_EQ(defaultCodeName("C:\\V1.0\\SCREEN.PRF"), "C:\\V1.0\\SCREEN.PRG");
 }
 
@@ -38,7 +43,7 @@ TEST_F(BatchTest, GenerateTheWorkedExampleFromItsDesignFile) {
     EXPECT_EQ(generateCommand(dir_, "SCREEN.PRF", std::nullopt, messages), kExitDone);
     EXPECT_EQ(get("SCREEN.PRG"), test::kExampleCode);
     EXPECT_EQ(messages.str(),
-              "velksd: SCREEN.PRF: The file has been loaded\nvelksd: SCREEN.PRG: The code has been generated\n");
+              "velksd: SCREEN.PRG: The code has been generated\n");
 
     // The header file is read from the current directory; -o names the output.
     put("cab.txt", "* header\r\n");
@@ -57,7 +62,6 @@ TEST_F(BatchTest, FileErrorsNameTheFile) {
     messages.str("");
     EXPECT_EQ(generateCommand(dir_, "A.PRF", "NODIR/A.PRG", messages), kExitFileError);
     EXPECT_EQ(messages.str(),
-              "velksd: A.PRF: The file has been loaded\n"
               "velksd: NODIR/A.PRG: An error ocurred saving the file: no such directory\n");
 
     std::ostringstream out;
@@ -89,10 +93,10 @@ TEST_F(ImportCommandTest, WritesTheDesignAndReports) {
     put("screen.v1.prg", test::kExampleCode);
     std::ostringstream messages;
     EXPECT_EQ(importCommand(dir_, "screen.v1.prg", std::nullopt, std::nullopt, true, messages), kExitDone);
-    EXPECT_EQ(messages.str(), "velksd: screen.PRF: imported 9 entities, skipped 0 statements\n");
+    EXPECT_EQ(messages.str(), "velksd: screen.prf: imported 9 entities, skipped 0 statements\n");
     std::string expected;
     expected += designBytes(test::exampleDesign());
-    EXPECT_EQ(get("screen.PRF"), expected);
+    EXPECT_EQ(get("screen.prf"), expected);
 }
 
 TEST_F(ImportCommandTest, SkipsAreReportedAndStrictWritesNothing) {
@@ -113,7 +117,7 @@ TEST_F(ImportCommandTest, SkipsAreReportedAndStrictWritesNothing) {
               std::string::npos);
     messages.str("");
     EXPECT_EQ(importCommand(dir_, "A.PRG", "B.PRF", "a", false, messages), kExitDone);
-    EXPECT_NE(messages.str().find("velksd: B.PRF: imported 1 entities, skipped 2 statements, noted 1 changes\n"), std::string::npos)
+    EXPECT_NE(messages.str().find("velksd: B.PRF: imported 1 entity, skipped 2 statements, noted 1 change\n"), std::string::npos)
         << messages.str();
     EXPECT_EQ(get("B.PRF").size(), kRecordSize);
 }
@@ -152,7 +156,7 @@ TEST_F(ImportCommandTest, Utf8AndLfSources) {
     EXPECT_EQ(importCommand(dir_, "U.PRG", std::nullopt, std::nullopt, false, messages), kExitDone);
     EXPECT_EQ(messages.str(),
               "U.PRG:3: changed: U+2014 is not in code page 437; read as ?\n"
-              "velksd: U.PRF: imported 2 entities, skipped 0 statements, noted 1 changes\n");
+              "velksd: U.PRF: imported 2 entities, skipped 0 statements, noted 1 change\n");
     EntityQueue q;
     ASSERT_TRUE(readDesign(files(), "U.PRF", q));
     EXPECT_EQ(platform::alltrim(q.at(1).cText()), "\"Caf\x82\"");

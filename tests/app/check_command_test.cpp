@@ -156,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {sayGet(1, 1, "cX", "C", 10), say(1, 8, "\"x\""), kRead},
                   "T.PRF:2 Say 1,8: warning: drawn over the text of entity 1\n",
                   0},
+        BadDesign{"FieldPastTheRightEdge",
+                  {sayGet(1, 70, "cX", "C", 10), kRead},
+                  "T.PRF:1 Say/Get 1,70: warning: the field reaches column 82, past the right edge of the screen "
+                  "(79): the rest is not shown\n",
+                  0},
         BadDesign{"FieldsAfterTheLastRead",
                   {sayGet(1, 1, "cX", "C", 5), kRead, sayGet(2, 1, "cY", "C", 5)},
                   "T.PRF:3 Say/Get 2,1: warning: no Read after this field: it is shown but never edited\n",

@@ -64,6 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"run", "A.PRF", "-o", "x"}, "error: run: -o does not apply"},
         Case{{"--", "list"}, "|list|-|-|-|-|-"},
         Case{{"A.PRF", "list"}, "error: unexpected 'list'"},
+        Case{{"help"}, "help"},
+        Case{{"gen", "CUST.PRF"}, "error: unknown command 'gen'"},
+        Case{{"--recovery"}, "error: --recovery applies to the designer run headless (the window keeps one anyway)"},
+        Case{{"generate", "A.PRF", "--recovery"},
+             "error: generate: --recovery applies to the designer run headless (the window keeps one anyway)"},
         Case{{"generate", "--help"}, "help"},
         Case{{"--frobnicate"}, "error: unknown option '--frobnicate'"},
         Case{{"--headless"}, "error: --headless needs --script FILE"},
@@ -89,6 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         for (const auto& a : p.param.args) line += " " + (a == "--" ? std::string("EndOfOptions") : a);
         return test_support::paramName(line.empty() ? "NoArguments" : line);
     });
+
+TEST(CommandLine, RecoveryInAHeadlessDesigner) {
+    const CommandLine line = parseCommandLine({"--headless", "--script", "s.keys", "--recovery", "A.PRF"});
+    ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+    EXPECT_TRUE(line.options.recovery);
+    EXPECT_FALSE(parseCommandLine({"--headless", "--script", "s.keys"}).options.recovery);
+}
 
 TEST(CommandLine, ImportOptions) {
     const CommandLine line = parseCommandLine({"import", "OLD.PRG", "--function=Edit", "--strict", "-o", "NEW.PRF"});

@@ -114,7 +114,9 @@ TEST_F(DesignerProgram, RenderDrawsTheDesignIntoAPictureAndADump) {
     EXPECT_EQ(text[7], "  \u2551Code: CCCCCC" + std::string(15, ' ') + "\u2551");
 }
 
-// The ANSI text is the design area of the dump, in colour.
+// The ANSI text is the screen the generated code paints, in colour: the
+// design area of the dump, but an input field shows its empty value in the
+// field colours, as the READ shows it, not the editor's placeholder letters.
 TEST_F(DesignerProgram, RenderAnsiWritesTheDesignAreaInColour) {
     put("FORM.PRF", record("2 0 2 430", "W+/B") + record("6 1 3-1-1", "", "\"Hello\""));
     ASSERT_EQ(run("render FORM.PRF --ansi form.ans --dump form.txt"), 0) << get("stderr.txt");
@@ -134,6 +136,14 @@ TEST_F(DesignerProgram, RenderAnsiWritesTheDesignAreaInColour) {
         EXPECT_EQ(plain, dump[row + 4]) << "design row " << row;
     }
     EXPECT_NE(ansi[0].find("\x1b[97;44m\u2554"), std::string::npos) << ansi[0];  // W+/B frame corner
+
+    put("FIELD.PRF", record("7 3 3-1-1", "GR+/B", "\"Code:\"", "cCode", "C", 6) + record("8-1-1-1-1", ""));
+    ASSERT_EQ(run("render FIELD.PRF --ansi field.ans"), 0) << get("stderr.txt");
+    const std::vector<std::string> field = lines(get("field.ans"));
+    ASSERT_EQ(field.size(), 25u);
+    EXPECT_NE(field[3].find("\x1b[93;44mCode:"), std::string::npos) << field[3];
+    EXPECT_NE(field[3].find("\x1b[30;47m      \x1b["), std::string::npos) << field[3];
+    EXPECT_EQ(field[3].find("CCCCCC"), std::string::npos) << field[3];
 
     const std::string design = get("FORM.PRF");
     EXPECT_EQ(run("render FORM.PRF --ansi FORM.PRF"), 1);  // never over its own input

@@ -44,7 +44,7 @@ TEST_F(ManyScreens, FunctionNamesFromTheFlagTheSettingAndTheFiles) {
     EXPECT_TRUE(get("A.PRG").starts_with("FUNCTION CustEdit()\r\n"));
     put("velksd.ini", "[VELKSD]\r\nFUNCTIONNAME=FILE\r\n");
     ASSERT_EQ(generate({"custedit.prf"}, std::nullopt), kExitDone);
-    EXPECT_TRUE(get("custedit.PRG").starts_with("FUNCTION CUSTEDIT()\r\n"));
+    EXPECT_TRUE(get("custedit.prg").starts_with("FUNCTION CUSTEDIT()\r\n"));
     put("velksd.ini", "[VELKSD]\r\nFUNCTIONNAME=Screen1\r\n");
     ASSERT_EQ(generate({"A.PRF"}, "-"), kExitDone);
     EXPECT_TRUE(out_.str().starts_with("FUNCTION Screen1()\r\n")) << "-o - writes the code to standard output";

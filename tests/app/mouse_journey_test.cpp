@@ -2,10 +2,11 @@
 // dragged out, a Say clicked into place, dragged, copied with F4, a block
 // moved with F5, a deletion, three undos and a redo, then saved and
 // generated. The saved design and the code are exactly what the steps
-// leave; the README's key table is the help window's.
+// leave; the README's key table and the manual page are the help window's.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,31 @@ TEST_F(MouseJourney, TheReadmesKeyTableIsTheHelpWindows) {
     for (std::string row; std::getline(in, row);) {
         if (row.rfind("| editor", 0) == 0) {
             EXPECT_NE(helpRows.find(row + "\n"), std::string::npos) << "not in the help window: " << row;
+        }
+    }
+}
+
+TEST_F(MouseJourney, TheManualPageListsEveryKeyOfTheHelpWindow) {
+    const std::string man = read(source_ / "man" / "velksd.1");
+    for (const editor::HelpLine& line : editor::helpLines()) {
+        const std::string entry = ".B " + std::string(line.keys) + "\n" + std::string(line.what) + "\n";
+        EXPECT_NE(man.find(entry), std::string::npos) << "missing from the manual page: " << entry;
+    }
+}
+
+TEST_F(MouseJourney, EveryFileTheReadmeUsesIsInstalled) {
+    const std::string readme = read(source_ / "README.md");
+    const std::string cmake = read(source_ / "CMakeLists.txt");
+    for (const std::string folder : {"examples/", "docs/"}) {
+        for (size_t at = readme.find(folder); at != std::string::npos; at = readme.find(folder, at + 1)) {
+            size_t end = at + folder.size();
+            while (end < readme.size() && (std::isalnum(static_cast<unsigned char>(readme[end])) || readme[end] == '.' ||
+                                           readme[end] == '-' || readme[end] == '_'))
+                ++end;
+            const std::string file = readme.substr(at, end - at);
+            if (file.find('.') == std::string::npos) continue;  // the folder itself
+            EXPECT_TRUE(fs::exists(source_ / file)) << file;
+            EXPECT_NE(cmake.find(file), std::string::npos) << file << " is not installed";
         }
     }
 }

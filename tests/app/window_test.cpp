@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -76,6 +77,9 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool started() const { return pid_ > 0; }
+    void signal(int sig) const {
+        if (pid_ > 0 && !status_) ::kill(pid_, sig);
+    }
     // The exit status once the child ended within `limit`.
     std::optional<int> wait(std::chrono::milliseconds limit) {
         for (auto end = std::chrono::steady_clock::now() + limit; !status_;) {
@@ -298,6 +302,44 @@ TEST_F(WindowTest, AFormShowsItsCursorAndTheMouseDrawsAndMovesABox) {
     // Leaving: the exit question, then the question about the unsaved box.
     x("xdotool key --window " + window + " --delay 100 Escape y y");
     EXPECT_EQ(designer->wait(10s), std::optional<int>(0));
+}
+
+// Unsaved work outlives the process: a box drawn with keys reaches the
+// recovery file within seconds, so SIGKILL costs at most those seconds, and
+// SIGTERM writes it before the program ends.
+TEST_F(WindowTest, UnsavedWorkOutlivesAKilledProcess) {
+    const fs::path recovery = dir_ / ".noname.PRF.velksd-recovery";
+    for (int sig : {SIGKILL, SIGTERM}) {
+        fs::remove(recovery);
+        std::unique_ptr<Child> server, designer;
+        const std::string window = start(server, designer);
+        ASSERT_FALSE(window.empty()) << "no window appeared";
+        ASSERT_TRUE(shot(window, [](const Picture& p) { return pixel(p, 200, 320) == kBlue; })) << "no welcome box";
+        x("xdotool key --window " + window + " space");
+        ASSERT_TRUE(shot(window, [](const Picture& p) { return pixel(p, 200, 320) == kBlack; }));
+        // Enter, Double Box, its form at the pencil: Row 2 5, Column 2 9; Y.
+        x("xdotool key --window " + window + " --delay 80 Return Down Return Return Return 5 Return 9 Return Return y");
+        const auto corner = [](const Picture& p) {  // the box's bottom-right corner, design row 5, column 9
+            for (int y = 9 * 16; y < 10 * 16; ++y)
+                for (int xx = 9 * 8; xx < 10 * 8; ++xx)
+                    if (pixel(p, y, xx) == kGrey) return true;
+            return false;
+        };
+        ASSERT_TRUE(shot(window, corner)) << "no box";
+        if (sig == SIGKILL) {
+            for (int i = 0; i < 50 && !fs::exists(recovery); ++i) std::this_thread::sleep_for(200ms);
+            ASSERT_TRUE(fs::exists(recovery)) << "no recovery file within ten seconds";
+            designer->signal(SIGKILL);
+            designer->wait(5s);
+        } else {
+            designer->signal(SIGTERM);
+            EXPECT_EQ(designer->wait(10s), std::optional<int>(0));
+        }
+        ASSERT_TRUE(fs::exists(recovery)) << sig;
+        const test_support::ProgramResult listed =
+            test_support::runProgram(program_, dir_, "list .noname.PRF.velksd-recovery");
+        EXPECT_EQ(listed.out.rfind("Double Box       0   0   5   9", 0), 0u) << listed.out << listed.err;
+    }
 }
 
 }  // namespace

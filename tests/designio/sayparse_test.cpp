@@ -39,6 +39,28 @@ TEST(Lparse, TextsAndResults) {
     }
 }
 
+TEST(QuoteText, GivesBackTheTextThroughLparse) {
+    struct Case {
+        const char* text;
+        const char* quoted;
+    };
+    const Case cases[] = {
+        {"Customer", R"("Customer")"},
+        {R"(say "hi")", R"('say "hi"')"},
+        {R"(Tom's "big" day)", R"([Tom's "big" day])"},
+        {R"(a"b'c[d])", R"("a" + Chr(34) + "b'c[d]")"},
+        {"A+B", R"("A" + Chr(43) + "B")"},
+        {"+1 ", R"(Chr(43) + "1 ")"},
+    };
+    for (const Case& c : cases) {
+        const std::string quoted = quoteText(c.text);
+        EXPECT_EQ(quoted, c.quoted) << c.text;
+        std::string back;
+        EXPECT_TRUE(lparse(quoted, back)) << quoted;
+        EXPECT_EQ(back, std::string(c.text).find_first_not_of(' ') == std::string::npos ? "" : c.text) << quoted;
+    }
+}
+
 TEST(Lparse, TextNeverPassesTheLongestString) {
     std::string result;
     EXPECT_FALSE(lparse(R"(Space(65535) + Space(65535) + "x")", result));

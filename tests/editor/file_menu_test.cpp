@@ -291,6 +291,11 @@ TEST_F(FileMenu, FailuresSayWhy) {
                        [&](Editor& ed) { editor::FILEOPT(ed, c.item, c.name); });
         EXPECT_NE(question(rig, 1).find(c.message), std::string::npos) << question(rig, 1);
         EXPECT_EQ(rig.ed.state.aQueue.size(), 1u);
+        if (c.item == editor::kFileLoad) {
+            // A failed load leaves the design's name and the header as they were.
+            EXPECT_EQ(fileName(), "noname") << c.name;
+            EXPECT_EQ(after_.at(2), before_.at(2)) << c.name;
+        }
     }
     EXPECT_EQ(get("NOTES.TXT"), "not a design at all\r\n");
 }

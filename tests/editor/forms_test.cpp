@@ -13,6 +13,7 @@
 #include "editor_rig.h"
 #include "platform/screen.h"
 #include "platform/strings.h"
+#include "support/param_name.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -317,7 +318,8 @@ TEST_F(Forms, SayGetSize0IsRefusedForTextAndMemo) {
 }
 
 TEST_F(Forms, ATextThatIsNoStringShowsTheParsingErrorAndStoresNothing) {
-    Rig& rig = run("key Enter 2\ntext \"\\\"A\\\" + 1\"\nkey Enter 2\nkey y\nwait 11\nkey Enter\n", [&](Editor& ed) {
+    // N to the offer to quote it; the error; back in the form, Esc leaves.
+    Rig& rig = run("key Enter 2\ntext \"\\\"A\\\" + 1\"\nkey Enter 2\nkey n\nwait 11\nkey Enter\nkey Esc\n", [&](Editor& ed) {
         rig_->watchWaits();
         editor::ASKSAY(ed, 1, 2, "", "", -1);
     });
@@ -325,6 +327,59 @@ TEST_F(Forms, ATextThatIsNoStringShowsTheParsingErrorAndStoresNothing) {
     ASSERT_FALSE(rig.waits.empty());
     const std::string message = "An error ocurred with Text parsing. Text can not be placed";
     EXPECT_EQ(Rig::rowOf(rig.waits.front().screen, 21).substr(40 - message.size() / 2, message.size()), message);
+}
+
+// A Say text typed without quotes: the form offers it quoted; N keeps what
+// was typed and goes back to the Text field.
+struct QuoteCase {
+    const char* typed;
+    std::string answers;  // script steps after the form was left
+    const char* text;     // the Say's text stored; nullptr: nothing stored
+    const char* shown;    // what it shows
+};
+
+class SayTextQuoting : public Forms, public ::testing::WithParamInterface<QuoteCase> {};
+
+TEST_P(SayTextQuoting, OffersTheTextQuotedAndKeepsWhatWasTyped) {
+    const QuoteCase& c = GetParam();
+    std::string typed;
+    for (char ch : std::string(c.typed)) typed += ch == '"' || ch == '\\' ? std::string("\\") + ch : std::string(1, ch);
+    run("key Enter 2\ntext \"" + typed + "\"\nkey Ctrl+W\n" + c.answers, [&](Editor& ed) { editor::ASKSAY(ed, 1, 2, "", "", -1); });
+    if (!c.text) {
+        EXPECT_TRUE(queue().empty());
+        return;
+    }
+    ASSERT_EQ(queue().size(), 1u);
+    EXPECT_EQ(queue().at(1).cText(), c.text);
+    EXPECT_EQ(queue().at(1).cParsed(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SayTextQuoting,
+    ::testing::Values(QuoteCase{"Customer", "key y\nkey y\n", "\"Customer\"", "Customer"},
+                      QuoteCase{"Tom's \"big\" day", "key y\nkey y\n", "[Tom's \"big\" day]", "Tom's \"big\" day"},
+                      QuoteCase{"A+B", "key y\nkey y\n", "\"A\" + Chr(43) + \"B\"", "A+B"},
+                      // N: the error, then the Text field again with "Customer" kept; Ctrl+W asks again.
+                      QuoteCase{"Customer", "key n\nkey Enter\nkey Ctrl+W\nkey y\nkey y\n", "\"Customer\"", "Customer"},
+                      QuoteCase{"Customer", "key n\nkey Enter\nkey Esc\n", nullptr, nullptr}),
+    [](const auto& p) {
+        return test_support::paramName(std::string(p.param.typed) + " " + p.param.answers + std::to_string(p.index));
+    });
+
+TEST_F(Forms, AnEditedEntityIsNamedAndConfirmedUnchangedItStaysAsItWas) {
+    // A record as a file may hold it: blanks after the colour.
+    const Entity loaded = designio::makeSay(1, 2, "\"A\"", "A", "W+/B   ");
+    Rig& rig = run("key Ctrl+W\nwait 11\nkey y\n", [&](Editor& ed) {
+        ed.state.aQueue.append(loaded);
+        rig_->watchWaits();
+        editor::ASKSAY(ed, 1, 2, "\"A\"", "W+/B", 1);
+    });
+    ASSERT_EQ(queue().size(), 1u);
+    EXPECT_EQ(queue().at(1), loaded) << "the record is the one loaded, byte for byte";
+    ASSERT_FALSE(rig.waits.empty());
+    const std::string question = "Do you want to change the Say at 1,2? (Y/N)";
+    EXPECT_NE(Rig::rowOf(rig.waits.front().screen, 21).find(question), std::string::npos)
+        << Rig::rowOf(rig.waits.front().screen, 21);
 }
 
 TEST_F(Forms, ReadOnlyAsksAndAppendsAtTheEnd) {

@@ -32,11 +32,11 @@ class ToolKeys : public test_support::ScratchDirTest {
 protected:
     // The editor loop over a box and a Say with the pencil at design 0,0,
     // driven by `script` until it is used up.
-    Rig& loop(const std::string& script) {
+    Rig& loop(const std::string& script, const std::vector<Entity>& design = {kBox, kSay}) {
         rig_ = std::make_unique<Rig>(dir_, script);
         rig_->run([&] {
             rig_->start();
-            for (const Entity& e : {kBox, kSay}) rig_->ed.state.aQueue.append(e);
+            for (const Entity& e : design) rig_->ed.state.aQueue.append(e);
             rig_->ed.DRAWENTITY();
             rig_->ed.PUSHMSG(editor::kReadyMessage);
             editor::Pencil pencil;
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"F3 then Esc puts back", "key F3\nkey Right 2\nkey Esc\n", {kBox, kSay}},
                       KeysCase{"F4 copies", "key F4\nkey Right 2\nkey Down\nkey Enter\n", {kBox, kSay, kSayMoved}},
                       KeysCase{"F3 stops at the edge", "key F3\nkey End\nkey PgDn\nkey Enter\n",
-                               {kBox, designio::makeSay(24, 79, "\"Name:\"", "Name:", "")}},
+                               {kBox, designio::makeSay(24, 75, "\"Name:\"", "Name:", "")}},
                       KeysCase{"Del and Y deletes the Say", "key Del\nkey y\n", {kBox}},
                       KeysCase{"Del and N keeps it", "key Del\nkey n\n", {kBox, kSay}},
                       KeysCase{"F3 on an empty cell does nothing", "key Right 20\nkey F3\nkey Right\nkey Enter\n", {kBox, kSay}},
@@ -97,6 +97,63 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"undo with nothing done", "key Ctrl+Z\nkey Ctrl+Y\n", {kBox, kSay}}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
+// A Say/Get at design 4,8 ("Phone:" and a field of 10: columns 8 to 24)
+// named `var`, or moved to `row`, `col`.
+Entity field(const std::string& var, int row = 4, int col = 8) {
+    return designio::makeSayGet(row, col, "\"Phone:\"", "Phone:", "", var, "C", "", "", "", 10);
+}
+
+// The queue as kind, start and name: what copies and moves must get right.
+std::vector<std::string> model(const std::vector<Entity>& queue) {
+    std::vector<std::string> out;
+    for (const Entity& e : queue)
+        out.push_back(std::string(designio::kindName(e.nKind)) + " " + std::to_string(e.nY1) + "," +
+                      std::to_string(e.nX1) + " " + std::string(e.cVar().substr(0, e.cVar().find(' '))));
+    return out;
+}
+
+struct CopyCase {
+    const char* name;
+    std::vector<Entity> before;
+    std::string script;  // the pencil starts on the Say/Get's first letter
+    std::vector<Entity> after;
+};
+
+class CopiesAndMoves : public ToolKeys, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopiesAndMoves, KeepTheQueueInOrderNamedAndOnTheScreen) {
+    loop("key Down 4\nkey Right 8\n" + GetParam().script, GetParam().before);
+    EXPECT_EQ(model(queue()), model(GetParam().after));
+}
+
+const Entity kRead = designio::makeRead();
+const Entity kSayBelow = designio::makeSay(12, 8, "\"Name:\"", "Name:", "");
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, CopiesAndMoves,
+    ::testing::Values(
+        CopyCase{"F4 copy goes after its original before the Read with a name of its own",
+                 {field("cPhone"), kRead, kSayBelow}, "key F4\nkey Down 2\nkey Enter\n",
+                 {field("cPhone"), field("cPhone2", 6), kRead, kSayBelow}},
+        CopyCase{"F4 again while carrying places each copy where it is",
+                 {field("cPhone"), kRead}, "key F4\nkey Down 2\nkey F4\nkey Down 2\nkey Enter\n",
+                 {field("cPhone"), field("cPhone2", 6), field("cPhone3", 8), kRead}},
+        CopyCase{"F4 dropped on its original places nothing", {field("cPhone"), kRead}, "key F4\nkey F4\nkey Enter\n",
+                 {field("cPhone"), kRead}},
+        CopyCase{"block copied then moved and copied again never lands on the original",
+                 {field("cPhone"), kRead}, "key F5\nkey Right 20\nkey F5\nkey F4\nkey Down 5\nkey F4\nkey Enter\n",
+                 {field("cPhone"), field("cPhone2", 9), kRead}},
+        CopyCase{"a name of 10 characters or more is cut for its number",
+                 {field("cCustomerName"), field("cCustomer2", 10)}, "key F4\nkey Down 2\nkey Enter\n",
+                 {field("cCustomerName"), field("cCustomer3", 6), field("cCustomer2", 10)}},
+        CopyCase{"a field of a work area keeps its name", {field("CUST->PHONE")}, "key F4\nkey Down 2\nkey Enter\n",
+                 {field("CUST->PHONE"), field("CUST->PHONE", 6)}},
+        CopyCase{"F3 and End keep the field on the screen", {field("cPhone")}, "key F3\nkey End\nkey Enter\n",
+                 {field("cPhone", 4, 63)}},
+        CopyCase{"a drag keeps the field on the screen", {field("cPhone")},
+                 mouse(4, 8, "left") + mouse(4, 79) + mouse(4, 79, "release"), {field("cPhone", 4, 63)}}),
+    [](const auto& p) { return test_support::paramName(p.param.name); });
+
 TEST_F(ToolKeys, TheStatusLineNamesTheEntityUnderThePencilAndWhatWasUndone) {
     loop("key Down 4\nkey Right 8\n" + dump("on.txt") + "key Right 10\n" + dump("off.txt") +
          "key Left 10\nkey F3\nkey Down\nkey Enter\nkey Ctrl+Z\n" + dump("undone.txt") + "key Ctrl+Y\n" + dump("redone.txt") +
@@ -106,6 +163,15 @@ TEST_F(ToolKeys, TheStatusLineNamesTheEntityUnderThePencilAndWhatWasUndone) {
     EXPECT_EQ(row("undone.txt", 29).substr(34, 26), "Undone: move of Say at 4,8");
     EXPECT_EQ(row("redone.txt", 29).substr(34, 26), "Redone: move of Say at 4,8");
     EXPECT_EQ(row("box.txt", 29).substr(34, 23), "Double Box 2,5 to 10,60");
+}
+
+TEST_F(ToolKeys, TheMarkingRectanglePassesUnderTheEntitiesOnItsEdges) {
+    // From the Say's first letter (design 4,8) to 6,18: the text stays whole
+    // on the top edge, the band shows on the cells no entity takes.
+    loop("key Down 4\nkey Right 8\nkey F5\nkey Down 2\nkey Right 10\n" + dump("band.txt") + "key Esc\n");
+    EXPECT_EQ(row("band.txt", 8).substr(5).rfind("\u2551  Name:\u2500\u2500\u2500\u2500\u2500\u2510", 0), 0u)
+        << row("band.txt", 8);
+    EXPECT_EQ(row("band.txt", 9).substr(5).rfind("\u2551  \u2502         \u2502", 0), 0u) << row("band.txt", 9);
 }
 
 TEST_F(ToolKeys, F1ListsEveryKeyAndEscPutsTheScreenBack) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "fake_pc.h"
+#include "support/param_name.h"
 
 namespace host {
 namespace {
@@ -88,6 +89,67 @@ TEST(HeadlessHostTest, MouseButtonsStayHeldUntilRelease) {
     EXPECT_EQ(pc.mice, std::vector<E>({E{5, 6, 0}, E{7, 8, kMouseLeft}, E{9, 10, kMouseLeft | kMouseRight},
                                        E{11, 12, kMouseLeft | kMouseRight}, E{13, 14, 0}}));
 }
+
+// A program that asks: '?' opens a question, 'm' a message, and Y, N or
+// Enter closes whichever is open.
+ProgramRun driveAsking(HeadlessHost& host, FakePc& pc) {
+    ProgramRun run;
+    host.attach(&pc, &pc);
+    try {
+        for (;;) {
+            if (pc.keys.empty()) {
+                host.pump(Poll::KeyboardEmpty);
+                continue;
+            }
+            host.pump(Poll::KeyboardKey);
+            const uint16_t key = pc.keys.front();
+            pc.keys.pop_front();
+            run.keys.push_back(key);
+            const char c = char(key & 0xFF);
+            if (c == '?') host.waiting("NEW.PRF exists. Replace it? (Y/N)", true);
+            else if (c == 'm') host.waiting("The file has been saved", false);
+            else if (c == 'y' || c == 'n' || c == '\r') host.waiting("", false);
+        }
+    } catch (const StopRun& stop) {
+        run.status = stop.status;
+    }
+    return run;
+}
+
+struct ScriptEnd {
+    const char* script;
+    const char* typed;   // the characters the program got
+    int status;
+    const char* error;   // on the error stream
+};
+
+class ScriptEndTest : public ::testing::TestWithParam<ScriptEnd> {};
+
+TEST_P(ScriptEndTest, AnswersOnlyOpenQuestionsAndSaysWhatWaitsAtTheEnd) {
+    std::ostringstream errors;
+    HeadlessHost host(parseKeyScript(GetParam().script, "s.keys"), errors);
+    FakePc pc;
+    const ProgramRun run = driveAsking(host, pc);
+    std::string typed;
+    for (uint16_t key : run.keys) typed += char(key & 0xFF);
+    EXPECT_EQ(typed, GetParam().typed);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(errors.str(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ScriptEndTest,
+    ::testing::Values(
+        ScriptEnd{"text \"a\"\nanswer \"Replace it?\" y\ntext \"b\"\n", "ab", 0, ""},
+        ScriptEnd{"text \"?\"\nanswer \"Replace it?\" y\ntext \"b\"\n", "?yb", 0, ""},
+        ScriptEnd{"text \"?\"\nanswer \"Load it?\" y\n", "?", HeadlessHost::kEndedWaiting,
+                  "velksd: s.keys: ended while \"NEW.PRF exists. Replace it? (Y/N)\" was waiting\n"},
+        ScriptEnd{"text \"m\"\nanswer \"has been saved\" y\n", "m", HeadlessHost::kEndedWaiting,
+                  "velksd: s.keys: ended while \"The file has been saved\" was waiting\n"},
+        ScriptEnd{"text \"m\"\nkey Enter\n", "m\r", 0, ""},
+        ScriptEnd{"text \"m\"\nstop\n", "m", 0, ""},
+        ScriptEnd{"stop\n", "", 0, ""}),
+    [](const auto& p) { return test_support::paramName(p.param.script); });
 
 class HeadlessFilesTest : public ::testing::Test {
 protected:

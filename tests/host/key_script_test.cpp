@@ -96,6 +96,17 @@ TEST(KeyScriptTest, ParsesEveryStep) {
     EXPECT_EQ(s[9].line, 12);
 }
 
+TEST(KeyScriptTest, ParsesAnswerAndStop) {
+    const KeyScript script = parseKeyScript(
+        "answer \"exists. Replace it?\" y\nanswer \"\xC3\xA9t\xC3\xA9\" Enter\nstop\n", "s.txt");
+    ASSERT_EQ(script.steps.size(), 3u);
+    EXPECT_EQ(script.steps[0].kind, Kind::Answer);
+    EXPECT_EQ(script.steps[0].question, "exists. Replace it?");
+    EXPECT_EQ(script.steps[0].keys, std::vector<uint16_t>({0x1579}));
+    EXPECT_EQ(script.steps[1].question, "\x82t\x82");  // code page 437, as the screen holds it
+    EXPECT_EQ(script.steps[2].kind, Kind::Stop);
+}
+
 struct BadScript {
     const char* text;
     const char* message;  // expected what(), file and line included
@@ -136,7 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"mouse 10 -2\n", "s.txt:1: bad y '-2'"},
         BadScript{"mouse 10 20 double\n", "s.txt:1: unknown mouse button 'double' (left, right, middle or release)"},
         BadScript{"shot\n", "s.txt:1: shot: missing argument"},
-        BadScript{"dump a.txt b.txt\n", "s.txt:1: dump: unexpected 'b.txt'"}),
+        BadScript{"dump a.txt b.txt\n", "s.txt:1: dump: unexpected 'b.txt'"},
+        BadScript{"answer y\n", "s.txt:1: answer: missing argument"},
+        BadScript{"answer Replace y\n", "s.txt:1: answer: the question's text goes in double quotes"},
+        BadScript{"answer \"Replace\" Yes\n", "s.txt:1: unknown key name 'Yes'"},
+        BadScript{"stop now\n", "s.txt:1: stop: unexpected 'now'"},
+        BadScript{"stop\n\nkey Enter\n", "s.txt:3: no step may follow stop"}),
     [](const auto& p) {
         // The script's text, with bytes that are not plain ASCII shown by their code.
         std::string shown;
