@@ -390,7 +390,8 @@ Value fieldValue(const std::string& text, const Picture& picture, const std::str
             }
         }
         Number n = valNumber(digits);
-        return Value(negative ? -n.value : n.value, decimals);
+        // The number keeps the width it had before the edit.
+        return Value(Number{negative ? -n.value : n.value, decimals, original.numeric().width});
     }
     case 'L': {
         for (size_t i = 0; i < text.size() && i < mask.size(); ++i)
