@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "platform/strings.h"
@@ -33,8 +32,10 @@ bool contains(std::string_view set, char c) { return set.find(c) != std::string_
 // else a blank), in the first column ",", else what stands left of it; any
 // other "," and every other character is a literal. `europeanMarks` (@E)
 // shows points as "," and separators as ".". Without `withSign` a negative
-// number shows its digits only (its sign is told another way).
-std::string formatNumber(double n, const std::string& mask, bool withSign = true, bool europeanMarks = false) {
+// number shows its digits only (its sign is told another way). A number that
+// does not fit shows stars in every digit position (`overflowed`).
+std::string formatNumber(double n, const std::string& mask, bool withSign = true, bool europeanMarks = false,
+                         bool* overflowed = nullptr) {
     const size_t point = mask.find('.');
     const size_t end = point == std::string::npos ? mask.size() : point;
     size_t whole = 0, decimals = 0;
@@ -45,6 +46,7 @@ std::string formatNumber(double n, const std::string& mask, bool withSign = true
     const size_t lastPosition = mask.find_last_of(kNumberPositions);
     auto isSeparator = [&](size_t i) { return mask[i] == ',' && lastPosition != std::string::npos && i < lastPosition; };
     auto overflow = [&] {
+        if (overflowed) *overflowed = true;
         std::string out = mask;
         for (size_t i = 0; i < mask.size(); ++i) {
             if (contains(kNumberPositions, mask[i]) || isSeparator(i)) out[i] = '*';
@@ -143,14 +145,15 @@ std::string dtocEuropean(Date d) {
 // @( and @) around a negative number shown without its sign. @( puts "(" in
 // the first column; @) on the last of the blanks that follow the first
 // column, or like @( when none follows it. "(" goes in front instead when the
-// column holds a digit of the number (`numberColumn`).
-std::string parenthesized(std::string out, bool digitsOnly, const std::function<bool(size_t)>& numberColumn) {
+// first column holds a digit of the number or a star of one that did not fit
+// (`firstIsNumber`).
+std::string parenthesized(std::string out, bool digitsOnly, bool firstIsNumber) {
     size_t at = 0;
     if (digitsOnly && out.size() > 1 && out[1] == ' ') {
         at = 1;
         while (at + 1 < out.size() && out[at + 1] == ' ') ++at;
     }
-    if (out.empty() || (at == 0 && isDigit(out.front()) && numberColumn(0))) out.insert(0, 1, '(');
+    if (out.empty() || (at == 0 && firstIsNumber)) out.insert(0, 1, '(');
     else out[at] = '(';
     return out + ')';
 }
@@ -164,9 +167,10 @@ std::string transformNumber(const Value& value, const Picture& picture) {
     const bool signless = parens || (negative && picture.has('X'));
     const bool templated = anyEditable('N', mask);
     std::string out;
+    bool overflowed = false;
     if (templated) {
         if (picture.has('Z') && n == 0) out = std::string(mask.size(), ' ');
-        else out = formatNumber(n, mask, !signless, picture.has('E'));
+        else out = formatNumber(n, mask, !signless, picture.has('E'), &overflowed);
     } else {
         Number shown = value.numeric();
         if (signless) {
@@ -174,13 +178,15 @@ std::string transformNumber(const Value& value, const Picture& picture) {
             shown.value = std::fabs(n);
         }
         out = str(shown);
+        overflowed = !out.empty() && out.front() == '*';
         if (picture.has('Z') && n == 0) out = std::string(out.size(), ' ');
         if (picture.has('E'))
             for (char& c : out) c = c == '.' ? ',' : c == ',' ? '.' : c;
     }
     if (parens) {
-        auto numberColumn = [&](size_t i) { return !templated || (i < mask.size() && contains(kNumberPositions, mask[i])); };
-        out = parenthesized(out, !picture.has('('), numberColumn);
+        const bool numberColumn = !templated || (!mask.empty() && contains(kNumberPositions, mask.front()));
+        const bool firstIsNumber = !out.empty() && numberColumn && (isDigit(out.front()) || overflowed);
+        out = parenthesized(out, !picture.has('('), firstIsNumber);
     }
     if (picture.has('C') && n > 0) out += " CR";
     if (picture.has('X') && negative) out += " DB";
