@@ -30,17 +30,17 @@ void dropTrailingZeros(Decimal& d) {
     if (d.digits.empty()) d.point = 0;
 }
 
-// The digits a number is rounded from: the double raised by 2^-52 of itself
+// The digits a number is rounded from, those past the sixteenth kept only to
+// decide the rounding. With `raised`, the double raised by 2^-52 of itself
 // (one or two units in its last place), so that a value stored just below a
 // half rounds as the decimal it was written as (9.995 to 10.00), while one
-// clearly below it does not. Digits well past the sixteenth are kept only to
-// decide the rounding.
-Decimal decimalOf(double a) {
+// clearly below it does not.
+Decimal decimalOf(double a, bool raised) {
     Decimal d;
     if (!(a > 0)) return d;
-    const long double raised = static_cast<long double>(a) * (1.0L + 0x1p-52L);
+    const long double value = static_cast<long double>(a) * (raised ? 1.0L + 0x1p-52L : 1.0L);
     char buffer[64];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.24Le", raised);  // d.ddd...de+xx
+    const int length = std::snprintf(buffer, sizeof buffer, "%.24Le", value);  // d.ddd...de+xx
     const std::string_view s(buffer, size_t(std::clamp(length, 0, int(sizeof buffer) - 1)));
     const size_t e = s.find('e');
     if (e == std::string_view::npos || e < 2) return d;
@@ -77,9 +77,10 @@ void roundAt(Decimal& d, int decimals) {
 
 std::string fixedDecimal(double n, int decimals) {
     if (!std::isfinite(n)) return {};
-    Decimal d = decimalOf(std::fabs(n));
     // Rounded once, at the decimals asked for or at the sixteenth significant
-    // digit, whichever comes first.
+    // digit, whichever comes first; the sixteenth from the double as it is.
+    Decimal d = decimalOf(std::fabs(n), false);
+    if (long(d.point) + decimals < kSignificantDigits) d = decimalOf(std::fabs(n), true);
     roundAt(d, int(std::min<long>(decimals, long(kSignificantDigits) - d.point)));
     const long size = long(d.digits.size());
     auto digit = [&](long i) { return i >= 0 && i < size ? d.digits[size_t(i)] : '0'; };

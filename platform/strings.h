@@ -27,9 +27,10 @@ std::string str(const Number& n, std::optional<int> width = std::nullopt, std::o
 // `n` as text with `decimals` digits after the point, rounded once, halfway
 // away from zero, as the language rounds: at the decimals asked for or at the
 // sixteenth significant digit, whichever comes first (the places past it are
-// zeros), from the double raised by 2^-52 of itself, so that a value stored a
-// unit or two of its last place below a half rounds up as the decimal written
-// (1.005 and 9.995 to two places are "1.01" and "10.00"). A "-" leads a
+// zeros). Before the sixteenth digit it rounds the double raised by 2^-52 of
+// itself, so that a value stored a unit or two of its last place below a
+// half rounds up as the decimal written (1.005 and 9.995 to two places are
+// "1.01" and "10.00"). A "-" leads a
 // negative result that is not zero; a negative count of decimals rounds to
 // tens, hundreds... and shows no point. Infinite and NaN values give "".
 std::string fixedDecimal(double n, int decimals);
