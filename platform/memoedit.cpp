@@ -221,7 +221,7 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
             memo.col_ = memo.endCol();
             // Read-only, the window scrolls to put the row's last character
             // at its right edge.
-            if (!edit && memo.col_ - leftCol >= width) leftCol = memo.col_ - width;
+            if (!edit && memo.col_ - leftCol >= width) leftCol = std::max(memo.row().length - width, 0);
             break;
         case kLeft:
             if (memo.col_ > 0) {

@@ -86,6 +86,7 @@ TEST(Memoedit, KeysMoveTheCursorAndTheView) {
     const std::string lines = numberedLines(50);
     const std::string words = "alpha beta gamma delta";
     const std::string wide = "0123456789012345678901234567890\r\nab";
+    const std::string long2 = "aaaa bbbb cccc ddd eeee ffff gggg hhhh\r\n";  // two rows of line length 20
     const Case cases[] = {
         {"read-only Down scrolls from the first key", lines, false, {}, Keys(6, kDown), lines, "line 7    ", 4, 0},
         {"read-only Up goes to the top row, then scrolls", lines, false, {}, {kDown, kDown, kUp}, lines, "line 2    ", 0, 0},
@@ -96,6 +97,8 @@ TEST(Memoedit, KeysMoveTheCursorAndTheView) {
         {"editing, wraps come back as soft line ends", words, true, 12, {}, "alpha beta \x8D\ngamma delta", "alpha beta",
          0, 0},
         {"editing, End then Down keeps the sideways scroll", wide, true, 40, {kEnd, kDown}, wide, "234567890 ", 1, 9},
+        {"read-only End then Down keeps the sideways scroll", long2 + numberedLines(9), false, 20, {kEnd, kDown},
+         "aaaa bbbb cccc ddd \x8D\neeee ffff gggg hhhh\r\n" + numberedLines(9), " gggg hhhh", 4, 9},
         {"editing, typing past a row's end pads", "ab", true, {}, {kRight, kRight, kRight, "c"}, "ab c", "ab c      ", 0, 4},
     };
     for (const Case& c : cases) {
