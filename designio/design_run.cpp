@@ -24,7 +24,7 @@ std::string where(const Statement& s, const Program& program) {
 std::string shown(const Value& v) {
     switch (v.type()) {
     case Value::Type::String: return v.string();
-    case Value::Type::Number: return platform::str(platform::Number{v.number(), v.decimals()});
+    case Value::Type::Number: return platform::str(v.numeric());  // with its own width
     case Value::Type::Date: return platform::dtoc(v.date());
     case Value::Type::Logical: return v.logical() ? "T" : "F";
     case Value::Type::Nil: return "NIL";
@@ -145,8 +145,16 @@ std::string clipperLiteral(const Value& value) {
     case Value::Type::Nil: return "NIL";
     case Value::Type::Logical: return value.logical() ? ".T." : ".F.";
     case Value::Type::Date: return "CTOD(\"" + platform::dtoc(value.date()) + "\")";
-    case Value::Type::Number:
-        return platform::ltrim(platform::str(platform::Number{value.number(), value.decimals()}));
+    case Value::Type::Number: {
+        // Its own width, or the default one when the digits do not fit it.
+        platform::Number n = value.numeric();
+        std::string text = platform::str(n);
+        if (text.find('*') != std::string::npos) {
+            n.width = 0;
+            text = platform::str(n);
+        }
+        return platform::ltrim(text);
+    }
     case Value::Type::Array: {
         std::string text = "{";
         for (size_t i = 0; i < value.array().size(); ++i)

@@ -12,8 +12,9 @@
 //
 // Numbers carry their width as the language's do (Number): a literal of ten
 // digits or more before the point is as wide as written (one more without
-// decimals), VAL gives the width of its text, ABS and INT keep the width,
-// and every other result takes the default width. Sums and differences keep
+// decimals), VAL gives the width of its text, INT keeps the width and ABS
+// that of a whole number at or above zero, and every other result takes the
+// default width. Sums and differences keep
 // the larger count of decimals, products the sum of both; a quotient has
 // two decimals (SET DECIMALS), unless two whole numbers divide evenly.
 // Functions given an argument of the wrong type fail, except where the

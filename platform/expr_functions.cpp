@@ -167,8 +167,10 @@ Value fnStrZero(const Args& a, const ExprContext& c) {
     }
     return Value(s);
 }
+// The code's low byte; a multiple of 256 other than 0 gives "".
 Value fnChr(const Args& a, const ExprContext&) {
     long n = toLong(needNumber(a, 0, "CHR"));
+    if (n != 0 && n % 256 == 0) return Value(std::string());
     return Value(std::string(1, char(uint8_t(((n % 256) + 256) % 256))));
 }
 Value fnAsc(const Args& a, const ExprContext&) {
@@ -222,16 +224,18 @@ Value fnEmpty(const Args& a, const ExprContext&) {
     }
     return Value(true);
 }
-// INT and ABS keep the number's width.
+// INT keeps the number's width.
 Value fnInt(const Args& a, const ExprContext&) {
     const double n = std::trunc(needNumber(a, 0, "INT"));
     return Value(Number{n == 0 ? 0.0 : n, 0, a[0].numeric().width});
 }
+// ABS gives a whole number at or above zero as it is; any other number
+// becomes a new one, of the default width, with its decimals.
 Value fnAbs(const Args& a, const ExprContext&) {
     Number n = a[0].numeric();
     needNumber(a, 0, "ABS");
-    n.value = std::fabs(n.value);
-    return Value(n);
+    if (n.decimals == 0 && n.value >= 0) return Value(n);
+    return Value(Number{std::fabs(n.value), n.decimals, 0});
 }
 Value fnRound(const Args& a, const ExprContext&) {
     double n = needNumber(a, 0, "ROUND");

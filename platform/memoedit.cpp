@@ -39,6 +39,7 @@ public:
             if (c == '\n') {
                 lines_.push_back(std::move(line));
                 line.clear();
+                ends_.push_back(i > 0 && text[i - 1] == '\r' ? "\r\n" : "\n");
             } else {
                 line += c;
             }
@@ -47,13 +48,14 @@ public:
         rewrap();
     }
 
-    // The text with hard line ends, and soft line ends where rows wrap.
-    std::string text() const {
+    // The text with hard line ends, and soft line ends where rows wrap. The
+    // hard ends are CR LF, or with `asRead` those the text came with.
+    std::string text(bool asRead) const {
         std::string out;
         for (const Row& r : rows_) {
             out += lines_[size_t(r.line)].substr(size_t(r.start), size_t(r.length));
             if (!r.lastOfLine) (out += kSoftReturn) += '\n';
-            else if (r.line + 1 < int(lines_.size())) out += "\r\n";
+            else if (r.line + 1 < int(lines_.size())) out += asRead && size_t(r.line) < ends_.size() ? ends_[size_t(r.line)] : "\r\n";
         }
         return out;
     }
@@ -112,6 +114,7 @@ public:
     int endCol() const { return std::min(row().length, wrap_ - 1); }
 
     std::vector<std::string> lines_;
+    std::vector<std::string> ends_;  // each line's end as read
     std::vector<Row> rows_;
     int wrap_;
     bool fullRowsWrap_;
@@ -150,8 +153,10 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
         const int row = memo.row_, col = memo.col_;
         if (row < topRow) topRow = row;
         if (row >= topRow + height) topRow = row - height + 1;
+        // Read-only, a cursor just past the window's edge (after End) shows
+        // on its last column without scrolling further.
         if (col < leftCol) leftCol = col;
-        if (col >= leftCol + width) leftCol = col - width + 1;
+        if (col - leftCol >= width + (edit ? 0 : 1)) leftCol = col - width + (edit ? 1 : 0);
         const CellColours colours = screen.colour(kColourStandard);
         for (int r = 0; r < height; ++r) {
             std::string part;
@@ -166,7 +171,7 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
             part.resize(size_t(width), ' ');
             screen.write(top + r, left, part, colours);
         }
-        screen.devpos(top + row - topRow, left + col - leftCol);
+        screen.devpos(top + row - topRow, left + std::min(col - leftCol, width - 1));
     };
     // The cursor to `offset` of the current line after changing it.
     auto changedTo = [&](int line, int offset) {
@@ -182,7 +187,7 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
         case kEsc:
             if (edit && changed && settings.scoreboard() && !abortEdit(rt)) break;
             return std::string(text);
-        case kCtrlW: return edit ? memo.text() : std::string(text);
+        case kCtrlW: return memo.text(!edit);
         case kUp:
             // Read-only the text scrolls from the first key: the cursor goes
             // to the window's top row, then one row further.
@@ -212,7 +217,12 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
             memo.col_ = memo.endCol();
             break;
         case kHome: memo.col_ = 0; break;
-        case kEnd: memo.col_ = memo.endCol(); break;
+        case kEnd:
+            memo.col_ = memo.endCol();
+            // Read-only, the window scrolls to put the row's last character
+            // at its right edge.
+            if (!edit && memo.col_ - leftCol >= width) leftCol = std::max(memo.row().length - width, 0);
+            break;
         case kLeft:
             if (memo.col_ > 0) {
                 --memo.col_;
@@ -225,6 +235,7 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
             // To the window's edge, then the window scrolls sideways; the
             // cursor stops at the line length.
             if (memo.col_ + 1 < memo.wrap_) ++memo.col_;
+            if (memo.col_ - leftCol >= width) leftCol = memo.col_ - width + 1;
             break;
         case kCtrlLeft: {
             const std::string& s = memo.line();

@@ -8,14 +8,16 @@
 // column on Up and Down, also past the end of a row. Read-only, Down goes to
 // the window's bottom row and one further, so the text scrolls from the
 // first key (Up likewise from the top row). Right moves to the window's
-// edge, then scrolls the window sideways, up to the line length.
+// edge, then scrolls the window sideways, up to the line length. Read-only,
+// End scrolls the window sideways only until the row's last character is
+// at its right edge, the cursor shown there.
 // Editing, when on: typed characters (insert mode with Ins), Enter splits
 // the line, Backspace, Del, Ctrl+T (word), Ctrl+Y (line), Tab (blanks to the
-// next tab stop). Ctrl+W ends and returns the edited text, with a soft line
-// end (bytes 141 and 10) at every wrap; Esc ends and returns the text
+// next tab stop). Ctrl+W ends and returns the text, with a soft line end
+// (bytes 141 and 10) at every wrap: edited, its lines ending in CR LF;
+// read-only, its line ends as they were. Esc ends and returns the text
 // unchanged, after changes and with the score board on only when the
-// question "Abort Edit? (Y/N)" is answered Y. With editing off the text
-// always comes back unchanged.
+// question "Abort Edit? (Y/N)" is answered Y.
 #pragma once
 
 #include <optional>

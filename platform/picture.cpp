@@ -26,13 +26,16 @@ bool contains(std::string_view set, char c) { return set.find(c) != std::string_
 // number as STR shows it in as many columns as the template has digit
 // positions (and its point), then handed out from the left, one character to
 // each digit position and to each ".", which always shows a point. A "$" or
-// "*" that receives a blank shows itself. A "," with a digit position right
-// of it in the whole part is a separator: "," after a digit, a "-" moved
-// right onto it after the sign, else what stands left of it; any other ","
-// and every other character is a literal. `europeanMarks` (@E) shows points
-// as "," and separators as ".". Without `withSign` a negative number shows
-// its digits only (its sign is told another way).
-std::string formatNumber(double n, const std::string& mask, bool withSign = true, bool europeanMarks = false) {
+// "*" that receives a blank shows itself. A "," with a digit position
+// anywhere right of it is a separator: "," after a digit, a "-" moved right
+// onto it after the sign (the column left behind showing "*" under a "*",
+// else a blank), in the first column ",", else what stands left of it; any
+// other "," and every other character is a literal. `europeanMarks` (@E)
+// shows points as "," and separators as ".". Without `withSign` a negative
+// number shows its digits only (its sign is told another way). A number that
+// does not fit shows stars in every digit position (`overflowed`).
+std::string formatNumber(double n, const std::string& mask, bool withSign = true, bool europeanMarks = false,
+                         bool* overflowed = nullptr) {
     const size_t point = mask.find('.');
     const size_t end = point == std::string::npos ? mask.size() : point;
     size_t whole = 0, decimals = 0;
@@ -40,13 +43,10 @@ std::string formatNumber(double n, const std::string& mask, bool withSign = true
         if (contains(kNumberPositions, mask[i])) ++(i < end ? whole : decimals);
     const char pointMark = europeanMarks ? ',' : '.';
     const char separatorMark = europeanMarks ? '.' : ',';
-    auto isSeparator = [&](size_t i) {
-        if (mask[i] != ',' || i >= end) return false;
-        for (size_t j = i + 1; j < end; ++j)
-            if (contains(kNumberPositions, mask[j])) return true;
-        return false;
-    };
+    const size_t lastPosition = mask.find_last_of(kNumberPositions);
+    auto isSeparator = [&](size_t i) { return mask[i] == ',' && lastPosition != std::string::npos && i < lastPosition; };
     auto overflow = [&] {
+        if (overflowed) *overflowed = true;
         std::string out = mask;
         for (size_t i = 0; i < mask.size(); ++i) {
             if (contains(kNumberPositions, mask[i]) || isSeparator(i)) out[i] = '*';
@@ -55,9 +55,8 @@ std::string formatNumber(double n, const std::string& mask, bool withSign = true
         return out;
     };
 
-    std::string digits = fixedDecimal(withSign ? n : std::fabs(n), int(std::min<size_t>(decimals, 15)));
+    std::string digits = fixedDecimal(withSign ? n : std::fabs(n), int(decimals));
     if (digits.empty()) return overflow();
-    for (size_t k = 15; k < decimals; ++k) digits += '0';
     if (point != std::string::npos && decimals == 0) digits += '.';
     const size_t width = whole + (point != std::string::npos ? 1 + decimals : 0);
     if (digits.size() > width) {
@@ -81,13 +80,13 @@ std::string formatNumber(double n, const std::string& mask, bool withSign = true
             next();
             out[i] = pointMark;
         } else if (isSeparator(i)) {
-            if (i > 0 && isDigit(out[i - 1])) {
+            if (i == 0 || isDigit(out[i - 1])) {
                 out[i] = separatorMark;
-            } else if (i > 0 && out[i - 1] == '-') {
-                out[i - 1] = ' ';
+            } else if (out[i - 1] == '-') {
+                out[i - 1] = mask[i - 1] == '*' ? '*' : ' ';
                 out[i] = '-';
             } else {
-                out[i] = i == 0 ? ' ' : out[i - 1];
+                out[i] = out[i - 1];
             }
         } else {
             out[i] = m;
@@ -143,6 +142,22 @@ std::string dtocEuropean(Date d) {
     return american.substr(3, 3) + american.substr(0, 3) + american.substr(6);
 }
 
+// @( and @) around a negative number shown without its sign. @( puts "(" in
+// the first column; @) on the last of the blanks that follow the first
+// column, or like @( when none follows it. "(" goes in front instead when the
+// first column holds a digit of the number or a star of one that did not fit
+// (`firstIsNumber`).
+std::string parenthesized(std::string out, bool digitsOnly, bool firstIsNumber) {
+    size_t at = 0;
+    if (digitsOnly && out.size() > 1 && out[1] == ' ') {
+        at = 1;
+        while (at + 1 < out.size() && out[at + 1] == ' ') ++at;
+    }
+    if (out.empty() || (at == 0 && firstIsNumber)) out.insert(0, 1, '(');
+    else out[at] = '(';
+    return out + ')';
+}
+
 std::string transformNumber(const Value& value, const Picture& picture) {
     const double n = value.number();
     const std::string& mask = picture.mask();
@@ -150,34 +165,36 @@ std::string transformNumber(const Value& value, const Picture& picture) {
     const bool negative = probe.empty() ? n < 0 : probe.front() == '-';
     const bool parens = negative && (picture.has('(') || picture.has(')'));
     const bool signless = parens || (negative && picture.has('X'));
+    const bool templated = anyEditable('N', mask);
     std::string out;
-    if (anyEditable('N', mask)) {
+    bool overflowed = false;
+    if (templated) {
         if (picture.has('Z') && n == 0) out = std::string(mask.size(), ' ');
-        else out = formatNumber(n, mask, !signless, picture.has('E'));
+        else out = formatNumber(n, mask, !signless, picture.has('E'), &overflowed);
     } else {
         Number shown = value.numeric();
-        if (signless) shown.value = std::fabs(n);
+        if (signless) {
+            shown.width = shown.wholeWidth();  // the columns of the number with its sign
+            shown.value = std::fabs(n);
+        }
         out = str(shown);
+        overflowed = !out.empty() && out.front() == '*';
         if (picture.has('Z') && n == 0) out = std::string(out.size(), ' ');
         if (picture.has('E'))
             for (char& c : out) c = c == '.' ? ',' : c == ',' ? '.' : c;
     }
-    if (picture.has('B')) out = padr(ltrim(out), long(out.size()));
     if (parens) {
-        if (picture.has('(')) {
-            // @(: the first column becomes "(", unless a digit stands there.
-            if (!out.empty() && !isDigit(out.front())) out.front() = '(';
-            else out.insert(0, 1, '(');
-        } else {
-            // @): "(" just before the first character that is not blank.
-            const size_t first = out.find_first_not_of(' ');
-            if (first != std::string::npos && first > 0) out[first - 1] = '(';
-            else out.insert(0, 1, '(');
-        }
-        out += ')';
+        const bool numberColumn = !templated || (!mask.empty() && contains(kNumberPositions, mask.front()));
+        const bool firstIsNumber = !out.empty() && numberColumn && (isDigit(out.front()) || overflowed);
+        out = parenthesized(out, !picture.has('('), firstIsNumber);
     }
     if (picture.has('C') && n > 0) out += " CR";
     if (picture.has('X') && negative) out += " DB";
+    if (picture.has('B')) {
+        // Left-justified as a whole, "(" of @( staying in front.
+        const size_t keep = parens && picture.has('(') ? 1 : 0;
+        out = out.substr(0, keep) + padr(ltrim(out.substr(keep)), long(out.size() - keep));
+    }
     return out;
 }
 
@@ -230,7 +247,7 @@ std::string defaultNumberMask(const Value& value) {
 
 Picture::Picture(std::string_view text) {
     if (!text.empty() && text.front() == '@') {
-        size_t blank = text.find(' ');
+        size_t blank = text.find_first_of(" \t");
         std::string_view functions = text.substr(1, blank == std::string_view::npos ? std::string_view::npos : blank - 1);
         mask_ = blank == std::string_view::npos ? std::string() : std::string(text.substr(blank + 1));
         for (size_t i = 0; i < functions.size(); ++i) {
@@ -379,7 +396,8 @@ Value fieldValue(const std::string& text, const Picture& picture, const std::str
             }
         }
         Number n = valNumber(digits);
-        return Value(negative ? -n.value : n.value, decimals);
+        // The number keeps the width it had before the edit.
+        return Value(Number{negative ? -n.value : n.value, decimals, original.numeric().width});
     }
     case 'L': {
         for (size_t i = 0; i < text.size() && i < mask.size(); ++i)

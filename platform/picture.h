@@ -1,24 +1,26 @@
 // Pictures of TRANSFORM and of input fields: "@" functions, then after a
-// blank the template.
+// blank or a tab the template.
 //
 // Functions: ! upper case, R template literals shown but not stored, S<n>
 // show n columns and scroll, K clear the field when the first key types,
-// Z blank when zero, B numbers left-aligned, A letters only, E European
-// (DD/MM/YY dates, point and comma exchanged in numbers), ( negative numbers
-// in parentheses (the first column becomes "("), ) negative numbers with
-// parentheses around the digits only, C " CR" after numbers above zero, X
-// " DB" after negative ones. Z blanks a zero number, and text and logicals
-// whatever their value.
+// Z blank when zero, B numbers left-aligned (the whole result, "CR", "DB"
+// and parentheses included), A letters only, E European (DD/MM/YY dates,
+// point and comma exchanged in numbers), ( negative numbers in parentheses
+// (the first column becomes "("), ) negative numbers with parentheses around
+// the digits only ("(" on the last blank after the first column), C " CR"
+// after numbers above zero, X " DB" after negative ones. Z blanks a zero
+// number, and text and logicals whatever their value.
 // Template: 9 digit (and sign in numbers), # digit, blank or sign, X any,
 // ! any in upper case, A letter, N letter or digit, L T/F/Y/N, Y Y/N
 // (TRANSFORM takes these letters in either case); in numbers every "." shows
 // a point and takes a column of the number, "," a separator shown after a
 // digit (else as the character left of it, a sign moving onto it) when a
-// digit position follows in the whole part, "$" and "*" digits whose leading
-// blanks show as that character. Any other template character is a literal.
-// Numbers show at most 16 significant digits. Dates ignore the template; a
-// logical shows by its first template character, or with @R by its first L,
-// # or Y (later ones blank), the value after the template when it has none.
+// digit position follows it, "$" and "*" digits whose leading blanks show as
+// that character. Any other template character is a literal.
+// Numbers are rounded as STR rounds them (at most 16 significant digits).
+// Dates ignore the template; a logical shows by its first template
+// character, or with @R by its first L, # or Y (later ones blank), the value
+// after the template when it has none.
 #pragma once
 
 #include <optional>

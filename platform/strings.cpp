@@ -13,7 +13,8 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxDecimals = 15;
+constexpr int kMaxDecimals = 15;  // asked of STR with a width
+constexpr int kSignificantDigits = 16;
 
 // Blanks that lead a number or a trimmed text: space, tab, LF, CR.
 bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -30,13 +31,17 @@ void dropTrailingZeros(Decimal& d) {
     if (d.digits.empty()) d.point = 0;
 }
 
-// The number's first 16 significant digits, as the language shows a
-// number: the decimal it was written as, and no digit further.
-Decimal decimalOf(double a) {
+// The digits a number is rounded from, those past the sixteenth kept only to
+// decide the rounding. With `raised`, the double raised by 2^-52 of itself
+// (one or two units in its last place), so that a value stored just below a
+// half rounds as the decimal it was written as (9.995 to 10.00), while one
+// clearly below it does not.
+Decimal decimalOf(double a, bool raised) {
     Decimal d;
     if (!(a > 0)) return d;
+    const long double value = static_cast<long double>(a) * (raised ? 1.0L + 0x1p-52L : 1.0L);
     char buffer[64];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.15e", a);  // d.ddddddddddddddde+xx
+    const int length = std::snprintf(buffer, sizeof buffer, "%.24Le", value);  // d.ddd...de+xx
     const std::string_view s(buffer, size_t(std::clamp(length, 0, int(sizeof buffer) - 1)));
     const size_t e = s.find('e');
     if (e == std::string_view::npos || e < 2) return d;
@@ -73,8 +78,11 @@ void roundAt(Decimal& d, int decimals) {
 
 std::string fixedDecimal(double n, int decimals) {
     if (!std::isfinite(n)) return {};
-    Decimal d = decimalOf(std::fabs(n));
-    roundAt(d, decimals);
+    // Rounded once, at the decimals asked for or at the sixteenth significant
+    // digit, whichever comes first; the sixteenth from the double as it is.
+    Decimal d = decimalOf(std::fabs(n), false);
+    if (long(d.point) + decimals < kSignificantDigits) d = decimalOf(std::fabs(n), true);
+    roundAt(d, int(std::min<long>(decimals, long(kSignificantDigits) - d.point)));
     const long size = long(d.digits.size());
     auto digit = [&](long i) { return i >= 0 && i < size ? d.digits[size_t(i)] : '0'; };
     std::string out;
@@ -111,7 +119,7 @@ std::string str(const Number& n, std::optional<int> width, std::optional<int> de
         if (*width < 1) dec = 0;
         if (dec > 0 && dec >= target - 1) dec = std::max(0, target - 2);
     } else {
-        dec = std::clamp(decimals.value_or(n.decimals), 0, kMaxDecimals);
+        dec = decimals ? std::clamp(*decimals, 0, kMaxDecimals) : std::max(n.decimals, 0);
         target = n.wholeWidth() + (dec > 0 ? dec + 1 : 0);
     }
     if (!std::isfinite(n.value)) return std::string(size_t(target), '*');
@@ -173,9 +181,8 @@ Number valNumber(std::string_view text) {
     int width;
     if (whole > 10) width = whole + (decimals == 0 ? 1 : 0);
     else if (out.decimals == 0) width = int(std::min(length, size_t(1000)));
-    else if (whole == 0) width = 1;
-    else if (negative && whole == 1 && value == 0) width = 2;
-    else width = whole;
+    else if (value < 0 && whole < 2) width = 2;  // "-0"
+    else width = std::max(whole, 1);
     out.width = width > 99 ? 0 : width;
     return out;
 }

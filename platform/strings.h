@@ -25,11 +25,14 @@ std::string str(double n, std::optional<int> width = std::nullopt, std::optional
 std::string str(const Number& n, std::optional<int> width = std::nullopt, std::optional<int> decimals = std::nullopt);
 
 // `n` as text with `decimals` digits after the point, rounded once, halfway
-// away from zero, from the decimal the number stands for (its first 16
-// significant digits, as the language shows numbers; the digits past them
-// are zeros): 1.005 with 2 decimals is "1.01". A "-" leads a negative result
-// that is not zero; a negative count of decimals rounds to tens, hundreds...
-// and shows no point. Infinite and NaN values give "".
+// away from zero, as the language rounds: at the decimals asked for or at the
+// sixteenth significant digit, whichever comes first (the places past it are
+// zeros). Before the sixteenth digit it rounds the double raised by 2^-52 of
+// itself, so that a value stored a unit or two of its last place below a
+// half rounds up as the decimal written (1.005 and 9.995 to two places are
+// "1.01" and "10.00"). A "-" leads a
+// negative result that is not zero; a negative count of decimals rounds to
+// tens, hundreds... and shows no point. Infinite and NaN values give "".
 std::string fixedDecimal(double n, int decimals);
 // ROUND: `n` rounded the same way, as the nearest double.
 double roundDecimal(double n, int decimals);
@@ -37,7 +40,8 @@ double roundDecimal(double n, int decimals);
 // VAL: leading blanks (space, tab, CR, LF) skipped, an optional sign, digits
 // and one decimal point up to the first other character; no digits give 0.
 // The width is the text's length when there are no decimals, else the
-// columns before the point (one more past ten digits); the decimals are the
+// columns before the point (one more past ten digits; at least 1, and 2 for a
+// value below zero); the decimals are the
 // digits after the point, and when another character ended the digits after
 // a point, the rest of the text counts as decimals too ("1..." has two).
 Number valNumber(std::string_view text);

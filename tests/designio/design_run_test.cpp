@@ -62,6 +62,18 @@ TEST(DesignRun, ReadDoesNotPaintFieldsAgainOverLaterSays) {
     EXPECT_NE(rig.row(4, 43, 10), std::string(10, ' ')) << "nQty's field after it";
 }
 
+TEST(DesignRun, ASayShowsANumberWithItsOwnWidth) {
+    EntityQueue q;
+    q.append(makeSay(1, 0, "Val(\"42\")", "", ""));
+    q.append(makeSay(2, 0, "40 + 2", "", ""));
+    const Program program = buildProgram(q);
+    platform::testing::Rig rig;
+    DesignRun run(rig.rt, program);
+    run.run();
+    EXPECT_EQ(rig.row(1, 0, 3), "42 ");
+    EXPECT_EQ(rig.row(2, 0, 10), "        42");
+}
+
 TEST(DesignRun, AnExpressionThatCannotBeEvaluatedNamesTheEntity) {
     const std::pair<Entity, const char*> cases[] = {
         {sayGet(1, 1, "nX", "N", 0, "nX >"), "entity 1 (nX): VALID nX >: syntax error: unexpected end of the expression"},
@@ -98,6 +110,8 @@ TEST(DesignRun, ValuesPrintAsClipperLiterals) {
     EXPECT_EQ(clipperLiteral(Value(42)), "42");
     EXPECT_EQ(clipperLiteral(Value(-3.5, 2)), "-3.50");
     EXPECT_EQ(clipperLiteral(Value(123456789012.0)), "123456789012");
+    EXPECT_EQ(clipperLiteral(Value(platform::Number{5, 0, 3})), "5");
+    EXPECT_EQ(clipperLiteral(Value(platform::Number{4200, 0, 1})), "4200") << "digits wider than the number's own width";
     EXPECT_EQ(clipperLiteral(Value(true)), ".T.");
     EXPECT_EQ(clipperLiteral(Value(false)), ".F.");
     EXPECT_EQ(clipperLiteral(Value(platform::dateFromYmd(2026, 2, 3))), "CTOD(\"02/03/26\")");

@@ -57,10 +57,19 @@ const Rule kNumbers[] = {
     {R"(Str(Val("12abc")))", "   12"},
     {R"(Str(Val(".5")))", "0.5"},
     {R"(Str(Val("1234567890123")))", " 1234567890123"},
-    // ABS and INT keep the width; other arithmetic gives the default one.
+    {R"(Str(Val("-..")))", "0.0"},
+    {R"(Str(Val("-.1")))", "-0.1"},
+    {R"(Str(Val("-.0")))", "0.0"},
+    {R"(Str(Val("2.0000000000000001")))", "2.0000000000000000"},
+    {R"(Str(Val("2.0000000000000009")))", "2.0000000000000010"},
+    // INT keeps the width, and ABS that of a whole number at or above zero;
+    // other arithmetic gives the default one.
     {R"(Str(Abs(Val("150"))))", "150"},
     {R"(Str(Int(Val(" 100"))))", " 100"},
-    {R"(Str(Abs(Val("-2.5"))))", " 2.5"},
+    {R"(Str(Abs(Val("-150"))))", "       150"},
+    {R"(Str(Abs(Val("150.245"))))", "       150.245"},
+    {R"(Str(Abs(Val("-150.245"))))", "       150.245"},
+    {R"(Str(Abs(Val("-2.5"))))", "         2.5"},
     {R"(Str(Val("200") + 1))", "       201"},
     {R"(Str(-Val("200")))", "      -200"},
     // Division: whole numbers that divide evenly stay whole.
@@ -79,6 +88,12 @@ const Rule kNumbers[] = {
     {"Str(2.000000000000009)", "         2.000000000000009"},
     {"Str(-12.025576621294476, 20, 12)", "    -12.025576621294"},
     {"Str(1.005, 4, 2)", "1.01"},
+    // Halfway within a unit of the double's last place rounds up.
+    {"Str(9.995, 4, 2)", "****"},
+    {"Str(-8.325, 11, 2)", "      -8.33"},
+    // Sixteen significant digits at most, the places past them zeros.
+    {"Str(2.0000000000000001)", "         2.0000000000000000"},
+    {"Str(2.0000000000000009)", "         2.0000000000000010"},
     {"Str(10 ** 30)", std::string(23, '*')},
 };
 
@@ -95,6 +110,8 @@ const Rule kStrings[] = {
     {R"(Right("abc", "2"))", ""},
     {R"(PadR("abcdef", 10, ""))", std::string("abcdef") + std::string(4, '\0')},
     {"PadL(12, 4)", "  12"},
+    {"Chr(256)", ""},
+    {"Chr(321)", "A"},
     {"IsDigit()", ".F."},
     {"IsAlpha(100)", ".F."},
     {"IsUpper(NIL)", ".F."},
@@ -131,8 +148,38 @@ const Rule kTransform[] = {
     {R"(Transform(12.34, "@E 99,"))", "12,"},
     {R"(Transform(123.123456, "999.99.99.99"))", "123.12.45.  "},
     {R"(Transform(0.5, ".99"))", ".50"},
+    {R"(Transform(-123456.78, "***,***,***.**"))", "***-123,456.78"},
+    {R"(Transform(12.34, ",,,,*,*,.,**"))", ",,,,1,2,..34"},
+    {R"(Transform(12.34, ",,,,*,*,.,*|,*"))", ",,,,1,2,..3||4"},
+    {R"(Transform(12.34, ",,,,*,*,.,*,*"))", ",,,,1,2,..3,4"},
+    {R"(Transform(9.995, "9.99"))", "*.**"},
+    {R"(Transform(9.995, "99.99"))", "10.00"},
+    {R"(Transform(-8.325, "9#99#99#.99"))", "      -8.33"},
+    // @( puts "(" in the first column; @) on the last blank after it, or
+    // on the first column when none follows it.
+    {R"(Transform(-1234567890, "@("))", "(         1234567890)"},
+    {R"x(Transform(-1234567890, "@)"))x", "         (1234567890)"},
+    {R"(Transform(-12345, "@( 6798^999"))", "(7*8^***)"},
+    {R"(Transform(-10, "@)Z $###,##9.99"))", "$    (10.00)"},
+    {R"(Transform(-10, "@)Z $999,999.99"))", "$    (10.00)"},
+    {R"(Transform(-12345, "@) [999999]"))", "[(12345])"},
+    {R"(Transform(-12345, "@) $999999"))", "$(12345)"},
+    {R"(Transform(-12345, "@) $99999"))", "(12345)"},
+    {R"(Transform(-12345, "@) *999999"))", "*(12345)"},
+    {R"(Transform(-12345, "@) *9$9*999]"))", "*($12345])"},
+    {R"(Transform(-12345, "@) *999*999]"))", "* (12345])"},
+    {R"(Transform(-12345, "@) 0999*999]"))", "0 (12345])"},
+    {R"(Transform(-12345, "@) 1999*999]"))", "1 (12345])"},
+    {R"(Transform(-12345, "@) *[99*999]"))", "([ 12345])"},
+    {R"(Transform(-12345, "@) *****999]"))", "(**12345])"},
+    {R"(Transform(-12345, "@) *1***999]"))", "(1*12345])"},
+    {R"(Transform(-12345, "@) * 999999]"))", "* (12345])"},
+    // @B left-justifies the whole result, "(" staying in front.
+    {R"(Transform(-10, "@B(X $99999"))", "(10) DB   "},
+    {R"(Transform(53642.2, "@BRC"))", "53642.2 CR     "},
     {R"(Transform("abcdef", "@! !lkm!"))", "ABkmE"},
     {R"(Transform("abc", "x!a"))", "aBc"},
+    {R"(Transform("abcd", "@_9" + Chr(9) + "9!9"))", "aBc"},  // a tab ends the functions too
     {R"(Transform("Hallo   ", "@Z"))", "        "},
     {R"(Transform(.T., "@R #ylntfhekko"))", "T  ntfhekko"},
     {R"(Transform(.T., "@R X!"))", "X!T"},

@@ -88,6 +88,16 @@ TEST(Form, FirstDigitTypedReplacesANumber) {
     EXPECT_EQ(moved.nY, 43);
 }
 
+TEST(Form, AnEditedNumberKeepsItsWidth) {
+    Rig rig;
+    GetList list;
+    Value count(valNumber("200"));  // three columns wide
+    addGet(rig.rt, list, 1, 1, count, "count", "");
+    rig.script({"5", kEnter});
+    readmodal(rig.rt, list);
+    EXPECT_EQ(str(count.numeric()), "  5");
+}
+
 TEST(Form, DecimalPointMovesTheCursorToTheFraction) {
     Rig rig;
     GetList list;

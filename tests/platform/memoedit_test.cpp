@@ -86,15 +86,19 @@ TEST(Memoedit, KeysMoveTheCursorAndTheView) {
     const std::string lines = numberedLines(50);
     const std::string words = "alpha beta gamma delta";
     const std::string wide = "0123456789012345678901234567890\r\nab";
+    const std::string long2 = "aaaa bbbb cccc ddd eeee ffff gggg hhhh\r\n";  // two rows of line length 20
     const Case cases[] = {
         {"read-only Down scrolls from the first key", lines, false, {}, Keys(6, kDown), lines, "line 7    ", 4, 0},
         {"read-only Up goes to the top row, then scrolls", lines, false, {}, {kDown, kDown, kUp}, lines, "line 2    ", 0, 0},
         {"read-only Right stops at the last column", "ab", false, {}, Keys(15, kRight), "ab", "ab        ", 0, 9},
-        {"read-only End after a wrapped row's blank", words, false, {}, {kEnd}, words, "alpha     ", 0, 6},
+        {"read-only End after a wrapped row's blank", words, false, {}, {kEnd}, "alpha \x8D\nbeta \x8D\ngamma \x8D\ndelta",
+         "alpha     ", 0, 6},
         {"editing, typing at the edge wraps", "", true, {}, {"hello world"}, "hello \x8D\nworld", "hello     ", 1, 5},
         {"editing, wraps come back as soft line ends", words, true, 12, {}, "alpha beta \x8D\ngamma delta", "alpha beta",
          0, 0},
         {"editing, End then Down keeps the sideways scroll", wide, true, 40, {kEnd, kDown}, wide, "234567890 ", 1, 9},
+        {"read-only End then Down keeps the sideways scroll", long2 + numberedLines(9), false, 20, {kEnd, kDown},
+         "aaaa bbbb cccc ddd \x8D\neeee ffff gggg hhhh\r\n" + numberedLines(9), " gggg hhhh", 4, 9},
         {"editing, typing past a row's end pads", "ab", true, {}, {kRight, kRight, kRight, "c"}, "ab c", "ab c      ", 0, 4},
     };
     for (const Case& c : cases) {
@@ -125,20 +129,33 @@ TEST(Memoedit, ReadOnlyScrollsFromTheFirstKey) {
         {"Down three times", {}, Keys(3, kDown), "line 1", 9, 0},
         {"Down five times", {}, Keys(5, kDown), "line 3", 9, 0},
         {"Right forty times, line length 60", 60, Keys(40, kRight), first.substr(11, 30), 0, 29},
-        {"End then Down, line length 60", 60, {kEnd, kDown}, "", 9, 29},  // scrolled to column 28
+        {"End, line length 60", 60, {kEnd}, first.substr(27, 30), 0, 29},
+        {"End then Down, line length 60", 60, {kEnd, kDown}, "", 9, 29},  // still scrolled to column 27
     };
+    // Ctrl+W gives the text back with a soft line end where a row wraps.
+    const std::string wrapped = "alpha beta gamma delta \x8D\nepsilon zeta eta theta iota \x8D\nkappa lambda mu nu xi omicron";
+    const std::string wrapped60 = "alpha beta gamma delta epsilon zeta eta theta iota kappa \x8D\nlambda mu nu xi omicron";
     for (const Case& c : cases) {
         Rig rig;
         Keys keys = c.keys;
         keys.push_back(kCtrlW);
         rig.script(keys);
-        EXPECT_EQ(memoedit(rig.rt, text, 2, 2, 11, 31, false, c.lineLength), text) << c.name;
+        EXPECT_EQ(memoedit(rig.rt, text, 2, 2, 11, 31, false, c.lineLength),
+                  (c.lineLength ? wrapped60 : wrapped) + "\r\n" + numberedLines(20))
+            << c.name;
         std::string top = c.topRow;
         top.resize(30, ' ');
         EXPECT_EQ(rig.row(2, 2, 30), top) << c.name;
         EXPECT_EQ(rig.rt.screen().row() - 2, c.row) << c.name;
         EXPECT_EQ(rig.rt.screen().col() - 2, c.col) << c.name;
     }
+}
+
+TEST(Memoedit, ReadOnlyCtrlWKeepsTheLineEndsItWasGiven) {
+    Rig rig;
+    rig.script({kCtrlW});
+    EXPECT_EQ(memoedit(rig.rt, "one\ntwo\r\nalpha beta gamma", 0, 0, 5, 11, false),
+              "one\ntwo\r\nalpha beta \x8D\ngamma");
 }
 
 TEST(Memoedit, LongLinesWrapAtABlank) {

@@ -38,6 +38,9 @@ TEST(Transform, ShowsValuesAsCompiledProgramsDo) {
         TRANSFORM_CASE(0, "@Z 999", "   "),
         TRANSFORM_CASE(5, "@B 999", "5  "),
         TRANSFORM_CASE(42, "", "        42"),
+        // Parentheses cover no digit and no star of a number that did not fit.
+        TRANSFORM_CASE(-123, "@( 999", "(123)"),
+        TRANSFORM_CASE(-12345, "@) 999", "(***)"),
         TRANSFORM_CASE(Value(1.5, 2), "", "         1.50"),
         // The minus sign stands next to the first digit, also on a comma.
         TRANSFORM_CASE(-123.45, "999,999.99", "   -123.45"),
