@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "designio/footprint.h"
 #include "editor/design_state.h"
 #include "editor/tools.h"
 
@@ -33,8 +34,8 @@ namespace editor {
 
 // Screen layout of the editor.
 inline constexpr int kDesignTop = 4;      // screen row of design row 0
-inline constexpr int kDesignBottom = 28;  // screen row of design row 24
-inline constexpr int kLastCol = 79;
+inline constexpr int kDesignBottom = kDesignTop + designio::kLastRow;  // screen row of the last design row
+inline constexpr int kLastCol = designio::kLastColumn;
 inline constexpr int kStatusRow = 29;
 inline constexpr int kPositionCol = 74;   // "rr:cc" on the status line
 
@@ -49,7 +50,7 @@ struct Context {
     std::ostream* errors = nullptr;  // where failures at exit go; null: standard error
 };
 
-// The pencil's place: a screen row (4..28) and column (0..79).
+// The pencil's place: a screen row (kDesignTop..kDesignBottom) and column (0..kLastCol).
 struct Pencil {
     int row = kDesignTop;
     int col = 0;

@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "designio/entity.h"
+#include "designio/footprint.h"
 
 namespace editor {
 
 // A rectangle of design cells, corners included.
-struct Extent {
-    int top = 0, left = 0, bottom = 0, right = 0;
-    bool contains(int row, int col) const { return top <= row && row <= bottom && left <= col && col <= right; }
-    bool contains(const Extent& e) const { return contains(e.top, e.left) && contains(e.bottom, e.right); }
-    bool operator==(const Extent&) const = default;
-};
+using Extent = designio::Footprint;
 
 // The rectangle through two corners given in any order.
 Extent spanning(int row1, int col1, int row2, int col2);
@@ -43,7 +39,7 @@ struct Offset {
 };
 
 // The offset nearest `wanted` that keeps every coordinate the entities use
-// inside the design area (rows 0..24, columns 0..79). Coordinates already
+// inside the design area (designio::kLastRow, kLastColumn). Coordinates already
 // outside it never make the offset go against the move.
 Offset clampOffset(const std::vector<designio::Entity>& entities, Offset wanted);
 

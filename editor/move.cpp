@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "editor/change.h"
 #include "editor/editor.h"
 #include "editor/renderer.h"
 #include "editor/tools.h"
@@ -136,7 +137,7 @@ void Grab::cancel() {
 }
 
 void Grab::drop(const std::string& what) {
-    ed_.tools.history.record(before_, ed_.state.aQueue, what);
+    recordChange(ed_, before_, what);
 }
 
 void Grab::show() {
