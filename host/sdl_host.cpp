@@ -235,7 +235,7 @@ struct SdlHost::Impl {
     void onClose(Clock::time_point now) {
         if (lastClose && now - *lastClose < milliseconds(kCloseAgainMillis)) throw StopRun{0};
         lastClose = now;
-        deliver(uint16_t(0x011B));
+        deliver(*keystroke(Key::Esc));
     }
 
     // Returns whether anything reached the program.

@@ -94,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"F5 block then Esc", "key F5\nkey Right 5\nkey F5\nkey Right 2\nkey Esc\n", {kBox, kSay}},
                       KeysCase{"undo twice redo once", "key F3\nkey Down\nkey Right 2\nkey Enter\nkey Del\nkey y\nkey Ctrl+Z 2\nkey Ctrl+Y\n",
                                {kBox, kSayMoved}},
-                      KeysCase{"undo with nothing done", "key Ctrl+Z\nkey Ctrl+Y\n", {kBox, kSay}}),
+                      KeysCase{"undo with nothing done", "key Ctrl+Z\nkey Ctrl+Y\n", {kBox, kSay}},
+                      KeysCase{"Ctrl+Left shares Ctrl+Z's code but does not undo",
+                               "key F3\nkey Right 2\nkey Down\nkey Enter\nkey Ctrl+Left\n", {kBox, kSayMoved}}),
     [](const auto& p) { return testsupport::paramName(p.param.name); });
 
 TEST_F(ToolKeys, TheStatusLineNamesTheEntityUnderThePencilAndWhatWasUndone) {
