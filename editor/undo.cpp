@@ -1,6 +1,7 @@
 #include "editor/undo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 
@@ -66,7 +67,7 @@ std::string describe(const Entity& e) {
 
 size_t History::bytesOf(const Step& step) {
     return sizeof(Step) + step.what.capacity() + step.positions.capacity() * sizeof(size_t) +
-           step.spans.capacity() * sizeof(Span) +
+           step.spans.capacity() * sizeof(Span) + step.marks.capacity() * sizeof(uint64_t) +
            entitiesBytes(step.removed) + entitiesBytes(step.added);
 }
 
@@ -101,6 +102,13 @@ size_t History::record(const EntityQueue& before, const EntityQueue& after, std:
                     ++step.spans.back().count;
                 else
                     step.spans.push_back({uint32_t(i), 1});
+            }
+            // Many short spans: one bit a position of the queue is smaller.
+            const size_t markWords = (nb + 63) / 64;
+            if (step.spans.size() * sizeof(Span) > markWords * sizeof(uint64_t)) {
+                step.marks.assign(markWords, 0);
+                for (size_t i : step.positions) step.marks[i / 64] |= uint64_t(1) << (i % 64);
+                step.spans.clear();
             }
             step.positions.clear();
             step.spans.shrink_to_fit();
@@ -169,6 +177,11 @@ void History::apply(EntityQueue& queue, const Step& step, bool forwards) {
             for (const Span& span : step.spans)
                 for (size_t i = span.first; i < size_t(span.first) + span.count; ++i)
                     queue.replace(i + 1, shifted(queue.at(i + 1), by));
+            for (size_t w = 0; w < step.marks.size(); ++w)
+                for (uint64_t bits = step.marks[w]; bits != 0; bits &= bits - 1) {
+                    const size_t i = w * 64 + size_t(std::countr_zero(bits));
+                    queue.replace(i + 1, shifted(queue.at(i + 1), by));
+                }
             return;
         }
         case Step::Form::Edits: {

@@ -57,13 +57,14 @@ private:
         enum class Form {
             Run,       // the records from `at` replaced: `removed` gave way to `added`
             Edits,     // records replaced where they stand: `positions`, `removed` (old), `added` (new)
-            Move,      // the records in `spans` shifted by `offset`
+            Move,      // the records in `spans` (or marked in `marks`) shifted by `offset`
             Removals,  // the records `removed` taken from `positions` (0-based, in the queue before)
         };
         Form form = Form::Run;
         size_t at = 0;
         std::vector<size_t> positions;  // 0-based
         std::vector<Span> spans;
+        std::vector<uint64_t> marks;  // bit i: position i; kept instead of spans when smaller
         std::vector<designio::Entity> removed, added;
         Offset offset;
         std::string what;

@@ -152,7 +152,7 @@ TEST(History, AMoveCostsItsPositionsNotItsRecords) {
     const EntityQueue after = q;
     History history;
     history.record(before, q, "block move");
-    EXPECT_LT(history.memory(), 100'000u) << "10,000 scattered positions at 8 bytes, no records";
+    EXPECT_LT(history.memory(), 4'000u) << "a bit for each of 20,000 positions, no records";
     ASSERT_EQ(history.undo(q), "block move");
     EXPECT_EQ(records(q), records(before));
     ASSERT_TRUE(history.redo(q));
