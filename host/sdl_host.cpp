@@ -459,6 +459,22 @@ void SdlHost::pump(Poll why) {
     }
 }
 
+void SdlHost::wait(uint64_t micros) {
+    Impl& m = *impl_;
+    pump(Poll::Wait);
+    // Asleep until the wait ends or the next frame is due (input wakes it);
+    // the last millisecond is spun, so the wait ends on time.
+    const auto now = Clock::now();
+    const bool busy = m.lastChanged || now - m.lastInput < kRecentInput;
+    const auto frameDue = m.lastPresent + (busy ? Clock::duration(kBusyFrame) : Clock::duration(kQuietFrame));
+    const auto until = std::min(now + std::chrono::microseconds(micros), frameDue);
+    const auto sleep = std::chrono::duration_cast<milliseconds>(until - now);
+    if (sleep.count() >= 1) {
+        SDL_WaitEventTimeout(nullptr, int(sleep.count()));
+        m.spinStart.reset();
+    }
+}
+
 uint64_t SdlHost::microsSinceMidnight() {
     Impl& m = *impl_;
     const auto now = std::chrono::system_clock::now();

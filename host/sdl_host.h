@@ -79,6 +79,7 @@ public:
 
     void attach(const FrameSource* display, InputSink* input) override;
     void pump(Poll why) override;
+    void wait(uint64_t micros) override;
     uint64_t microsSinceMidnight() override;
     void present() override;
     void speaker(unsigned hz) override;

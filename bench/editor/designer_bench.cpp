@@ -137,13 +137,20 @@ public:
     void attach(const host::FrameSource* display, host::InputSink* input) override { window_->attach(display, input); }
     void pump(host::Poll why) override {
         window_->pump(why);
-        if (started_ && std::chrono::duration<double>(Clock::now() - start_).count() > seconds_)
-            throw host::StopRun{0};
+        stopWhenDone();
+    }
+    void wait(uint64_t micros) override {
+        window_->wait(micros);
+        stopWhenDone();
     }
     uint64_t microsSinceMidnight() override { return window_->microsSinceMidnight(); }
     void present() override { window_->present(); }
     void speaker(unsigned hz) override { window_->speaker(hz); }
 
+    void stopWhenDone() {
+        if (started_ && std::chrono::duration<double>(Clock::now() - start_).count() > seconds_)
+            throw host::StopRun{0};
+    }
     // Starts the clock: from now on the run ends after the time.
     void start() {
         started_ = true;
