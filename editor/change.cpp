@@ -34,8 +34,8 @@ void openForm(Editor& ed, const designio::Entity& e, long nPos) {
 void recordChange(Editor& ed, const designio::EntityQueue& before, std::string what) {
     const size_t dropped = ed.tools.history.record(before, ed.state.aQueue, std::move(what));
     if (dropped > 0)
-        ed.tools.note = "Undo over " + std::to_string(ed.tools.history.memoryLimit() >> 20) + " MB: " +
-                        std::to_string(dropped) + " oldest dropped";
+        ed.tools.note = "Undo full: " + std::to_string(dropped) + (dropped == 1 ? " oldest change" : " oldest changes") +
+                        " dropped";
 }
 
 void change(Editor& ed, const std::function<void()>& edit, std::string what) {

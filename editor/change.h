@@ -24,7 +24,7 @@ void change(Editor& ed, const std::function<void()>& edit, std::string what = {}
 
 // Records the change from `before` to the queue as it stands; when the
 // oldest changes had to go to keep the history within its memory, the
-// status line says so.
+// status line's note says so ("Undo full: 2 oldest changes dropped").
 void recordChange(Editor& ed, const designio::EntityQueue& before, std::string what = {});
 
 }  // namespace editor

@@ -74,7 +74,7 @@ void Editor::paintScreen() {
     platform::Screen& s = screen();
     s.setcolor("GR+/B");
     s.scroll(0, 0, 3, kLastCol, 0);
-    s.say(kStatusRow, 0, std::string(80, ' '), "N/W");
+    s.say(kStatusRow, 0, std::string(size_t(kLastCol + 1), ' '), "N/W");
     CHARGEFONT("courier.fon");
     s.say(0, 1, std::string(kTitle) + std::string(kTitleCredit));
     gt().VESASETFON(0);

@@ -42,7 +42,7 @@ found=$(matching 'bool +is[Dd]igit[A-Za-z]* *\([^)]*\) *\{' $code)
 
 # VGA registers: no raw mask where a register or its index is read or written.
 found=$(matching '(seq_|gc_|crtc_|attr_|Index_|::index|status|Status)[^;]*[&|] *~?0x[0-9A-Fa-f]+|[&|] *~?0x[0-9A-Fa-f]+[^;]*(seq_|gc_|crtc_|attr_)\[' \
-        pc/vga.cpp pc/video_bios.cpp $(sources terminal))
+        pc/vga.cpp pc/vga.h $(sources terminal))
 [ -z "$found" ] || fail "raw VGA register masks (pc/vga_registers.h names the bits)" "$found"
 for name in $(grep -oE '\bk[A-Z][A-Za-z0-9]* *=' pc/vga_registers.h | tr -d ' ='); do
   grep -rqw "$name" --include='*.cpp' --include='*.h' pc terminal app tests --exclude=vga_registers.h ||

@@ -31,11 +31,13 @@ std::string mouse(int row, int col, const std::string& action = "") {
 class ToolKeys : public test_support::ScratchDirTest {
 protected:
     // The editor loop over a box and a Say with the pencil at design 0,0,
-    // driven by `script` until it is used up.
-    Rig& loop(const std::string& script) {
+    // driven by `script` until it is used up; the undo history holds
+    // `undoBytes`.
+    Rig& loop(const std::string& script, size_t undoBytes = editor::History::kMemoryLimit) {
         rig_ = std::make_unique<Rig>(dir_, script);
         rig_->run([&] {
             rig_->start();
+            rig_->ed.tools.history.setMemoryLimit(undoBytes);
             for (const Entity& e : {kBox, kSay}) rig_->ed.state.aQueue.append(e);
             rig_->ed.DRAWENTITY();
             rig_->ed.PUSHMSG(editor::kReadyMessage);
@@ -108,6 +110,18 @@ TEST_F(ToolKeys, TheStatusLineNamesTheEntityUnderThePencilAndWhatWasUndone) {
     EXPECT_EQ(row("undone.txt", 29).substr(34, 26), "Undone: move of Say at 4,8");
     EXPECT_EQ(row("redone.txt", 29).substr(34, 26), "Redone: move of Say at 4,8");
     EXPECT_EQ(row("box.txt", 29).substr(34, 23), "Double Box 2,5 to 10,60");
+}
+
+// With the history's memory full the oldest change goes, the status line
+// says so, and the newest can still be undone.
+TEST_F(ToolKeys, AFullUndoHistoryDropsTheOldestChangeAndSaysSo) {
+    loop("key Down 4\nkey Right 8\nkey F3\nkey Right\nkey Enter\nkey F3\nkey Right\nkey Enter\n" + dump("full.txt") +
+             "key Ctrl+Z\nkey Ctrl+Z\n" + dump("undone.txt"),
+         1);
+    EXPECT_EQ(row("full.txt", 29).substr(34, 35), "Undo full: 1 oldest change dropped ");
+    EXPECT_EQ(row("undone.txt", 29).substr(34, 16), "Nothing to undo ");
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, designio::makeSay(4, 9, "\"Name:\"", "Name:", "")}))
+        << "the second move undone, the first kept";
 }
 
 TEST_F(ToolKeys, F1ListsEveryKeyAndEscPutsTheScreenBack) {
