@@ -10,7 +10,7 @@ status=0
 fail() {
   echo "check-facts: $1" >&2
   shift
-  printf '  %s\n' "$@" >&2
+  [ $# -eq 0 ] || printf '%s\n' "$@" | sed 's/^/  /' >&2
   status=1
 }
 sources() { find "$@" -name '*.cpp' -o -name '*.h' | sort; }
