@@ -16,6 +16,7 @@
 #include "library/library.h"
 #include "library/widgets.h"
 #include "pc/machine.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 #include "terminal/graphics_terminal.h"
 
@@ -23,8 +24,6 @@ namespace app {
 namespace {
 
 using terminal::GraphicsTerminal;
-
-constexpr int kEsc = 27;
 
 class Demo {
 public:
@@ -59,7 +58,7 @@ public:
         showKey(0);
         for (;;) {
             int key = rt_.keyboard().inkey(0.0);
-            if (key == kEsc) break;
+            if (key == platform::kEsc) break;
             showKey(key);
         }
         gt_.MOUSECURSO(false);

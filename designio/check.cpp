@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "designio/footprint.h"
 #include "platform/expr.h"
 #include "platform/picture.h"
 #include "platform/strings.h"
@@ -15,8 +16,6 @@ namespace designio {
 
 namespace {
 
-constexpr int kRows = 25;     // the screen of the generated program
-constexpr int kColumns = 80;
 constexpr size_t kSignificant = 10;  // characters of a name the compiler tells apart
 
 using Severity = Finding::Severity;
@@ -148,12 +147,14 @@ private:
     void warning(size_t pos, std::string message) { found_->push_back({Severity::Warning, pos, std::move(message)}); }
 
     void row(size_t pos, int r, std::string_view what) {
-        if (r < 0 || r >= kRows)
-            error(pos, std::string(what) + " " + std::to_string(r) + " outside the screen (0..24)");
+        if (!insideRows(r))
+            error(pos, std::string(what) + " " + std::to_string(r) + " outside the screen (0.." +
+                           std::to_string(kLastRow) + ")");
     }
     void column(size_t pos, int c, std::string_view what) {
-        if (c < 0 || c >= kColumns)
-            error(pos, std::string(what) + " " + std::to_string(c) + " outside the screen (0..79)");
+        if (!insideColumns(c))
+            error(pos, std::string(what) + " " + std::to_string(c) + " outside the screen (0.." +
+                           std::to_string(kLastColumn) + ")");
     }
 
     void colour(size_t pos, const Entity& e) {
@@ -185,7 +186,7 @@ private:
             row(pos, e.nY2, "bottom row");
             column(pos, e.nX2, "right column");
             colour(pos, e);
-            paint(pos, e.nY1, e.nX1, e.nY2, e.nX2);
+            paint(pos, e);
             break;
         case EntityKind::HorizontalLine: {
             row(pos, e.nY1, "row");
@@ -193,11 +194,12 @@ private:
             column(pos, e.nX2, "right column");
             const long length = long(e.nX2) - e.nX1 + 1;
             if (length > kColumns)
-                error(pos, "line of " + std::to_string(length) + " characters is longer than the screen (80)");
+                error(pos, "line of " + std::to_string(length) + " characters is longer than the screen (" +
+                                 std::to_string(kColumns) + ")");
             else if (length < 1)
                 warning(pos, "the right column is left of the left column: the line draws nothing");
             colour(pos, e);
-            paint(pos, e.nY1, e.nX1, e.nY1, e.nX2);
+            paint(pos, e);
             break;
         }
         case EntityKind::VerticalLine: {
@@ -206,11 +208,12 @@ private:
             column(pos, e.nX1, "column");
             const long length = long(e.nY2) - e.nY1 + 1;
             if (length > kRows)
-                error(pos, "line of " + std::to_string(length) + " characters is longer than the screen (25)");
+                error(pos, "line of " + std::to_string(length) + " characters is longer than the screen (" +
+                                 std::to_string(kRows) + ")");
             else if (length < 1)
                 warning(pos, "the bottom row is above the top row: the line draws nothing");
             colour(pos, e);
-            paint(pos, e.nY1, e.nX1, e.nY2, e.nX1);
+            paint(pos, e);
             break;
         }
         case EntityKind::Say:
@@ -321,11 +324,13 @@ private:
     // Cells of the screen that hold an earlier entity's text, by row.
     using Row = std::array<size_t, kColumns>;
 
-    // Marks the cells an entity paints with something other than its own
-    // text, warning once for every earlier text it covers.
-    void paint(size_t pos, long top, long left, long bottom, long right) {
-        for (long r = std::max(0L, top); r <= std::min(long(kRows - 1), bottom); ++r)
-            for (long c = std::max(0L, left); c <= std::min(long(kColumns - 1), right); ++c) claim(r, c, 0);
+    // Marks the cells a box or line paints (its footprint on the screen),
+    // warning once for every earlier text it covers.
+    void paint(size_t pos, const Entity& e) {
+        if (const std::optional<Footprint> f = footprint(e)) {
+            for (long r = std::max(0, f->top); r <= std::min(kLastRow, f->bottom); ++r)
+                for (long c = std::max(0, f->left); c <= std::min(kLastColumn, f->right); ++c) claim(r, c, 0);
+        }
         report(pos);
     }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "designio/config.h"
+#include "editor/change.h"
 #include "editor/editor.h"
 #include "editor/file_menu.h"
 #include "editor/forms.h"
@@ -73,7 +74,7 @@ void Editor::paintScreen() {
     platform::Screen& s = screen();
     s.setcolor("GR+/B");
     s.scroll(0, 0, 3, kLastCol, 0);
-    s.say(kStatusRow, 0, std::string(80, ' '), "N/W");
+    s.say(kStatusRow, 0, std::string(size_t(kLastCol + 1), ' '), "N/W");
     CHARGEFONT("courier.fon");
     s.say(0, 1, std::string(kTitle) + std::string(kTitleCredit));
     gt().VESASETFON(0);
@@ -144,11 +145,7 @@ bool Editor::loopStep(Pencil& pencil) {
     MYPENCIL(pencil.row, pencil.col, false);
     tools.note.clear();
     if (actOnToolKey(*this, key, pencil)) return true;
-    // A form opened with Enter is one change of the queue.
-    std::optional<designio::EntityQueue> before;
-    if (key == platform::kEnter) before = state.aQueue;
     const bool go = actOnKey(key, pencil);
-    if (before) tools.history.record(*before, state.aQueue);
     pencil = movePencil(pencil, key);
     return go;
 }
@@ -166,21 +163,16 @@ bool Editor::actOnKey(int key, const Pencil& pencil) {
             break;
         case platform::kEsc:
             return !(INQUIRE(kExitQuestion, "Exit") && mayLeaveDesign(*this, "Exit"));
-        case platform::kEnter:
-            switch (designio::EntityKind(NEWENTITY(*this))) {
-                case designio::EntityKind::Scroll: ASKSCROLL(*this, r, c, r, c, "", -1); break;
-                case designio::EntityKind::DoubleBox: ASKBOXD(*this, r, c, r, c, "", -1); break;
-                case designio::EntityKind::SingleBox: ASKBOXS(*this, r, c, r, c, "", -1); break;
-                case designio::EntityKind::HorizontalLine: ASKLINEH(*this, r, c, r, 0, "", -1); break;
-                case designio::EntityKind::VerticalLine: ASKLINEV(*this, r, c, 0, c, "", -1); break;
-                case designio::EntityKind::Say: ASKSAY(*this, r, c, "", "", -1); break;
-                case designio::EntityKind::SayGet: ASKSAYGET(*this, r, c, "", "", "", "", "", "", "", 0, -1); break;
-                case designio::EntityKind::Read: ASKREAD(*this); return true;
-                case designio::EntityKind::DefaultColor: ASKCOLOR(*this, "", -1); break;
-                default: return true;
-            }
-            DRAWENTITY();
+        case platform::kEnter: {
+            // The new entity's form starts at the pencil; a line runs from
+            // it to column 0 or row 0 until the user says otherwise.
+            const designio::EntityKind kind{NEWENTITY(*this)};
+            if (kind == designio::EntityKind::None) return true;
+            const int r2 = kind == designio::EntityKind::VerticalLine ? 0 : r;
+            const int c2 = kind == designio::EntityKind::HorizontalLine ? 0 : c;
+            change(*this, [&] { openForm(*this, designio::Entity(kind, r, c, r2, c2), -1); });
             break;
+        }
         default: break;
     }
     return true;

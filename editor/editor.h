@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "designio/footprint.h"
 #include "editor/design_state.h"
 #include "editor/tools.h"
 
@@ -35,8 +36,8 @@ namespace editor {
 
 // Screen layout of the editor.
 inline constexpr int kDesignTop = 4;      // screen row of design row 0
-inline constexpr int kDesignBottom = 28;  // screen row of design row 24
-inline constexpr int kLastCol = 79;
+inline constexpr int kDesignBottom = kDesignTop + designio::kLastRow;  // screen row of the last design row
+inline constexpr int kLastCol = designio::kLastColumn;
 inline constexpr int kStatusRow = 29;
 inline constexpr int kPositionCol = 74;   // "rr:cc" on the status line
 
@@ -52,7 +53,7 @@ struct Context {
     bool keepRecovery = false;       // keep a recovery file of unsaved work (editor/recovery.h)
 };
 
-// The pencil's place: a screen row (4..28) and column (0..79).
+// The pencil's place: a screen row (kDesignTop..kDesignBottom) and column (0..kLastCol).
 struct Pencil {
     int row = kDesignTop;
     int col = 0;

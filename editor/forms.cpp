@@ -7,6 +7,7 @@
 
 #include "designio/check.h"
 #include "designio/entity.h"
+#include "designio/footprint.h"
 #include "designio/sayparse.h"
 #include "editor/editor.h"
 #include "editor/saved_area.h"
@@ -185,10 +186,10 @@ void askRectangle(Editor& ed, designio::EntityKind kind, std::string_view title,
     runForm(
         ed, nPos, {15, title},
         [&](GetList& list) {
-            field(ed, list, 12, 12, "Row    1:", nY1, "nY1", "99", range(ed, 24));
-            field(ed, list, 13, 12, "Column 1:", nX1, "nX1", "99", range(ed, 79));
-            if (hasRow2) field(ed, list, 12, 42, "Row    2:", nY2, "nY2", "99", range(ed, nY1, 24));
-            if (hasColumn2) field(ed, list, 13, 42, "Column 2:", nX2, "nX2", "99", range(ed, nX1, 79));
+            field(ed, list, 12, 12, "Row    1:", nY1, "nY1", "99", range(ed, designio::kLastRow));
+            field(ed, list, 13, 12, "Column 1:", nX1, "nX1", "99", range(ed, designio::kLastColumn));
+            if (hasRow2) field(ed, list, 12, 42, "Row    2:", nY2, "nY2", "99", range(ed, nY1, designio::kLastRow));
+            if (hasColumn2) field(ed, list, 13, 42, "Column 2:", nX2, "nX2", "99", range(ed, nX1, designio::kLastColumn));
             field(ed, list, 14, 12, "Color   :", cColor, "cColor", "@S45");
         },
         [&] {
@@ -250,8 +251,8 @@ void ASKSAY(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string_vi
     runForm(
         ed, nPos, {16, "Say Entity"},
         [&](GetList& list) {
-            field(ed, list, 12, 12, "Row   :", nY, "nY", "99", range(ed, 24));
-            field(ed, list, 13, 12, "Column:", nX, "nX", "99", range(ed, 79));
+            field(ed, list, 12, 12, "Row   :", nY, "nY", "99", range(ed, designio::kLastRow));
+            field(ed, list, 13, 12, "Column:", nX, "nX", "99", range(ed, designio::kLastColumn));
             field(ed, list, 14, 12, "Text  :", cText, "cText", "@S45", required(cText));
             field(ed, list, 15, 12, "Color :", cColor, "cColor", "@S45");
         },
@@ -281,8 +282,8 @@ void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string
         [&](GetList& list) {
             ed.screen().say(12, 11, "Say", kWindowColour);
             ed.screen().say(17, 11, "Get", kWindowColour);
-            field(ed, list, 13, 12, "Row    :", nY, "nY", "99", range(ed, 24));
-            field(ed, list, 14, 12, "Column :", nX, "nX", "99", range(ed, 79));
+            field(ed, list, 13, 12, "Row    :", nY, "nY", "99", range(ed, designio::kLastRow));
+            field(ed, list, 14, 12, "Column :", nX, "nX", "99", range(ed, designio::kLastColumn));
             field(ed, list, 15, 12, "Text   :", cText, "cText", "@S45", required(cText));
             field(ed, list, 16, 12, "Color  :", cColor, "cColor", "@S45");
             field(ed, list, 18, 12, "Name   :", cVar, "cVar", "@S45",

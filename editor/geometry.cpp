@@ -5,68 +5,16 @@
 
 namespace editor {
 
-namespace {
-
-constexpr int kLastDesignRow = 24;
-constexpr int kLastDesignCol = 79;
-
-// Width of a Say/Get's field placeholder as the renderer draws it.
-long fieldWidth(const designio::Entity& e) {
-    const std::string_view type = e.cType();
-    if (type == "C" || type == "M" || type == "N") return std::clamp(e.nSize, 0L, 256L);
-    if (type == "D") return 8;
-    if (type == "L") return 1;
-    return 0;
-}
-
-bool usesCorners(designio::EntityKind kind) {
-    const int code = designio::kindCode(kind);
-    return code >= designio::kindCode(designio::EntityKind::Scroll) &&
-           code <= designio::kindCode(designio::EntityKind::VerticalLine);
-}
-bool usesStart(designio::EntityKind kind) { return kind == designio::EntityKind::Say || kind == designio::EntityKind::SayGet; }
-
-}  // namespace
+using designio::usesCorners;
+using designio::usesStart;
 
 Extent spanning(int row1, int col1, int row2, int col2) {
     return {std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
 }
 
-std::optional<Extent> extentOf(const designio::Entity& e) {
-    switch (e.nKind) {
-        case designio::EntityKind::Scroll:
-        case designio::EntityKind::DoubleBox:
-        case designio::EntityKind::SingleBox:
-            if (e.nY2 < e.nY1 || e.nX2 < e.nX1) return std::nullopt;  // draws nothing
-            return Extent{e.nY1, e.nX1, e.nY2, e.nX2};
-        case designio::EntityKind::HorizontalLine:
-            if (e.nX2 < e.nX1) return std::nullopt;
-            return Extent{e.nY1, e.nX1, e.nY1, e.nX2};
-        case designio::EntityKind::VerticalLine:
-            if (e.nY2 < e.nY1) return std::nullopt;
-            return Extent{e.nY1, e.nX1, e.nY2, e.nX1};
-        case designio::EntityKind::Say:
-        case designio::EntityKind::SayGet: {
-            long width = long(e.cParsed().size());
-            if (e.nKind == designio::EntityKind::SayGet) {
-                const long field = fieldWidth(e);
-                if (field > 0) width += 1 + field;
-            }
-            const long right = long(e.nX1) + std::max(width, 1L) - 1;
-            return Extent{e.nY1, e.nX1, e.nY1, int(std::min<long>(right, INT_MAX / 2))};
-        }
-        default:
-            return std::nullopt;
-    }
-}
+std::optional<Extent> extentOf(const designio::Entity& e) { return designio::footprint(e); }
 
-bool covers(const designio::Entity& e, int row, int col) {
-    const std::optional<Extent> extent = extentOf(e);
-    if (!extent || !extent->contains(row, col)) return false;
-    if (e.nKind == designio::EntityKind::DoubleBox || e.nKind == designio::EntityKind::SingleBox)
-        return row == extent->top || row == extent->bottom || col == extent->left || col == extent->right;
-    return true;
-}
+bool covers(const designio::Entity& e, int row, int col) { return designio::coversCell(e, row, col); }
 
 std::optional<size_t> topmostAt(const designio::EntityQueue& queue, int row, int col) {
     for (size_t pos = queue.size(); pos >= 1; --pos)
@@ -104,8 +52,8 @@ Offset clampOffset(const std::vector<designio::Entity>& entities, Offset wanted)
         low = std::min(low, 0L), high = std::max(high, 0L);  // staying put is always allowed
         return int(std::clamp(long(want), low, high));
     };
-    return {clamp(wanted.rows, -long(minRow), kLastDesignRow - long(maxRow)),
-            clamp(wanted.cols, -long(minCol), kLastDesignCol - long(maxCol))};
+    return {clamp(wanted.rows, -long(minRow), designio::kLastRow - long(maxRow)),
+            clamp(wanted.cols, -long(minCol), designio::kLastColumn - long(maxCol))};
 }
 
 designio::Entity shifted(const designio::Entity& e, Offset by) {

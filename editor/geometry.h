@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "designio/entity.h"
+#include "designio/footprint.h"
 
 namespace editor {
 
 // A rectangle of design cells, corners included.
-struct Extent {
-    int top = 0, left = 0, bottom = 0, right = 0;
-    bool contains(int row, int col) const { return top <= row && row <= bottom && left <= col && col <= right; }
-    bool contains(const Extent& e) const { return contains(e.top, e.left) && contains(e.bottom, e.right); }
-    bool operator==(const Extent&) const = default;
-};
+using Extent = designio::Footprint;
 
 // The rectangle through two corners given in any order.
 Extent spanning(int row1, int col1, int row2, int col2);
@@ -44,8 +40,8 @@ struct Offset {
 
 // The offset nearest `wanted` that keeps every coordinate the entities use,
 // and the whole text and field of a Say or Say/Get, inside the design area
-// (rows 0..24, columns 0..79). Coordinates already outside it never make the
-// offset go against the move.
+// (designio::kLastRow, kLastColumn). Coordinates already outside it never
+// make the offset go against the move.
 Offset clampOffset(const std::vector<designio::Entity>& entities, Offset wanted);
 
 // The entity moved by `by`: every coordinate its kind uses. Read, Default

@@ -22,9 +22,8 @@ constexpr size_t kMessageWidth = 79;
 constexpr int kSavedLastCol = 70;
 
 // The longest messages whose boxes stay on the screen; a question longer
-// than 71 characters moves its box left so that it ends at column 79.
+// than 71 characters moves its box left so that it ends on the last column.
 constexpr size_t kInquireLongest = 73;
-constexpr int kScreenLastCol = 79;
 constexpr size_t kShowLongest = 75;
 
 constexpr std::string_view kBoxColour = "W+*/W";
@@ -84,7 +83,7 @@ bool Editor::INQUIRE(std::string_view cMsg, std::string_view cTitle) {
     const std::string_view msg = cMsg.substr(0, kInquireLongest);
     WaitingFor waiting(*this, cMsg, true);
     const int h = int(msg.size() / 2);
-    const int shift = std::max(0, 44 + h - kScreenLastCol);
+    const int shift = std::max(0, 44 + h - kLastCol);
     const int left = 38 - h - shift, right = 44 + h - shift;
     const std::string area = gt().SAVESCREEN(19, left, 22, right);
     const std::string oldColour = s.setcolor(kTextColour);

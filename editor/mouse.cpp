@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "designio/entity.h"
+#include "designio/footprint.h"
+#include "editor/change.h"
 #include "editor/editor.h"
 #include "editor/forms.h"
 #include "editor/geometry.h"
@@ -19,10 +21,6 @@
 namespace editor {
 
 namespace {
-
-constexpr int kLastDesignRow = kDesignBottom - kDesignTop;
-// The queue browser's list: rows 8 to 24, columns 3 to 76.
-constexpr int kListTop = 8, kListBottom = 24, kListLeft = 3, kListRight = 76;
 
 // The screen cell under the pointer.
 Pencil cellOf(const Pointer& p) { return {p.y / 16, p.x / 8}; }
@@ -51,26 +49,17 @@ bool doubleClick(Editor& ed, int row, int col) {
 // the chosen kind's form starting with it.
 void newEntityIn(Editor& ed, const Extent& r) {
     const int kind = NEWENTITY(ed);
-    if (kind == 0) return;
-    const int length = std::max(r.bottom - r.top, r.right - r.left) + 1;
-    const designio::EntityQueue before = ed.state.aQueue;
-    switch (designio::EntityKind(kind)) {
-        case designio::EntityKind::Scroll: ASKSCROLL(ed, r.top, r.left, r.bottom, r.right, "", -1); break;
-        case designio::EntityKind::DoubleBox: ASKBOXD(ed, r.top, r.left, r.bottom, r.right, "", -1); break;
-        case designio::EntityKind::SingleBox: ASKBOXS(ed, r.top, r.left, r.bottom, r.right, "", -1); break;
-        case designio::EntityKind::HorizontalLine:
-            ASKLINEH(ed, r.top, r.left, r.top, std::min(r.left + length - 1, kLastCol), "", -1);
-            break;
-        case designio::EntityKind::VerticalLine:
-            ASKLINEV(ed, r.top, r.left, std::min(r.top + length - 1, kLastDesignRow), r.left, "", -1);
-            break;
-        case designio::EntityKind::Say: ASKSAY(ed, r.top, r.left, "", "", -1); break;
-        case designio::EntityKind::SayGet: ASKSAYGET(ed, r.top, r.left, "", "", "", "", "", "", "", 0, -1); break;
-        case designio::EntityKind::Read: ASKREAD(ed); break;
-        case designio::EntityKind::DefaultColor: ASKCOLOR(ed, "", -1); break;
-        default: break;
+    if (kind == 0) {
+        ed.DRAWENTITY();
+        return;
     }
-    ed.tools.history.record(before, ed.state.aQueue);
+    // A line runs the longer side of the rectangle.
+    const int length = std::max(r.bottom - r.top, r.right - r.left) + 1;
+    const designio::EntityKind k{kind};
+    int bottom = r.bottom, right = r.right;
+    if (k == designio::EntityKind::HorizontalLine) bottom = r.top, right = std::min(r.left + length - 1, kLastCol);
+    if (k == designio::EntityKind::VerticalLine) right = r.left, bottom = std::min(r.top + length - 1, designio::kLastRow);
+    change(ed, [&] { openForm(ed, designio::Entity(k, r.top, r.left, bottom, right), -1); });
 }
 
 }  // namespace
@@ -132,12 +121,7 @@ void leftPress(Editor& ed, Pencil& pencil) {
         if (grab) grab->cancel();
         ed.DRAWENTITY();
         pencil = start;
-        if (doubleClick(ed, start.row, start.col) && hit) {
-            const designio::EntityQueue before = queue;
-            editEntity(ed, int(*hit));
-            ed.tools.history.record(before, queue);
-            ed.DRAWENTITY();
-        }
+        if (doubleClick(ed, start.row, start.col) && hit) change(ed, [&] { editEntity(ed, int(*hit)); });
         return;
     }
     ed.tools.mouse.lastClick = -1;
@@ -151,7 +135,6 @@ void leftPress(Editor& ed, Pencil& pencil) {
     const Extent r = spanning(start.row - kDesignTop, start.col, now.row - kDesignTop, now.col);
     pencil = {r.top + kDesignTop, r.left};
     newEntityIn(ed, r);
-    ed.DRAWENTITY();
 }
 
 int browserPress(Editor& ed, int nItem, int nListRow) {

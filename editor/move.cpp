@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "editor/change.h"
 #include "editor/editor.h"
 #include "editor/renderer.h"
 #include "editor/tools.h"
@@ -211,7 +212,7 @@ void Grab::cancel() {
 }
 
 void Grab::drop(const std::string& what) {
-    ed_.tools.history.record(before_, ed_.state.aQueue, what);
+    recordChange(ed_, before_, what);
 }
 
 void Grab::show() {

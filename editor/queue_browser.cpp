@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "designio/entity.h"
+#include "editor/change.h"
 #include "editor/editor.h"
 #include "editor/forms.h"
 #include "editor/mouse.h"
@@ -25,24 +26,7 @@ constexpr std::string_view kBrowserHelp = "Enter: edit  Ins: insert  Del: delete
 
 void editEntity(Editor& ed, int nItem) {
     const designio::Entity e = ed.state.aQueue.at(size_t(nItem));  // a copy: the form replaces the record
-    const long pos = nItem;
-    switch (e.nKind) {
-    case designio::EntityKind::Scroll: ASKSCROLL(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
-    case designio::EntityKind::DoubleBox: ASKBOXD(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
-    case designio::EntityKind::SingleBox: ASKBOXS(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
-    case designio::EntityKind::HorizontalLine: ASKLINEH(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
-    case designio::EntityKind::VerticalLine: ASKLINEV(ed, e.nY1, e.nX1, e.nY2, e.nX2, e.cColor(), pos); break;
-    case designio::EntityKind::Say: ASKSAY(ed, e.nY1, e.nX1, e.cText(), e.cColor(), pos); break;
-    case designio::EntityKind::SayGet:
-        ASKSAYGET(ed, e.nY1, e.nX1, e.cText(), e.cColor(), e.cVar(), e.cType(), e.cPicture(), e.cWhen(), e.cValid(),
-                  e.nSize, pos);
-        break;
-    case designio::EntityKind::Read: ed.SHOWMSG("Error! the READ entity is not editable", "READ entity"); break;
-    case designio::EntityKind::DefaultColor: ASKCOLOR(ed, e.cColor(), pos); break;
-    default:  // a kind no form knows, from a design file made elsewhere
-        ed.SHOWMSG("Error! an entity of unknown kind is not editable", "Unknown entity");
-        break;
-    }
+    openForm(ed, e, nItem);
 }
 
 int USERQUEUE(Editor& ed, int nMode, int nItem, int nListRow) {
@@ -74,13 +58,13 @@ int USERQUEUE(Editor& ed, int nMode, int nItem, int nListRow) {
 }
 
 void QUEUE(Editor& ed) {
-    SavedArea saved(ed, 6, 2, 25, 77);
+    SavedArea saved(ed, kBrowserTop, kBrowserLeft, kBrowserBottom, kBrowserRight);
     WaitingFor waiting(ed, "Select Entity");
     ed.PUSHMSG(kBrowserHelp);
     ed.screen().setcolor(kBrowserColour);
     ed.state.lShowQueue = true;
     while (ed.state.lShowQueue.value_or(false)) {
-        library::GTWINBOX(ed.lib(), 6, 2, 25, 77, kBrowserColour, "Select Entity");
+        library::GTWINBOX(ed.lib(), kBrowserTop, kBrowserLeft, kBrowserBottom, kBrowserRight, kBrowserColour, "Select Entity");
         std::vector<std::string>& lines = ed.state.aQueueList;
         lines.clear();
         lines.reserve(ed.state.aQueue.size());
@@ -90,9 +74,9 @@ void QUEUE(Editor& ed) {
             const std::optional<int> clicked = std::exchange(ed.tools.mouse.browserItem, std::nullopt);
             const std::optional<int> clickedRow = std::exchange(ed.tools.mouse.browserRow, std::nullopt);
             const designio::EntityQueue before = ed.state.aQueue;
-            platform::achoice(ed.rt(), 8, 3, 24, 76, lines, {},
+            platform::achoice(ed.rt(), kListTop, kListLeft, kListBottom, kListRight, lines, {},
                               [&ed](int mode, int item, int row) { return USERQUEUE(ed, mode, item, row); }, clicked, clickedRow);
-            ed.tools.history.record(before, ed.state.aQueue);
+            recordChange(ed, before);
         } else {
             ed.state.lShowQueue = false;
             ed.SHOWMSG("The entity queue is empty.", "Show Queue");

@@ -8,6 +8,12 @@ namespace editor {
 
 class Editor;
 
+// The browser's window on the screen and the pick list inside it: rows and
+// columns, corners included.
+inline constexpr int kBrowserTop = 6, kBrowserLeft = 2, kBrowserBottom = 25, kBrowserRight = 77;
+inline constexpr int kListTop = kBrowserTop + 2, kListBottom = kBrowserBottom - 1, kListLeft = kBrowserLeft + 1,
+                     kListRight = kBrowserRight - 1;
+
 // Lists the queue until Esc or until it is empty, rebuilding the list from
 // its first line after every action.
 void QUEUE(Editor& ed);

@@ -5,28 +5,23 @@
 #include "editor/mouse.h"
 #include "editor/move.h"
 #include "platform/keys.h"
+#include "platform/runtime.h"
 
 namespace editor {
 
-namespace {
-
-// Ctrl+Z and Ctrl+Y as key codes (their control characters).
-constexpr int kCtrlZ = 26;
-constexpr int kCtrlY = platform::kCtrlY;
-
-}  // namespace
-
 bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
     Tools& tools = ed.tools;
+    // Ctrl+Left shares Ctrl+Z's code; only the typed Ctrl+Z undoes.
+    if (key == platform::kCtrlZ && !platform::typedCharacter(ed.rt().keyboard().lastKeystroke())) return false;
     switch (key) {
         case platform::kF1: showHelp(ed); return true;
         case platform::kF3: takeEntity(ed, pencil, false); return true;
         case platform::kF4: takeEntity(ed, pencil, true); return true;
         case platform::kF5: markBlock(ed, pencil); return true;
         case platform::kDel: deleteEntity(ed, pencil); return true;
-        case kCtrlZ:
-        case kCtrlY: {
-            const bool undo = key == kCtrlZ;
+        case platform::kCtrlZ:
+        case platform::kCtrlY: {
+            const bool undo = key == platform::kCtrlZ;
             const std::optional<std::string> what =
                 undo ? tools.history.undo(ed.state.aQueue) : tools.history.redo(ed.state.aQueue);
             if (!what) {

@@ -76,6 +76,14 @@ public:
     // one is due, lets time pass. May throw StopRun.
     virtual void pump(Poll why) = 0;
 
+    // One turn of a busy wait that has `micros` of host time still to go:
+    // a pump, and a host that can may sleep up to that long, waking for
+    // input or a frame that is due. By default one pump(Poll::Wait).
+    virtual void wait(uint64_t micros) {
+        (void)micros;
+        pump(Poll::Wait);
+    }
+
     // Host time in microseconds since local midnight (0 .. 86,399,999,999).
     // Headless hosts return a virtual clock that only moves in pump().
     virtual uint64_t microsSinceMidnight() = 0;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "host/scancodes.h"
+
 namespace host {
 namespace {
 
@@ -14,35 +16,39 @@ struct NamedKey {
     uint16_t plain, shift, ctrl, alt;
 };
 
+using scan::word;
+
+// Function key n (1..10): plain, Shift, Ctrl, Alt.
+constexpr NamedKey functionKey(Key key, std::string_view name, int n) {
+    const auto at = [n](uint8_t first) { return word(uint8_t(first + n - 1)); };
+    return {key, name, at(scan::kF1), at(scan::kShiftF1), at(scan::kCtrlF1), at(scan::kAltF1)};
+}
+
 constexpr std::array<NamedKey, 27> kNamedKeys = {{
-    {Key::Esc, "Esc", 0x011B, 0x011B, 0x011B, 0x0100},
-    {Key::Enter, "Enter", 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
-    {Key::Tab, "Tab", 0x0F09, 0x0F00, 0x9400, 0xA500},
-    {Key::Backspace, "Backspace", 0x0E08, 0x0E08, 0x0E7F, 0x0E00},
-    {Key::Space, "Space", 0x3920, 0x3920, 0x3920, 0x3920},
-    {Key::Up, "Up", 0x4800, 0x4800, 0x8D00, 0x9800},
-    {Key::Down, "Down", 0x5000, 0x5000, 0x9100, 0xA000},
-    {Key::Left, "Left", 0x4B00, 0x4B00, 0x7300, 0x9B00},
-    {Key::Right, "Right", 0x4D00, 0x4D00, 0x7400, 0x9D00},
-    {Key::Home, "Home", 0x4700, 0x4700, 0x7700, 0x9700},
-    {Key::End, "End", 0x4F00, 0x4F00, 0x7500, 0x9F00},
-    {Key::PgUp, "PgUp", 0x4900, 0x4900, 0x8400, 0x9900},
-    {Key::PgDn, "PgDn", 0x5100, 0x5100, 0x7600, 0xA100},
-    {Key::Ins, "Ins", 0x5200, 0x5200, 0x9200, 0xA200},
-    {Key::Del, "Del", 0x5300, 0x5300, 0x9300, 0xA300},
-    {Key::F1, "F1", 0x3B00, 0x5400, 0x5E00, 0x6800},
-    {Key::F2, "F2", 0x3C00, 0x5500, 0x5F00, 0x6900},
-    {Key::F3, "F3", 0x3D00, 0x5600, 0x6000, 0x6A00},
-    {Key::F4, "F4", 0x3E00, 0x5700, 0x6100, 0x6B00},
-    {Key::F5, "F5", 0x3F00, 0x5800, 0x6200, 0x6C00},
-    {Key::F6, "F6", 0x4000, 0x5900, 0x6300, 0x6D00},
-    {Key::F7, "F7", 0x4100, 0x5A00, 0x6400, 0x6E00},
-    {Key::F8, "F8", 0x4200, 0x5B00, 0x6500, 0x6F00},
-    {Key::F9, "F9", 0x4300, 0x5C00, 0x6600, 0x7000},
-    {Key::F10, "F10", 0x4400, 0x5D00, 0x6700, 0x7100},
-    {Key::F11, "F11", 0x8500, 0x8700, 0x8900, 0x8B00},
-    {Key::F12, "F12", 0x8600, 0x8800, 0x8A00, 0x8C00},
+    {Key::Esc, "Esc", word(scan::kEsc, 0x1B), word(scan::kEsc, 0x1B), word(scan::kEsc, 0x1B), word(scan::kEsc)},
+    {Key::Enter, "Enter", word(scan::kEnter, '\r'), word(scan::kEnter, '\r'), word(scan::kEnter, '\n'), word(scan::kEnter)},
+    {Key::Tab, "Tab", word(scan::kTab, '\t'), word(scan::kTab), word(scan::kCtrlTab), word(scan::kAltTab)},
+    {Key::Backspace, "Backspace", word(scan::kBackspace, 0x08), word(scan::kBackspace, 0x08), word(scan::kBackspace, 0x7F),
+     word(scan::kBackspace)},
+    {Key::Space, "Space", word(scan::kSpace, ' '), word(scan::kSpace, ' '), word(scan::kSpace, ' '), word(scan::kSpace, ' ')},
+    {Key::Up, "Up", word(scan::kUp), word(scan::kUp), word(scan::kCtrlUp), word(scan::kAltUp)},
+    {Key::Down, "Down", word(scan::kDown), word(scan::kDown), word(scan::kCtrlDown), word(scan::kAltDown)},
+    {Key::Left, "Left", word(scan::kLeft), word(scan::kLeft), word(scan::kCtrlLeft), word(scan::kAltLeft)},
+    {Key::Right, "Right", word(scan::kRight), word(scan::kRight), word(scan::kCtrlRight), word(scan::kAltRight)},
+    {Key::Home, "Home", word(scan::kHome), word(scan::kHome), word(scan::kCtrlHome), word(scan::kAltHome)},
+    {Key::End, "End", word(scan::kEnd), word(scan::kEnd), word(scan::kCtrlEnd), word(scan::kAltEnd)},
+    {Key::PgUp, "PgUp", word(scan::kPgUp), word(scan::kPgUp), word(scan::kCtrlPgUp), word(scan::kAltPgUp)},
+    {Key::PgDn, "PgDn", word(scan::kPgDn), word(scan::kPgDn), word(scan::kCtrlPgDn), word(scan::kAltPgDn)},
+    {Key::Ins, "Ins", word(scan::kIns), word(scan::kIns), word(scan::kCtrlIns), word(scan::kAltIns)},
+    {Key::Del, "Del", word(scan::kDel), word(scan::kDel), word(scan::kCtrlDel), word(scan::kAltDel)},
+    functionKey(Key::F1, "F1", 1), functionKey(Key::F2, "F2", 2), functionKey(Key::F3, "F3", 3),
+    functionKey(Key::F4, "F4", 4), functionKey(Key::F5, "F5", 5), functionKey(Key::F6, "F6", 6),
+    functionKey(Key::F7, "F7", 7), functionKey(Key::F8, "F8", 8), functionKey(Key::F9, "F9", 9),
+    functionKey(Key::F10, "F10", 10),
+    {Key::F11, "F11", word(scan::kF11), word(scan::kShiftF11), word(scan::kCtrlF11), word(scan::kAltF11)},
+    {Key::F12, "F12", word(scan::kF12), word(scan::kShiftF12), word(scan::kCtrlF12), word(scan::kAltF12)},
 }};
+static_assert(kNamedKeys[15].plain == 0x3B00 && kNamedKeys[24].alt == 0x7100 && kNamedKeys[2].ctrl == 0x9400);
 
 // A character key: scan code, its two characters, the character Ctrl gives
 // (-1: none) and the word Alt gives (0: none).
@@ -65,18 +71,18 @@ constexpr std::array<CharKey, 48> kCharKeys = {{
     {0x0A, '9', '(', -1, 0x8000}, {0x0B, '0', ')', -1, 0x8100},
     {0x0C, '-', '_', 0x1F, 0x8200}, {0x0D, '=', '+', -1, 0x8300},
     letter(0x10, 'q'), letter(0x11, 'w'), letter(0x12, 'e'), letter(0x13, 'r'),
-    letter(0x14, 't'), letter(0x15, 'y'), letter(0x16, 'u'), letter(0x17, 'i'),
+    letter(0x14, 't'), letter(scan::kY, 'y'), letter(0x16, 'u'), letter(0x17, 'i'),
     letter(0x18, 'o'), letter(0x19, 'p'),
     {0x1A, '[', '{', 0x1B, 0x1A00}, {0x1B, ']', '}', 0x1D, 0x1B00},
-    letter(0x1E, 'a'), letter(0x1F, 's'), letter(0x20, 'd'), letter(0x21, 'f'),
+    letter(scan::kA, 'a'), letter(0x1F, 's'), letter(0x20, 'd'), letter(0x21, 'f'),
     letter(0x22, 'g'), letter(0x23, 'h'), letter(0x24, 'j'), letter(0x25, 'k'),
     letter(0x26, 'l'),
     {0x27, ';', ':', -1, 0x2700}, {0x28, '\'', '"', -1, 0x2800},
     {0x29, '`', '~', -1, 0x2900}, {0x2B, '\\', '|', 0x1C, 0x2B00},
-    letter(0x2C, 'z'), letter(0x2D, 'x'), letter(0x2E, 'c'), letter(0x2F, 'v'),
+    letter(scan::kZ, 'z'), letter(scan::kX, 'x'), letter(scan::kC, 'c'), letter(scan::kV, 'v'),
     letter(0x30, 'b'), letter(0x31, 'n'), letter(0x32, 'm'),
     {0x33, ',', '<', -1, 0x3300}, {0x34, '.', '>', -1, 0x3400},
-    {0x35, '/', '?', -1, 0x3500}, {0x39, ' ', ' ', 0x20, 0x3920},
+    {0x35, '/', '?', -1, 0x3500}, {scan::kSpace, ' ', ' ', 0x20, word(scan::kSpace, ' ')},
 }};
 
 std::optional<uint16_t> pick(uint16_t word) {

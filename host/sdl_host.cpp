@@ -235,7 +235,7 @@ struct SdlHost::Impl {
     void onClose(Clock::time_point now) {
         if (lastClose && now - *lastClose < milliseconds(kCloseAgainMillis)) throw StopRun{0};
         lastClose = now;
-        deliver(uint16_t(0x011B));
+        deliver(*keystroke(Key::Esc));
     }
 
     // Returns whether anything reached the program.
@@ -455,6 +455,22 @@ void SdlHost::pump(Poll why) {
             m.lastSpin = Clock::now();
         }
     } else if (keyboard) {
+        m.spinStart.reset();
+    }
+}
+
+void SdlHost::wait(uint64_t micros) {
+    Impl& m = *impl_;
+    pump(Poll::Wait);
+    // Asleep until the wait ends or the next frame is due (input wakes it);
+    // the last millisecond is spun, so the wait ends on time.
+    const auto now = Clock::now();
+    const bool busy = m.lastChanged || now - m.lastInput < kRecentInput;
+    const auto frameDue = m.lastPresent + (busy ? Clock::duration(kBusyFrame) : Clock::duration(kQuietFrame));
+    const auto until = std::min(now + std::chrono::microseconds(micros), frameDue);
+    const auto sleep = std::chrono::duration_cast<milliseconds>(until - now);
+    if (sleep.count() >= 1) {
+        SDL_WaitEventTimeout(nullptr, int(sleep.count()));
         m.spinStart.reset();
     }
 }

@@ -35,9 +35,11 @@
 // waits up to kIdleWaitMillis for a window event (input ends the wait at
 // once). A waiting program so polls about four thousand times a second at
 // little cost, and the terminal's cursor flash, which comes every thousand
-// empty polls, blinks about twice a second. Clock reads and busy waits that
-// go on for more than 2 ms without a keyboard poll sleep 1 ms each, so a busy
-// wait (a DELAY) does not hold a core. Retrace waits never sleep.
+// empty polls, blinks about twice a second. A busy wait that says how long
+// it has to go (wait()) sleeps until it ends or the next frame is due, input
+// waking it, and spins only its last millisecond. Clock reads that go on for
+// more than 2 ms without a keyboard poll sleep 1 ms each, so a wait on the
+// clock does not hold a core either. Retrace waits never sleep.
 //
 // Sound: the speaker is a square wave; the audio device is opened on the
 // first tone, and without one the speaker is silent.
@@ -79,6 +81,7 @@ public:
 
     void attach(const FrameSource* display, InputSink* input) override;
     void pump(Poll why) override;
+    void wait(uint64_t micros) override;
     uint64_t microsSinceMidnight() override;
     void present() override;
     void speaker(unsigned hz) override;

@@ -67,7 +67,7 @@ uint8_t rotateRight(uint8_t v, unsigned n) {
 }
 
 uint32_t expand6(uint8_t v) {
-    v &= 0x3F;
+    v &= kSixBits;
     return uint32_t((v << 2) | (v >> 4));
 }
 
@@ -133,7 +133,7 @@ void Vga::writePlanarGeneral(uint16_t offset, uint8_t value) {
     uint32_t latch, old;
     std::memcpy(&latch, latch_.data(), 4);
     std::memcpy(&old, cell, 4);
-    const uint32_t map = kPlaneWord[seq_[SeqMapMask::index] & 0x0F];
+    const uint32_t map = kPlaneWord[seq_[SeqMapMask::index] & SeqMapMask::kPlanes];
     const unsigned writeMode = gc_[GcMode::index] & GcMode::kWriteMode;
     uint32_t result = latch;
     if (writeMode != 1) {
@@ -143,14 +143,14 @@ void Vga::writePlanarGeneral(uint16_t offset, uint8_t value) {
         uint32_t v;
         switch (writeMode) {
             case 0: {
-                const uint32_t enable = kPlaneWord[gc_[GcEnableSetReset::index] & 0x0F];
-                v = (rotated * 0x01010101u & ~enable) | (kPlaneWord[gc_[GcSetReset::index] & 0x0F] & enable);
+                const uint32_t enable = kPlaneWord[gc_[GcEnableSetReset::index] & kPlaneBits];
+                v = (rotated * 0x01010101u & ~enable) | (kPlaneWord[gc_[GcSetReset::index] & kPlaneBits] & enable);
                 break;
             }
-            case 2: v = kPlaneWord[value & 0x0F]; break;
+            case 2: v = kPlaneWord[value & kPlaneBits]; break;
             default:
                 bitMask &= rotated;
-                v = kPlaneWord[gc_[GcSetReset::index] & 0x0F];
+                v = kPlaneWord[gc_[GcSetReset::index] & kPlaneBits];
                 break;
         }
         switch ((rotate & GcFunction::kLogic) >> 3) {
@@ -224,18 +224,18 @@ void Vga::out(uint16_t port, uint8_t value) {
     switch (port) {
         case kAttributePort:
             if (!attrData_) {
-                attrIndex_ = value & 0x1F;
-                paletteSource_ = value & 0x20;
-            } else if (attrIndex_ < 0x10) {
+                attrIndex_ = value & kAttrIndexBits;
+                paletteSource_ = value & kAttrPaletteSource;
+            } else if (attrIndex_ < kAttrPaletteEntries) {
                 // The palette registers take writes only while the CPU owns them.
-                if (!paletteSource_) attr_[attrIndex_] = value & 0x3F;
+                if (!paletteSource_) attr_[attrIndex_] = value & kSixBits;
             } else if (attrIndex_ < attr_.size()) {
                 attr_[attrIndex_] = value;
             }
             attrData_ = !attrData_;
             break;
         case kMiscOutput: misc_ = value; break;
-        case kSequencerIndex: seqIndex_ = value & 0x07; break;
+        case kSequencerIndex: seqIndex_ = value & kSequencerIndexBits; break;
         case kSequencerData:
             if (seqIndex_ < seq_.size()) seq_[seqIndex_] = value;
             break;
@@ -251,17 +251,17 @@ void Vga::out(uint16_t port, uint8_t value) {
             dacReading_ = false;
             break;
         case kDacData:
-            dac_[dacWrite_ * 3 + dacComponent_] = value & 0x3F;
+            dac_[dacWrite_ * 3 + dacComponent_] = value & kSixBits;
             if (++dacComponent_ == 3) {
                 dacComponent_ = 0;
                 ++dacWrite_;
             }
             break;
-        case kGraphicsIndex: gcIndex_ = value & 0x0F; break;
+        case kGraphicsIndex: gcIndex_ = value & kGraphicsIndexBits; break;
         case kGraphicsData:
             if (gcIndex_ < gc_.size()) gc_[gcIndex_] = value;
             break;
-        case kCrtcIndex: crtcIndex_ = value & 0x1F; break;
+        case kCrtcIndex: crtcIndex_ = value & kCrtcIndexBits; break;
         case kCrtcData:
             if (crtcIndex_ < crtc_.size()) crtc_[crtcIndex_] = value;
             break;
@@ -290,13 +290,14 @@ uint8_t Vga::inputStatus(uint64_t micros) {
     lastRetraceCount_ = count;
     lastInRetrace_ = retrace;
     const bool horizontalBlank = micros % 32 < 6;  // ~31.8 us a scan line
-    return uint8_t((retrace ? 0x08 : 0x00) | ((retrace || horizontalBlank) ? 0x01 : 0x00));
+    return uint8_t((retrace ? InputStatus1::kVerticalRetrace : 0) |
+                   ((retrace || horizontalBlank) ? InputStatus1::kDisplayDisabled : 0));
 }
 
 // --- BIOS-level access --------------------------------------------------------
 
 void Vga::setAttribute(uint8_t index, uint8_t value) {
-    if (index < 0x10) attr_[index] = value & 0x3F;
+    if (index < kAttrPaletteEntries) attr_[index] = value & kSixBits;
     else if (index < attr_.size()) attr_[index] = value;
 }
 
@@ -305,7 +306,7 @@ void Vga::dacEntry(uint8_t index, uint8_t rgb[3]) const {
 }
 
 void Vga::setDacEntry(uint8_t index, const uint8_t rgb[3]) {
-    for (int c = 0; c < 3; ++c) dac_[index * 3 + c] = rgb[c] & 0x3F;
+    for (int c = 0; c < 3; ++c) dac_[index * 3 + c] = rgb[c] & kSixBits;
 }
 
 void Vga::loadDefaultDac(bool egaColours) {
@@ -461,11 +462,12 @@ void Vga::setPixel(int x, int y, uint8_t colour) {
 // --- display ------------------------------------------------------------------
 
 uint8_t Vga::attributeToDac(uint8_t colour) const {
-    const uint8_t palette = attr_[colour & 0x0F];
+    const uint8_t palette = attr_[colour & (kAttrPaletteEntries - 1)];
     const uint8_t select = attr_[AttrColourSelect::index];
-    uint8_t index = (attr_[AttrModeControl::index] & AttrModeControl::kP54Select) ? uint8_t((palette & 0x0F) | ((select & 0x03) << 4))
-                                                      : uint8_t(palette & 0x3F);
-    index |= uint8_t((select & 0x0C) << 4);
+    uint8_t index = (attr_[AttrModeControl::index] & AttrModeControl::kP54Select)
+                        ? uint8_t((palette & kAttrPaletteLow) | ((select & AttrColourSelect::kP54) << 4))
+                        : uint8_t(palette & kSixBits);
+    index |= uint8_t((select & AttrColourSelect::kP76) << 4);
     return index;
 }
 
@@ -531,8 +533,9 @@ void Vga::renderText(host::Frame& out, uint64_t micros, bool live) const {
     // The hardware cursor: scan lines first..last of its cell in the cell's
     // foreground colour; none when switched off, when first > last or when
     // the location lies outside the screen.
-    const uint8_t first = crtc_[CrtcCursorStart::index], last = crtc_[CrtcCursorEnd::index] & 0x1F;
-    if (!live || (first & 0x20) || (first & 0x1F) > last) return;
+    const uint8_t start0 = crtc_[CrtcCursorStart::index];
+    const uint8_t first = start0 & CrtcCursorStart::kFirstLine, last = crtc_[CrtcCursorEnd::index] & CrtcCursorEnd::kLastLine;
+    if (!live || (start0 & CrtcCursorStart::kCursorOff) || first > last) return;
     if (frame % kCursorBlinkFrames >= kCursorBlinkFrames / 2) return;
     const uint32_t location = (uint32_t(crtc_[CrtcCursorHigh::index]) << 8) | crtc_[CrtcCursorLow::index];
     const uint32_t startCells = start / 2, pitchCells = pitch / 2;
@@ -541,7 +544,7 @@ void Vga::renderText(host::Frame& out, uint64_t micros, bool live) const {
     if (row >= uint32_t(rows) || col >= uint32_t(columns)) return;
     const uint32_t at = (start + row * pitch + col * 2) & (kTextBufferSize - 1);
     const uint32_t fg = colours[memory_.read8(kTextBuffer + ((at + 1) & (kTextBufferSize - 1))) & 0x0F];
-    for (int line = first & 0x1F; line <= std::min<int>(last, 15); ++line) {
+    for (int line = first; line <= std::min<int>(last, 15); ++line) {
         uint32_t* dst = &out.pixels[size_t(row * 16 + uint32_t(line)) * size_t(out.width) + size_t(col) * 8];
         std::fill(dst, dst + 8, fg);
     }

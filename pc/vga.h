@@ -74,15 +74,15 @@ public:
     void outPair(uint16_t port, uint8_t index, uint8_t value) {
         switch (port) {
             case vga::kSequencerIndex:
-                seqIndex_ = index & 0x07;
+                seqIndex_ = index & vga::kSequencerIndexBits;
                 if (seqIndex_ < seq_.size()) seq_[seqIndex_] = value;
                 return;
             case vga::kGraphicsIndex:
-                gcIndex_ = index & 0x0F;
+                gcIndex_ = index & vga::kGraphicsIndexBits;
                 if (gcIndex_ < gc_.size()) gc_[gcIndex_] = value;
                 return;
             case vga::kCrtcIndex:
-                crtcIndex_ = index & 0x1F;
+                crtcIndex_ = index & vga::kCrtcIndexBits;
                 if (crtcIndex_ < crtc_.size()) crtc_[crtcIndex_] = value;
                 return;
             default: outBoth(port, index, value); return;
@@ -183,7 +183,7 @@ private:
         std::memcpy(&old, cell, 4);
         const uint32_t map = kPlaneWord[seq_[vga::SeqMapMask::index] & vga::SeqMapMask::kPlanes];
         const uint32_t mask = gc_[vga::GcBitMask::index] * 0x01010101u;
-        uint32_t result = (kPlaneWord[value & 0x0F] & mask) | (latch & ~mask);
+        uint32_t result = (kPlaneWord[value & vga::kPlaneBits] & mask) | (latch & ~mask);
         result = (result & map) | (old & ~map);
         std::memcpy(cell, &result, 4);
     }
@@ -192,8 +192,8 @@ private:
     uint8_t compareLatches() const {
         uint32_t latch;
         std::memcpy(&latch, latch_.data(), 4);
-        uint32_t differ = (latch ^ kPlaneWord[gc_[vga::GcColourCompare::index] & 0x0F]) &
-                         kPlaneWord[gc_[vga::GcColourDontCare::index] & 0x0F];
+        uint32_t differ = (latch ^ kPlaneWord[gc_[vga::GcColourCompare::index] & vga::kPlaneBits]) &
+                         kPlaneWord[gc_[vga::GcColourDontCare::index] & vga::kPlaneBits];
         differ |= differ >> 16;
         differ |= differ >> 8;
         return uint8_t(~differ);

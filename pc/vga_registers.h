@@ -27,6 +27,18 @@ enum Port : uint16_t {
     kInputStatus1 = 0x3DA,    // read: retrace bits, resets the attribute flip-flop; write: feature control
 };
 
+// The bits of an index port that pick a register of its group.
+inline constexpr uint8_t kSequencerIndexBits = 0x07;
+inline constexpr uint8_t kGraphicsIndexBits = 0x0F;
+inline constexpr uint8_t kCrtcIndexBits = 0x1F;
+inline constexpr uint8_t kAttrIndexBits = 0x1F;
+
+// A colour as the four planes hold it, one bit a plane (set/reset, map
+// mask, the CPU byte of write mode 2).
+inline constexpr uint8_t kPlaneBits = 0x0F;
+// A DAC component and a palette register: six bits.
+inline constexpr uint8_t kSixBits = 0x3F;
+
 // Input status 1 bits.
 struct InputStatus1 {
     static constexpr uint8_t kDisplayDisabled = 0x01;  // in horizontal or vertical retrace
@@ -109,6 +121,7 @@ inline constexpr uint8_t kCrtcRegisters = 0x19;
 
 // --- attribute controller ------------------------------------------------------
 inline constexpr uint8_t kAttrPaletteEntries = 0x10;  // 00h-0Fh: the 16 palette registers
+inline constexpr uint8_t kAttrPaletteLow = 0x0F;      // palette bits 0-3, kept when colour select gives bits 4-5
 inline constexpr uint8_t kAttrPaletteSource = 0x20;   // index bit 5: the display reads the palette
 struct AttrModeControl {
     static constexpr uint8_t index = 0x10;
@@ -128,6 +141,7 @@ struct AttrPanning {
 struct AttrColourSelect {
     static constexpr uint8_t index = 0x14;
     static constexpr uint8_t kP54 = 0x03;  // DAC bits 4-5 when AttrModeControl::kP54Select
+    static constexpr uint8_t kP76 = 0x0C;  // DAC bits 6-7, always
 };
 inline constexpr uint8_t kAttributeRegisters = 0x15;
 

@@ -50,7 +50,7 @@ void CharTerminal::repeatChar(int row, int col, uint8_t ch, int count) {
 }
 
 void CharTerminal::paintBox(int top, int left, int bottom, int right, std::string_view frame) {
-    scrollRegion(top, left, bottom, right, 0);
+    fillBoxInside(top, left, bottom, right, kBoxFill, frame);
     drawFrameEdges(top, left, bottom, right, frame);
 }
 

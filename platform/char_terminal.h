@@ -43,6 +43,8 @@ public:
     std::string text(int row, int col = 0, std::optional<int> length = std::nullopt) const;
 
 protected:
+    // How a box's inside is filled: a character grid clears a box as the graphics terminal does.
+    static constexpr platform::BoxFill kBoxFill = platform::BoxFill::Clear;
     void paintBox(int top, int left, int bottom, int right, std::string_view frame) override;
 
 private:

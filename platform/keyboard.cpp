@@ -36,6 +36,7 @@ int Keyboard::poll(Look look) {
         if (look == Look::Take) {
             if (code == kAltC && cancel_) process_.quit(1);
             lastKey_ = code;
+            lastWord_ = regs.ax;
         }
         return code;
     }

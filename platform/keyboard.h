@@ -36,6 +36,9 @@ public:
     int nextkey();
     // LASTKEY: the last key code that inkey took.
     int lastkey() const { return lastKey_; }
+    // The keystroke word (scan code and character) of that key, for telling
+    // apart keys that share a code (Ctrl+Z and Ctrl+Left); 0 before any key.
+    uint16_t lastKeystroke() const { return lastWord_; }
 
     // __KEYBOARD: empties the buffer and puts the characters of `keys` in it
     // (a byte 0 is skipped; what does not fit is dropped).
@@ -64,6 +67,7 @@ private:
     IdleService& idle_;
     Process& process_;
     int lastKey_ = 0;
+    uint16_t lastWord_ = 0;
     int emptyPolls_ = 0;
     bool cancel_ = true;
     bool inIdle_ = false;

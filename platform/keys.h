@@ -42,6 +42,13 @@ enum KeyCode : int {
     kAltC = 302,
     kF2 = -1, kF3 = -2, kF4 = -3, kF5 = -4, kF6 = -5, kF7 = -6, kF8 = -7, kF9 = -8, kF10 = -9,
     kF11 = -40,
+    // Control characters typed with Ctrl and a letter, where the editor
+    // tells them from the cursor keys of the same code (typedCharacter).
+    kCtrlA = 1,
+    kCtrlC = 3,
+    kCtrlV = 22,
+    kCtrlX = 24,
+    kCtrlZ = 26,
     kF12 = -41,
     // Mouse buttons.
     kMouseLeftDown = 1002,
@@ -55,6 +62,11 @@ enum KeyCode : int {
 // their code from the table, any other extended key 256 + its scan code.
 // The word 0000h gives kNoKey.
 int keyCodeFromKeystroke(uint16_t word);
+
+// Whether a keystroke word carries a typed character (a printable or a
+// control character) rather than an extended key's scan code alone: Ctrl+Z
+// (2C1Ah) against Ctrl+Left (7300h), both key code 26.
+bool typedCharacter(uint16_t word);
 
 // A keystroke word that reads back as `code`: the navigation keys give the
 // words of their keys, other codes 1..255 the character alone. Empty for a

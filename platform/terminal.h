@@ -49,6 +49,12 @@ public:
 inline constexpr std::string_view kSingleFrame = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3\x20";
 inline constexpr std::string_view kDoubleFrame = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA\x20";
 
+// What a box's inside becomes before its frame is drawn over it.
+enum class BoxFill {
+    Clear,      // blanks in the standard colours, as the graphics terminal draws a box
+    NinthByte,  // the frame's ninth byte in the current colours, as compiled code fills one
+};
+
 // Clamps a box's corners to a screen of rows 0..maxRow and columns
 // 0..maxCol, a negative corner counting as past the screen. False when the
 // box is upside down afterwards.
@@ -89,8 +95,17 @@ public:
 
 protected:
     // Paints a box that lies on the screen with a frame of exactly nine
-    // bytes: its fill, then the edges and corners over it.
+    // bytes: its inside (fillBoxInside), then the edges and corners over it.
     virtual void paintBox(int top, int left, int bottom, int right, std::string_view frame) = 0;
+
+    // The inside of a box already clipped to the screen, by the back-end's rule.
+    void fillBoxInside(int top, int left, int bottom, int right, BoxFill fill, std::string_view frame) {
+        if (fill == BoxFill::Clear) {
+            scrollRegion(top, left, bottom, right, 0);
+            return;
+        }
+        for (int r = top; r <= bottom; ++r) repeatChar(r, left, uint8_t(frame[8]), right - left + 1);
+    }
 
     // The edges and corners of a box already clipped to the screen, drawn
     // over its fill: `frame` holds the nine bytes of a frame string.

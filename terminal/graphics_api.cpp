@@ -177,16 +177,18 @@ void GraphicsTerminal::SMOOTHSCRL(uint16_t nX, uint16_t nY) {
     uint16_t start = uint16_t(nY * 80 + nX / 4);
     uint8_t panning = uint8_t((nX % 4) * 2);
     uint16_t status = uint16_t(rm_.realModePointer(0, 0x0040, 0x100).read16(0x63) + 6);
-    timing_.waitStatus(status, 0x01, 0x01);
-    timing_.outWord(pc::vga::kCrtcIndex, uint16_t(pc::vga::CrtcStartLow::index | (start & 0xFF) << 8));
-    timing_.outWord(pc::vga::kCrtcIndex, uint16_t(pc::vga::CrtcStartHigh::index | (start & 0xFF00)));
+    using pc::vga::InputStatus1;
+    timing_.waitStatus(status, InputStatus1::kDisplayDisabled, InputStatus1::kDisplayDisabled);
+    // Index and value in one word: the start address a byte at a time.
+    timing_.outWord(pc::vga::kCrtcIndex, uint16_t(pc::vga::CrtcStartLow::index | uint8_t(start) << 8));
+    timing_.outWord(pc::vga::kCrtcIndex, uint16_t(pc::vga::CrtcStartHigh::index | uint8_t(start >> 8) << 8));
     {
         InterruptsOff off(machine_);
         (void)timing_.inByte(status);  // resets the attribute controller's flip-flop
         timing_.outByte(pc::vga::kAttributePort, pc::vga::kAttrPaletteSource | pc::vga::AttrPanning::index);
         timing_.outByte(pc::vga::kAttributePort, panning);
     }
-    timing_.waitStatus(status, 0x08, 0x08);
+    timing_.waitStatus(status, InputStatus1::kVerticalRetrace, InputStatus1::kVerticalRetrace);
 }
 
 }  // namespace terminal

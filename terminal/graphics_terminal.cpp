@@ -156,7 +156,7 @@ void GraphicsTerminal::repeatChar(int row, int col, uint8_t ch, int count) {
 
 void GraphicsTerminal::paintBox(int top, int left, int bottom, int right, std::string_view f) {
     MouseHidden hidden(mouse_);
-    scrollRegion(top, left, bottom, right, 0);
+    fillBoxInside(top, left, bottom, right, kBoxFill, f);
     writeCells(top, left + 1, std::string(size_t(right - left), f[1]));
     writeCells(top, left, f.substr(0, 1));
     writeCells(top, right, f.substr(2, 1));

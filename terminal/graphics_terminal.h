@@ -196,6 +196,8 @@ public:
     TextRenderer& text() { return text_; }
 
 protected:
+    // How a box's inside is filled: the graphics terminal draws a box on a cleared inside.
+    static constexpr platform::BoxFill kBoxFill = platform::BoxFill::Clear;
     void paintBox(int top, int left, int bottom, int right, std::string_view frame) override;
 
 private:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/scancodes.h"
 #include "terminal/display.h"
 #include "terminal/primitives.h"
 #include "terminal/realmode.h"
@@ -15,10 +16,10 @@ namespace terminal {
 
 // Keystroke words the buttons produce (scan code high, character 0).
 enum : uint16_t {
-    kMouseLeftKey = 0xC300,
-    kMouseRightKey = 0xC400,
-    kMouseMiddleKey = 0xC600,
-    kMouseReleaseKey = 0xCA00,
+    kMouseLeftKey = host::scan::word(host::scan::kMouseLeft),
+    kMouseRightKey = host::scan::word(host::scan::kMouseRight),
+    kMouseMiddleKey = host::scan::word(host::scan::kMouseMiddle),
+    kMouseReleaseKey = host::scan::word(host::scan::kMouseRelease),
 };
 
 class Mouse {

@@ -159,8 +159,7 @@ void TextTerminal::repeatChar(int row, int col, uint8_t ch, int count) {
 }
 
 void TextTerminal::paintBox(int top, int left, int bottom, int right, std::string_view frame) {
-    const uint8_t attr = attribute();
-    for (int r = top; r <= bottom; ++r) fillCells(r, left, right, uint8_t(frame[8]), attr);
+    fillBoxInside(top, left, bottom, right, kBoxFill, frame);
     drawFrameEdges(top, left, bottom, right, frame);
 }
 

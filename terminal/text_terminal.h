@@ -62,6 +62,8 @@ public:
     void syncCursor();
 
 protected:
+    // How a box's inside is filled: as compiled code fills one in text mode.
+    static constexpr platform::BoxFill kBoxFill = platform::BoxFill::NinthByte;
     void paintBox(int top, int left, int bottom, int right, std::string_view frame) override;
 
 private:

@@ -51,7 +51,7 @@ void Timing::waitMicros(uint64_t micros) {
     uint64_t last = host.microsSinceMidnight();
     uint64_t elapsed = 0;
     while (elapsed < micros) {
-        host.pump(host::Poll::Wait);
+        host.wait(micros - elapsed);
         uint64_t now = host.microsSinceMidnight();
         elapsed += (now + kDayMicros - last) % kDayMicros;  // across midnight too
         last = now;

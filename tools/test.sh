@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds VELK.SD and runs every test twice: a normal build in build/ and a
+# Checks that each fact has one home (tools/check-facts.sh), builds VELK.SD
+# and runs every test twice: a normal build in build/ and a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/;
 # then, when clang is installed, each fuzz target for 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+bash tools/check-facts.sh
 
 cmake -S . -B build -G Ninja -DVELK_WERROR=ON
 cmake --build build -j "$jobs"

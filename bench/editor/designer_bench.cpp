@@ -77,7 +77,11 @@ void BM_DrawEntity1000(benchmark::State& state) {
         s.ed.paintScreen();
         s.ed.PUSHMSG(editor::kReadyMessage);
         for (int i = 0; i < 1000; ++i) s.ed.state.aQueue.append(entityOf(i));
+        const auto start = Clock::now();
         for (auto _ : state) s.ed.DRAWENTITY();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(state.iterations());
+        state.counters["ms_per_redraw"] = ms;
+        state.counters["ratio_to_goal_1ms"] = ms / 1.0;
     });
     state.counters["entities"] = 1000;
 }
@@ -137,13 +141,20 @@ public:
     void attach(const host::FrameSource* display, host::InputSink* input) override { window_->attach(display, input); }
     void pump(host::Poll why) override {
         window_->pump(why);
-        if (started_ && std::chrono::duration<double>(Clock::now() - start_).count() > seconds_)
-            throw host::StopRun{0};
+        stopWhenDone();
+    }
+    void wait(uint64_t micros) override {
+        window_->wait(micros);
+        stopWhenDone();
     }
     uint64_t microsSinceMidnight() override { return window_->microsSinceMidnight(); }
     void present() override { window_->present(); }
     void speaker(unsigned hz) override { window_->speaker(hz); }
 
+    void stopWhenDone() {
+        if (started_ && std::chrono::duration<double>(Clock::now() - start_).count() > seconds_)
+            throw host::StopRun{0};
+    }
     // Starts the clock: from now on the run ends after the time.
     void start() {
         started_ = true;
@@ -249,6 +260,7 @@ void BM_IdleKeyWaitInWindow(benchmark::State& state) {
         } catch (const host::StopRun&) {
         }
         state.counters["cpu_percent"] = wall > 0 ? 100 * cpu / wall : 0;
+        state.counters["ratio_to_goal_1pct"] = wall > 0 ? 100 * cpu / wall / 1.0 : 0;
     }
 }
 BENCHMARK(BM_IdleKeyWaitInWindow)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,7 +1,8 @@
 // The designer's screens over a design of 10,000 entities of every kind:
 // the queue browser opening and moving, "PseudoGenerate" up to its code
 // window, and loading the design through the File menu with the redraw;
-// and over its first 1,000: one step of a drag, and the undo of a block move.
+// and over its first 1,000: one step of a drag, and the undo of a block move;
+// the undo history's memory after 1,000 block moves on 100,000 entities.
 // Each figure is the time of the screen's own call, with the keys a script
 // types; the run time, terminal and host are set up outside the timing.
 #include <benchmark/benchmark.h>
@@ -180,5 +181,36 @@ void BM_UndoBlockMove500(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_UndoBlockMove500)->Unit(benchmark::kMillisecond);
+
+// The undo history's memory after 1,000 block moves on a 100,000-entity
+// design: the block of the design's upper half (about a fifth of the
+// entities, scattered through the queue) taken, moved a row and dropped,
+// down and up in turn. The counters: the history's bytes in all, per move,
+// and the entities each move took.
+void BM_UndoMemory1000BlockMoves100k(benchmark::State& state) {
+    constexpr int kMoves = 1000;
+    editor::testing::Rig rig(design().dir, "");
+    rig.run([&] {
+        rig.start();
+        designio::EntityQueue& queue = rig.ed.state.aQueue;
+        queue.reserve(100000);
+        for (int i = 0; i < 100000; ++i) queue.append(entityOf(i));
+        const std::vector<size_t> block = editor::entitiesInside(queue, {0, 0, 11, 79});
+        for (auto _ : state) {
+            rig.ed.tools.history.clear();
+            for (int move = 0; move < kMoves; ++move) {
+                editor::Grab grab(rig.ed, block);
+                grab.moveTo({move % 2 ? -1 : 1, 0});
+                grab.drop("block move");
+            }
+        }
+        const double bytes = double(rig.ed.tools.history.memory());
+        state.counters["history_MB"] = bytes / (1 << 20);
+        state.counters["per_move_KB"] = bytes / kMoves / 1024;
+        state.counters["moved_entities"] = double(block.size());
+        state.counters["steps_kept"] = double(rig.ed.tools.history.size());
+    });
+}
+BENCHMARK(BM_UndoMemory1000BlockMoves100k)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

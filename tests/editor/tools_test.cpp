@@ -31,11 +31,14 @@ std::string mouse(int row, int col, const std::string& action = "") {
 class ToolKeys : public test_support::ScratchDirTest {
 protected:
     // The editor loop over a box and a Say with the pencil at design 0,0,
-    // driven by `script` until it is used up.
-    Rig& loop(const std::string& script, const std::vector<Entity>& design = {kBox, kSay}) {
+    // driven by `script` until it is used up; the undo history holds
+    // `undoBytes`.
+    Rig& loop(const std::string& script, const std::vector<Entity>& design = {kBox, kSay},
+              size_t undoBytes = editor::History::kMemoryLimit) {
         rig_ = std::make_unique<Rig>(dir_, script);
         rig_->run([&] {
             rig_->start();
+            rig_->ed.tools.history.setMemoryLimit(undoBytes);
             for (const Entity& e : design) rig_->ed.state.aQueue.append(e);
             rig_->ed.DRAWENTITY();
             rig_->ed.PUSHMSG(editor::kReadyMessage);
@@ -94,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"F5 block then Esc", "key F5\nkey Right 5\nkey F5\nkey Right 2\nkey Esc\n", {kBox, kSay}},
                       KeysCase{"undo twice redo once", "key F3\nkey Down\nkey Right 2\nkey Enter\nkey Del\nkey y\nkey Ctrl+Z 2\nkey Ctrl+Y\n",
                                {kBox, kSayMoved}},
-                      KeysCase{"undo with nothing done", "key Ctrl+Z\nkey Ctrl+Y\n", {kBox, kSay}}),
+                      KeysCase{"undo with nothing done", "key Ctrl+Z\nkey Ctrl+Y\n", {kBox, kSay}},
+                      KeysCase{"Ctrl+Left shares Ctrl+Z's code but does not undo",
+                               "key F3\nkey Right 2\nkey Down\nkey Enter\nkey Ctrl+Left\n", {kBox, kSayMoved}}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
 // A Say/Get at design 4,8 ("Phone:" and a field of 10: columns 8 to 24)
@@ -172,6 +177,18 @@ TEST_F(ToolKeys, TheMarkingRectanglePassesUnderTheEntitiesOnItsEdges) {
     EXPECT_EQ(row("band.txt", 8).substr(5).rfind("\u2551  Name:\u2500\u2500\u2500\u2500\u2500\u2510", 0), 0u)
         << row("band.txt", 8);
     EXPECT_EQ(row("band.txt", 9).substr(5).rfind("\u2551  \u2502         \u2502", 0), 0u) << row("band.txt", 9);
+}
+
+// With the history's memory full the oldest change goes, the status line
+// says so, and the newest can still be undone.
+TEST_F(ToolKeys, AFullUndoHistoryDropsTheOldestChangeAndSaysSo) {
+    loop("key Down 4\nkey Right 8\nkey F3\nkey Right\nkey Enter\nkey F3\nkey Right\nkey Enter\n" + dump("full.txt") +
+             "key Ctrl+Z\nkey Ctrl+Z\n" + dump("undone.txt"),
+         {kBox, kSay}, 1);
+    EXPECT_EQ(row("full.txt", 29).substr(34, 35), "Undo full: 1 oldest change dropped ");
+    EXPECT_EQ(row("undone.txt", 29).substr(34, 16), "Nothing to undo ");
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, designio::makeSay(4, 9, "\"Name:\"", "Name:", "")}))
+        << "the second move undone, the first kept";
 }
 
 TEST_F(ToolKeys, F1ListsEveryKeyAndEscPutsTheScreenBack) {

@@ -135,6 +135,65 @@ TEST(History, ANewChangeDropsWhatCouldBeRedoneAndLoadingStartsAfresh) {
     EXPECT_FALSE(history.undo(q));
 }
 
+// A queue of `n` Says, one to a row of the design.
+EntityQueue says(size_t n) {
+    EntityQueue q;
+    for (size_t i = 0; i < n; ++i) q.append(designio::makeSay(int(i % 25), int(i % 70), "\"Item\"", "Item", "W/B"));
+    return q;
+}
+
+// A move keeps its offset and where the moved records stand, not the
+// records: its cost does not grow with the design; undo and redo still
+// give back the queue exactly.
+TEST(History, AMoveCostsItsPositionsNotItsRecords) {
+    EntityQueue q = says(20000);
+    const EntityQueue before = q;
+    for (size_t pos = 1; pos <= q.size(); pos += 2) q.replace(pos, editor::shifted(q.at(pos), {1, -1}));
+    const EntityQueue after = q;
+    History history;
+    history.record(before, q, "block move");
+    EXPECT_LT(history.memory(), 4'000u) << "a bit for each of 20,000 positions, no records";
+    ASSERT_EQ(history.undo(q), "block move");
+    EXPECT_EQ(records(q), records(before));
+    ASSERT_TRUE(history.redo(q));
+    EXPECT_EQ(records(q), records(after));
+
+    // A scattered deletion keeps the records it took and nothing else.
+    History deletions;
+    EntityQueue fewer;
+    for (size_t pos = 1; pos <= before.size(); ++pos)
+        if (pos % 1000 != 0) fewer.append(before.at(pos));
+    deletions.record(before, fewer);
+    EXPECT_LT(deletions.memory(), 20 * (sizeof(Entity) + 64) + 4096);
+    ASSERT_TRUE(deletions.undo(fewer));
+    EXPECT_EQ(records(fewer), records(before));
+}
+
+// Beyond the memory limit the oldest changes go first, the newest always
+// stays, and record says how many went.
+TEST(History, KeepsWithinItsMemoryOldestFirst) {
+    History history;
+    history.setMemoryLimit(256 * 1024);  // about three of the changes below
+    EntityQueue q = says(400);
+    size_t dropped = 0, steps = 0;
+    for (int round = 0; round < 40; ++round) {
+        const EntityQueue before = q;
+        for (size_t pos = 1; pos <= q.size(); ++pos)  // every record edited: kept as records
+            q.replace(pos, designio::makeSay(q.at(pos).nY1, q.at(pos).nX1, "\"R" + std::to_string(round) + "\"",
+                                             "R" + std::to_string(round), "GR+/B"));
+        dropped += history.record(before, q);
+        ++steps;
+        EXPECT_LE(history.memory(), (256u + 100u) * 1024) << "round " << round << ": the limit and one change at most";
+        EXPECT_EQ(history.size() + dropped, steps);
+    }
+    EXPECT_GT(dropped, 0u);
+    EXPECT_GE(history.size(), 1u);
+    size_t undone = 0;
+    while (history.undo(q)) ++undone;
+    EXPECT_EQ(undone, steps - dropped);
+    EXPECT_EQ(q.at(1).cParsed(), "R" + std::to_string(39 - undone)) << "the newest changes were kept";
+}
+
 struct NameCase {
     const char* name;
     std::vector<Entity> before, after;
