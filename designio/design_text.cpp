@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/lexer.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
 
@@ -148,7 +149,7 @@ public:
     std::string_view word() {
         const size_t start = pos_;
         if (pos_ < line_.size() && isLower(line_[pos_])) {
-            while (pos_ < line_.size() && (isLower(line_[pos_]) || isDigit(line_[pos_]) || line_[pos_] == '-')) ++pos_;
+            while (pos_ < line_.size() && (isLower(line_[pos_]) || platform::isDigit(line_[pos_]) || line_[pos_] == '-')) ++pos_;
         }
         return line_.substr(start, pos_ - start);
     }
@@ -158,7 +159,7 @@ public:
         size_t i = pos_;
         if (i < line_.size() && (line_[i] == '-' || line_[i] == '+')) ++i;
         const size_t digits = i;
-        while (i < line_.size() && isDigit(line_[i])) ++i;
+        while (i < line_.size() && platform::isDigit(line_[i])) ++i;
         if (i == digits) return std::nullopt;
         const std::string_view text = line_.substr(pos_, i - pos_);
         if (i - digits > 9) {
@@ -228,9 +229,8 @@ public:
 
 private:
     static bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-    static bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-    static int hexValue(char c) { return isDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
+    static bool isHex(char c) { return platform::isHexDigit(c); }
+    static int hexValue(char c) { return platform::isDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
     static size_t sequenceLength(unsigned char lead) {
         if (lead >= 0xC2 && lead <= 0xDF) return 2;
         if (lead >= 0xE0 && lead <= 0xEF) return 3;

@@ -7,6 +7,7 @@
 #include "designio/clipper_source.h"
 #include "designio/check.h"
 #include "designio/codegen.h"
+#include "designio/footprint.h"
 #include "designio/program.h"
 #include "designio/sayparse.h"
 #include "platform/strings.h"
@@ -16,8 +17,8 @@ namespace designio {
 namespace {
 
 constexpr size_t kFail = std::string_view::npos;
-constexpr long kMaxRow = 24;
-constexpr long kMaxColumn = 79;
+constexpr long kMaxRow = kLastRow;
+constexpr long kMaxColumn = kLastColumn;
 constexpr long kMaxSize = 99999;
 // Expressions nested deeper are not read; statements are shown cut to this length.
 constexpr int kMaxNesting = 256;
@@ -486,10 +487,12 @@ void Routine::insert(size_t pos, Statement s, const InitialValue& initial) {
 }
 
 std::string rowReason(long row) {
-    return row < 0 || row > kMaxRow ? "row " + std::to_string(row) + " outside 0..24" : std::string();
+    return insideRows(row) ? std::string()
+                           : "row " + std::to_string(row) + " outside 0.." + std::to_string(kLastRow);
 }
 std::string columnReason(long column) {
-    return column < 0 || column > kMaxColumn ? "column " + std::to_string(column) + " outside 0..79" : std::string();
+    return insideColumns(column) ? std::string()
+                                 : "column " + std::to_string(column) + " outside 0.." + std::to_string(kLastColumn);
 }
 std::string colourReason(std::string_view colour) {
     if (colour.size() > kColorWidth) return "colour longer than 64 bytes";
