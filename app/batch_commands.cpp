@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "designio/check.h"
 #include "designio/codegen.h"
 #include "designio/config.h"
 #include "designio/designfile.h"
 #include "designio/importer.h"
+#include "host/replace_file.h"
 #include "platform/codepage.h"
 #include "platform/replacing_file.h"
 #include "platform/strings.h"
@@ -35,11 +37,60 @@ std::string withExtension(std::string_view name, std::string_view extension) {
 
 }  // namespace
 
+std::string visible(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool control = c < 0x20 || c == 0x7F;
+        const bool escapeLike = c == '\\' && i + 1 < text.size() && text[i + 1] == 'x';
+        if (control || escapeLike) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> settingsFiles(const platform::Ini& ini) {
+    return {std::string(kIniFile), platform::alltrim(cabFile(ini))};
+}
+
+bool writesOverInput(pc::Dos& dos, const std::vector<std::string>& inputs, std::string_view output,
+                     std::ostream& messages) {
+    const auto out = dos.identify(output);
+    if (!out) return false;
+    for (const std::string& input : inputs) {
+        if (input.empty()) continue;
+        if (const auto in = dos.identify(input); in && *in == *out) {
+            messages << "velksd: " << visible(output) << ": is the input " << visible(input) << "; nothing written\n";
+            return true;
+        }
+    }
+    return false;
+}
+
+void tellHardLinks(std::string_view target, size_t count, const std::vector<std::string>& others,
+                   std::ostream& messages) {
+    if (count < 2) return;
+    for (const std::string& other : others)
+        messages << "velksd: " << visible(other) << ": a hard link of " << visible(target)
+                 << ", keeps the old bytes\n";
+    if (const size_t unnamed = count - 1 - std::min(others.size(), count - 1); unnamed > 0)
+        messages << "velksd: " << visible(target) << ": " << unnamed
+                 << (unnamed == 1 ? " other hard link keeps" : " other hard links keep") << " the old bytes\n";
+}
+
 std::string loadFailureText(std::string_view design, const platform::FileResult& result) {
-    std::string text = "velksd: " + std::string(design);
-    if (result.error == platform::FileError::BadContent) return text + " is not a design file (" + result.detail + ")";
+    std::string text = "velksd: " + visible(design);
+    if (result.error == platform::FileError::BadContent)
+        return text + " is not a design file (" + visible(result.detail) + ")";
     text += ": An error ocurred loading the file";
-    if (const std::string reason = result.reason(); !reason.empty()) text += ": " + reason;
+    if (const std::string reason = result.reason(); !reason.empty()) text += ": " + visible(reason);
     return text;
 }
 
@@ -53,14 +104,14 @@ constexpr std::string_view kLoadFailed = "An error ocurred loading the file";
 constexpr std::string_view kSaveFailed = "An error ocurred saving the file";
 
 void say(std::ostream& messages, std::string_view file, std::string_view text) {
-    messages << "velksd: " << file << ": " << text << '\n';
+    messages << "velksd: " << visible(file) << ": " << text << '\n';
 }
 
 // A failure with its reason: "velksd: FILE: message: reason".
 void sayFailure(std::ostream& messages, std::string_view file, std::string_view text,
                 const platform::FileResult& result) {
     const std::string reason = result.reason();
-    say(messages, file, reason.empty() ? std::string(text) : std::string(text) + ": " + reason);
+    say(messages, file, reason.empty() ? std::string(text) : std::string(text) + ": " + visible(reason));
 }
 
 void sayLoadFailure(std::ostream& messages, std::string_view design, const platform::FileResult& result) {
@@ -92,13 +143,29 @@ platform::FileResult readSource(platform::Files& files, const std::string& name,
     return result;
 }
 
-// True, with a message, when `output` names the same file as `input`.
-bool sameFile(pc::Dos& dos, std::string_view input, std::string_view output, std::ostream& messages) {
-    const auto in = dos.identify(input);
-    const auto out = dos.identify(output);
-    if (!in || !out || *in != *out) return false;
-    messages << "velksd: " << output << ": is the input " << input << "; nothing written\n";
+// Writes `bytes` as `target` through the replacing writer, telling the
+// other hard links that keep the old bytes. False, with the reason, when it
+// could not.
+bool writeOutput(pc::Dos& dos, platform::Files& files, const std::string& target, std::string_view bytes,
+                 std::ostream& messages) {
+    const host::HardLinks links = host::hardLinksOf(dos.hostPath(target).string());
+    if (platform::FileResult written = platform::replaceFile(files, target, bytes); !written) {
+        sayFailure(messages, target, kSaveFailed, written);
+        return false;
+    }
+    tellHardLinks(target, links.count, links.others, messages);
     return true;
+}
+
+// The configuration, or nothing with the reason told when velksd.ini exists
+// and cannot be read: no command goes on with settings it could not read.
+std::optional<platform::Ini> readConfig(platform::Files& files, std::ostream& messages) {
+    platform::Ini ini = loadConfig(files);
+    if (ini && !ini->readError.empty()) {
+        say(messages, kIniFile, std::string(kLoadFailed) + ": " + visible(ini->readError));
+        return std::nullopt;
+    }
+    return ini;
 }
 
 }  // namespace
@@ -107,30 +174,42 @@ int generateCommand(const std::filesystem::path& directory, std::string_view des
                     const std::optional<std::string>& output, std::ostream& messages, CodeFlags flags) {
     pc::Dos dos(directory);
     platform::Files files(dos);
-    const platform::Ini ini = loadConfig(files);
+    const std::optional<platform::Ini> ini = readConfig(files, messages);
+    if (!ini) return kExitFileError;
     EntityQueue queue;
     // The Say texts are evaluated: the check measures what they show.
     if (platform::FileResult loaded = readDesign(files, design, queue); !loaded) {
         sayLoadFailure(messages, design, loaded);
         return kExitFileError;
     }
-    // The code is written all the same unless strict: the errors are told first.
-    if (const size_t errors = printDesignErrors(design, queue, messages); errors > 0 && flags.strict) {
-        messages << "velksd: " << design << ": " << errors << (errors == 1 ? " error" : " errors")
-                 << "; --strict: no code written\n";
+    // The code is written all the same unless strict: the errors are told
+    // first. A text that would add a line of its own is never written.
+    const size_t errors = printDesignErrors(design, queue, messages);
+    if (const size_t breakers = lineBreakers(queue).size(); breakers > 0) {
+        say(messages, design,
+            std::to_string(breakers) + (breakers == 1 ? " text holds" : " texts hold") +
+                " a line end or control byte that would put a line of its own into the code; no code written");
+        return kExitFileError;
+    }
+    if (errors > 0 && flags.strict) {
+        say(messages, design,
+            std::to_string(errors) + (errors == 1 ? " error" : " errors") + "; --strict: no code written");
         return kExitFileError;
     }
     say(messages, design, "The file has been loaded");
     const std::string target = platform::rtrim(output ? *output : defaultCodeName(design));
-    if (sameFile(dos, design, target, messages)) return kExitFileError;
-    CodeSettings settings = codeSettings(ini, files);
+    std::vector<std::string> inputs = settingsFiles(*ini);
+    inputs.insert(inputs.begin(), std::string(design));
+    if (writesOverInput(dos, inputs, target, messages)) return kExitFileError;
+    CodeSettings settings;
+    if (platform::FileResult read = codeSettings(*ini, files, settings); !read) {
+        sayFailure(messages, platform::alltrim(cabFile(*ini)), kLoadFailed, read);
+        return kExitFileError;
+    }
     settings.utf8 = settings.utf8 || flags.utf8;
     settings.lf = settings.lf || flags.lf;
     const std::string code = generateCode(queue, settings);
-    if (platform::FileResult written = platform::replaceFile(files, target, code); !written) {
-        sayFailure(messages, target, kSaveFailed, written);
-        return kExitFileError;
-    }
+    if (!writeOutput(dos, files, target, code, messages)) return kExitFileError;
     say(messages, target, "The code has been generated");
     return kExitDone;
 }
@@ -168,7 +247,7 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     if (utf8 || platform::looksUtf8(text)) {
         std::optional<platform::Cp437Text> converted = platform::utf8TextToCp437(text);
         if (!converted) {
-            messages << "velksd: " << sourceName << ": is not UTF-8 text; nothing written\n";
+            messages << "velksd: " << visible(sourceName) << ": is not UTF-8 text; nothing written\n";
             return kExitFileError;
         }
         const std::string_view decoded = converted->text;
@@ -191,7 +270,7 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     ImportResult result = importSource(text, program, function);
     text = std::string();
     if (!result.found) {
-        messages << "velksd: " << sourceName << ": no function " << *function << "\n";
+        messages << "velksd: " << visible(sourceName) << ": no function " << visible(*function) << "\n";
         return kExitFileError;
     }
     // Skips and changes by line; a skip before a change on the same line.
@@ -204,20 +283,24 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     for (const ImportChange& change : result.changes)
         report.emplace_back(change.line, "changed: " + (encode ? encode(change.text) : change.text));
     std::stable_sort(report.begin(), report.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [line, note] : report) messages << sourceName << ':' << line << ": " << note << '\n';
+    for (const auto& [line, note] : report) messages << visible(sourceName) << ':' << line << ": " << note << '\n';
     if (strict && !result.skips.empty()) {
-        messages << "velksd: " << sourceName << ": skipped " << result.skips.size()
+        messages << "velksd: " << visible(sourceName) << ": skipped " << result.skips.size()
                  << " statements; --strict: no design written\n";
         return kExitFileError;
     }
 
     const std::string target = platform::rtrim(output ? *output : defaultDesignName(sourceName));
-    if (sameFile(dos, sourceName, target, messages)) return kExitFileError;
+    std::vector<std::string> inputs = settingsFiles(loadConfig(files));
+    inputs.insert(inputs.begin(), sourceName);
+    if (writesOverInput(dos, inputs, target, messages)) return kExitFileError;
+    const host::HardLinks links = host::hardLinksOf(dos.hostPath(target).string());
     if (platform::FileResult written = writeDesign(files, target, result.aQueue); !written) {
         sayFailure(messages, target, kSaveFailed, written);
         return kExitFileError;
     }
-    messages << "velksd: " << target << ": imported " << result.aQueue.size() << " entities, skipped "
+    tellHardLinks(target, links.count, links.others, messages);
+    messages << "velksd: " << visible(target) << ": imported " << result.aQueue.size() << " entities, skipped "
              << result.skips.size() << " statements";
     if (const size_t changes = result.changes.size() + lacking.size(); changes > 0)
         messages << ", noted " << changes << " changes";

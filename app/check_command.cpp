@@ -26,7 +26,7 @@ size_t printDesignErrors(std::string_view design, const designio::EntityQueue& q
     const std::vector<designio::Finding> findings = designio::checkDesign(queue);
     for (const designio::Finding& f : findings) {
         if (f.severity == designio::Finding::Severity::Error)
-            out << design << utf8(designio::findingLine("", queue, f)) << '\n';
+            out << visible(design) << utf8(designio::findingLine("", queue, f)) << '\n';
     }
     return designio::errorCount(findings);
 }
@@ -44,7 +44,8 @@ int checkCommand(const std::filesystem::path& directory, std::string_view design
     if (json) {
         out << designio::findingsJson(design, queue, findings, utf8) << '\n';
     } else {
-        for (const designio::Finding& f : findings) out << design << utf8(designio::findingLine("", queue, f)) << '\n';
+        for (const designio::Finding& f : findings)
+            out << visible(design) << utf8(designio::findingLine("", queue, f)) << '\n';
     }
     out.flush();
     if (!out) {

@@ -50,8 +50,8 @@ struct System {
 };
 
 // Writes `text` to `path` through the replacing writer; false, with the
-// reason on standard error, when it could not.
-bool writeText(const std::string& path, const std::string& text) {
+// reason on standard error (naming the file as `name`), when it could not.
+bool writeText(const std::string& path, const std::string& name, const std::string& text) {
     std::string error;
     const bool written = host::replaceFile(
         path,
@@ -61,7 +61,7 @@ bool writeText(const std::string& path, const std::string& text) {
             return false;
         },
         error);
-    if (!written) std::cerr << "velksd: cannot write " << path << ": " << error << '\n';
+    if (!written) std::cerr << "velksd: cannot write " << visible(name) << ": " << visible(error) << '\n';
     return written;
 }
 
@@ -111,31 +111,30 @@ int runRender(const Options& options) {
         std::cerr << loadFailureText(design, loaded) << '\n';
         return kExitFileError;
     }
-    // Neither picture may replace the design it shows.
-    if (const auto input = ed.files().dos().identify(design)) {
-        for (const std::optional<std::string>& out : {options.output, options.dump, options.ansi}) {
-            struct stat st {};
-            if (out && ::stat(out->c_str(), &st) == 0 && st.st_dev == input->device && st.st_ino == input->inode) {
-                std::cerr << "velksd: " << *out << ": is the input " << design << "; nothing written\n";
-                return kExitFileError;
-            }
-        }
-    }
+    // No picture may replace the design it shows, velksd.ini or the header
+    // file; a drive name names the current directory, as everywhere.
+    pc::Dos& dos = ed.files().dos();
+    std::vector<std::string> inputs = settingsFiles(ed.state.hIni);
+    inputs.insert(inputs.begin(), design);
+    for (const std::optional<std::string>& out : {options.output, options.dump, options.ansi})
+        if (out && writesOverInput(dos, inputs, *out, std::cerr)) return kExitFileError;
+    const auto hostName = [&dos](const std::string& name) { return dos.hostPath(name).string(); };
 
     if (options.output) {
         std::string error;
-        if (!host::writePng(*options.output, frame, error)) {
-            std::cerr << "velksd: cannot write " << *options.output << ": " << error << '\n';
+        if (!host::writePng(hostName(*options.output), frame, error)) {
+            std::cerr << "velksd: cannot write " << visible(*options.output) << ": " << visible(error) << '\n';
             return kExitFileError;
         }
     }
     if (options.dump || options.ansi) {
         const host::ScreenText screen = host.reader().read(frame, host::paletteOf(system.machine));
-        if (options.dump && !writeText(*options.dump, host::dumpText(screen))) return kExitFileError;
+        if (options.dump && !writeText(hostName(*options.dump), *options.dump, host::dumpText(screen)))
+            return kExitFileError;
         // The design area: the screen the generated code paints.
         if (options.ansi &&
-            !writeText(*options.ansi, host::ansiText(screen, editor::kDesignTop,
-                                                     editor::kDesignBottom - editor::kDesignTop + 1)))
+            !writeText(hostName(*options.ansi), *options.ansi,
+                       host::ansiText(screen, editor::kDesignTop, editor::kDesignBottom - editor::kDesignTop + 1)))
             return kExitFileError;
     }
     return kExitDone;

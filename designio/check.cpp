@@ -116,6 +116,24 @@ char typeLetter(const Entity& e) {
     return type.size() == 1 && std::string_view("CDLMN").find(type[0]) != std::string_view::npos ? type[0] : '\0';
 }
 
+// Each text of an entity that the generated code writes, named as a finding
+// names it.
+std::vector<std::pair<std::string_view, std::string_view>> writtenTexts(const Entity& e) {
+    switch (e.nKind) {
+    case EntityKind::Scroll:
+    case EntityKind::DoubleBox:
+    case EntityKind::SingleBox:
+    case EntityKind::HorizontalLine:
+    case EntityKind::VerticalLine:
+    case EntityKind::DefaultColor: return {{"colour", e.cColor()}};
+    case EntityKind::Say: return {{"Say text", e.cText()}, {"colour", e.cColor()}};
+    case EntityKind::SayGet:
+        return {{"Say text", e.cText()}, {"colour", e.cColor()}, {"name", e.cVar()},
+                {"picture", e.cPicture()}, {"WHEN", e.cWhen()}, {"VALID", e.cValid()}};
+    default: return {};
+    }
+}
+
 class Checker {
 public:
     explicit Checker(const EntityQueue& queue) : queue_(queue) {
@@ -176,6 +194,9 @@ private:
     }
 
     void entity(size_t pos, const Entity& e) {
+        for (const auto& [what, text] : writtenTexts(e))
+            if (std::string problem = lineBreakerProblem(text); !problem.empty())
+                error(pos, std::string(what) + " " + problem);
         switch (e.nKind) {
         case EntityKind::Scroll:
         case EntityKind::DoubleBox:
@@ -390,6 +411,26 @@ bool hasCoordinates(EntityKind kind) {
 }  // namespace
 
 std::vector<Finding> checkDesign(const EntityQueue& queue) { return Checker(queue).run(); }
+
+std::string lineBreakerProblem(std::string_view text) {
+    const size_t at = text.find_first_of(kLineBreakers);
+    if (at == std::string_view::npos) return {};
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const std::string code = std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 15];
+    const bool lineEnd = byte == '\r' || byte == '\n';
+    return "holds " + (lineEnd ? "a line end (" + code + ")" : code) +
+           ", which would put a line of its own into the code";
+}
+
+std::vector<Finding> lineBreakers(const EntityQueue& queue) {
+    std::vector<Finding> found;
+    for (size_t pos = 1; pos <= queue.size(); ++pos)
+        for (const auto& [what, text] : writtenTexts(queue.at(pos)))
+            if (std::string problem = lineBreakerProblem(text); !problem.empty())
+                found.push_back({Severity::Error, pos, std::string(what) + " " + problem});
+    return found;
+}
 
 long getColumns(char type, long size, std::string_view picture) {
     const platform::Value value = declaredValue(type, size);

@@ -31,11 +31,21 @@ std::string colour(const Entity& e) {
     return platform::blank(e.cColor()) ? std::string() : "\"" + platform::alltrim(e.cColor()) + "\"";
 }
 
-// Replaces %1, %2, ... in ascending order, each across the whole line.
+// Replaces %1, %2, ... in the template `line` with `values`, in one pass: a
+// value that holds "%4" itself is put in as it is.
 std::string fill(std::string line, std::initializer_list<std::string> values) {
-    int k = 1;
-    for (const std::string& value : values) line = platform::strtran(line, "%" + std::to_string(k++), value);
-    return line;
+    std::string out;
+    out.reserve(line.size());
+    for (size_t i = 0; i < line.size(); ++i) {
+        const size_t k = i + 1 < line.size() ? size_t(line[i + 1] - '0') : 0;
+        if (line[i] == '%' && k >= 1 && k <= values.size()) {
+            out += values.begin()[k - 1];
+            ++i;
+        } else {
+            out += line[i];
+        }
+    }
+    return out;
 }
 
 std::string initialValue(const Entity& e) {
@@ -104,21 +114,6 @@ void statement(const Entity& e, const std::string& in, std::string& out) {
     }
 }
 
-// The header's lines ended as the code's: a line feed without a carriage
-// return before it gets one.
-std::string crLfLines(std::string text) {
-    size_t bare = 0;
-    for (size_t i = 0; i < text.size(); ++i) bare += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
-    if (bare == 0) return text;
-    std::string out;
-    out.reserve(text.size() + bare);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
-    return out;
-}
-
 // The header and the function in the encoding and line ends of `settings`.
 std::string encoded(const std::string& header, std::string code, const CodeSettings& settings) {
     if (settings.utf8) {
@@ -135,9 +130,17 @@ std::string encoded(const std::string& header, std::string code, const CodeSetti
 
 std::string indent(const platform::Ini& hIni) { return platform::space(indentWidth(hIni)); }
 
+platform::FileResult codeSettings(const platform::Ini& hIni, platform::Files& files, CodeSettings& settings) {
+    std::string header;
+    if (platform::FileResult read = readHeader(files, hIni, header); !read) return read;
+    settings = CodeSettings{indent(hIni), localGetList(hIni), std::move(header), utf8Code(hIni), lfLineEnds(hIni)};
+    return {};
+}
+
 CodeSettings codeSettings(const platform::Ini& hIni, platform::Files& files) {
-    return CodeSettings{indent(hIni), localGetList(hIni), crLfLines(files.memoread(cabFile(hIni))), utf8Code(hIni),
-                        lfLineEnds(hIni)};
+    CodeSettings settings{indent(hIni), localGetList(hIni), {}, utf8Code(hIni), lfLineEnds(hIni)};
+    (void)codeSettings(hIni, files, settings);
+    return settings;
 }
 
 std::string generateCode(const EntityQueue& aQueue, const CodeSettings& settings) {

@@ -66,10 +66,7 @@ Program buildProgram(const EntityQueue& queue) {
         }
         case EntityKind::Say: {
             s.kind = Statement::Kind::Say;
-            // The generator fills the colour placeholder %4 across its whole
-            // line, the text included.
-            const std::string clause = s.colour ? "\"" + *s.colour + "\"" : std::string();
-            s.say = platform::strtran(platform::alltrim(e.cText()), "%4", clause);
+            s.say = platform::alltrim(e.cText());
             break;
         }
         case EntityKind::VerticalLine:

@@ -360,7 +360,7 @@ bool hasText(const char* value) { return value && *value; }
 }  // namespace
 
 void handleStopSignals() {
-    for (int sig : {SIGINT, SIGTERM}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction action {};
         action.sa_handler = onStopSignal;
         sigemptyset(&action.sa_mask);
@@ -375,7 +375,7 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
         error = kNoDisplay;
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles SIGINT and SIGTERM
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles SIGINT, SIGTERM and SIGHUP
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -23,7 +23,7 @@
 //
 // Closing the window types Esc, so the program asks its exit question; a
 // second close request within 3 seconds ends the run at once with
-// StopRun{0}. SIGINT and SIGTERM (with handleStopSignals()) make the next
+// StopRun{0}. SIGINT, SIGTERM and SIGHUP (with handleStopSignals()) make the next
 // pump throw StopSignal, so the program can end as if the user had left it.
 //
 // Without a display (no DISPLAY or WAYLAND_DISPLAY, or SDL falling back to an
@@ -56,10 +56,10 @@ namespace host {
 // open()'s error when there is no display to open a window on.
 inline constexpr std::string_view kNoDisplay = "no display";
 
-// Thrown by pump() after SIGINT or SIGTERM.
+// Thrown by pump() after SIGINT, SIGTERM or SIGHUP.
 struct StopSignal {};
 
-// Installs handlers for SIGINT and SIGTERM that make the next pump throw
+// Installs handlers for SIGINT, SIGTERM and SIGHUP that make the next pump throw
 // StopSignal; a second signal before that removes the temporary files and
 // ends the process at once.
 void handleStopSignals();

@@ -51,7 +51,7 @@ TEST(Program, SharedNamesTypesAndPlaceholdersAsTheGeneratedLinesHaveThem) {
     q.append(makeSayGet(2, 1, "\"B\"", "", "", pad(" NX", 20), "L", "", "", "", 0));  // the same variable
     q.append(makeSayGet(3, 1, "\"C\"", "", "", pad("cMemo", 20), "M", "", "", "", 3));
     q.append(makeSayGet(4, 1, "\"D\"", "", "", pad("xOdd", 20), "Q", "", "", "", 0));
-    q.append(makeSay(5, 1, "\"%4 and %1\"", "", "R/W"));  // %4 takes the colour clause, %1 stays
+    q.append(makeSay(5, 1, "\"%4 and %1\"", "", "R/W"));  // a text's own placeholders stay
     q.append(makeSay(6, 1, "\"%4\"", "", ""));
     q.append(makeDefaultColor("   "));
     q.append(Entity(EntityKind(12), 0, 0, 0, 0));  // no kind: no statement
@@ -63,8 +63,8 @@ TEST(Program, SharedNamesTypesAndPlaceholdersAsTheGeneratedLinesHaveThem) {
     EXPECT_EQ(p.variables[1].initial, platform::Value("   "));
     EXPECT_TRUE(p.variables[2].initial.isNil());
     ASSERT_EQ(p.statements.size(), 7u);
-    EXPECT_EQ(p.statements[4].say, "\"\"R/W\" and %1\"");
-    EXPECT_EQ(p.statements[5].say, "\"\"");
+    EXPECT_EQ(p.statements[4].say, "\"%4 and %1\"");
+    EXPECT_EQ(p.statements[5].say, "\"%4\"");
     EXPECT_EQ(p.statements[6].kind, Kind::SetColor);
     EXPECT_EQ(p.statements[6].colour, std::nullopt);
 }
