@@ -118,6 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "T.PRF:1 Say/Get 1,1: error: type \"\" is not one of C, D, L, M, N\n",
                   1},
         BadDesign{"EmptySayText", {say(1, 1, "")}, "T.PRF:1 Say 1,1: error: empty Say text\n", 1},
+        BadDesign{"SayTextWithALineEndAndACommandAfterIt",
+                  {say(1, 1, "\"a\"\r\nRUN touch pwned\r\n? \"b\"")},
+                  "T.PRF:1 Say 1,1: error: Say text holds a line end (byte 0x0D), which would put a line of its own "
+                  "into the code\n"
+                  "T.PRF:1 Say 1,1: error: Say text does not parse: unexpected '\xE2\x99\xAA'\n",
+                  1},
+        BadDesign{"ValidWithALineFeedAndColourWithAnEndOfFileByte",
+                  {sayGet(1, 1, "nX", "N", 10, "", "", "nX > 0\nRUN x", "W/B\x1A"), kRead},
+                  "T.PRF:1 Say/Get 1,1: error: colour holds byte 0x1A, which would put a line of its own into the "
+                  "code\n"
+                  "T.PRF:1 Say/Get 1,1: error: VALID holds a line end (byte 0x0A), which would put a line of its own "
+                  "into the code\n"
+                  "T.PRF:1 Say/Get 1,1: error: VALID does not parse: unexpected '\xE2\x97\x99'\n"
+                  "T.PRF:1 Say/Get 1,1: warning: colour \"W/B\xE2\x86\x92\" is not understood by the run time: "
+                  "\"\xE2\x86\x92\" is no colour letter\n",
+                  1},
+        BadDesign{"ArrowsAndCardSuitsInASayText", {say(1, 1, "\"\x10 \x11 \x03\"")}, "", 0},
         BadDesign{"SayTextThatDoesNotParse",
                   {say(1, 1, "\"a\" +")},
                   "T.PRF:1 Say 1,1: error: Say text does not parse: unexpected end of the expression\n",

@@ -127,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
              [](const test_support::ProgramResult&, const fs::path& d) {
                  EXPECT_TRUE(holds(read(d / "OUT.PRG"), "FUNCTION VELKSD()"));
              }},
+        Case{"an interrupted open of the design", "open 1 EINTR", "D.PRF", "generate D.PRF -o OUT.PRG", 0, noSetUp,
+             [](const test_support::ProgramResult&, const fs::path& d) {
+                 EXPECT_TRUE(holds(read(d / "OUT.PRG"), "FUNCTION VELKSD()"));
+             }},
         Case{"an interrupted fsync", "fsync 1 EINTR", "OUT.PRG.velksd-tmp", "generate D.PRF -o OUT.PRG", 0,
              noSetUp,
              [](const test_support::ProgramResult&, const fs::path& d) {

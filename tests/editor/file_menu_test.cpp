@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -252,6 +253,56 @@ TEST_F(FileMenu, SaveAndGenerateAskBeforeReplacingAFileThisRunDidNotWrite) {
         EXPECT_NE(get(c.name), old);
         ASSERT_EQ(yes.waits.size(), 4u) << c.name;
         EXPECT_EQ(question(yes, 3).find("Replace"), std::string::npos) << question(yes, 3);
+    }
+}
+
+TEST_F(FileMenu, SaveAndGenerateAskWhenTheFileChangedOnDiskSinceThisRunWroteIt) {
+    struct Case {
+        int item;
+        const char* name;
+    } cases[] = {{editor::kFileSave, "SCREEN.PRF"}, {editor::kGenerateCode, "SCREEN.PRG"}};
+    const std::string other = designio::encodeRecord(designio::makeRead());
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir_ / c.name);
+        // Written, then rewritten in place by another program: asked; N keeps it.
+        Rig& changed = run("wait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey n\n", "noname",
+                           [&](Editor& ed) {
+                               editor::FILEOPT(ed, c.item, c.name);
+                               put(c.name, other);
+                               editor::FILEOPT(ed, c.item, c.name);
+                           });
+        EXPECT_NE(question(changed, 3).find(std::string(c.name) +
+                                            " has changed on disk since it was loaded. Replace it? (Y/N)"),
+                  std::string::npos)
+            << question(changed, 3);
+        EXPECT_EQ(get(c.name), other);
+
+        // Only touched, the same bytes: not asked.
+        std::filesystem::remove(dir_ / c.name);
+        Rig& touched = run("wait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\n",
+                           "noname", [&](Editor& ed) {
+                               editor::FILEOPT(ed, c.item, c.name);
+                               std::filesystem::last_write_time(
+                                   dir_ / c.name, std::filesystem::last_write_time(dir_ / c.name) + std::chrono::hours(1));
+                               editor::FILEOPT(ed, c.item, c.name);
+                           });
+        EXPECT_EQ(question(touched, 3).find("Replace"), std::string::npos) << question(touched, 3);
+    }
+}
+
+TEST_F(FileMenu, NoCodeForATextThatWouldAddALineOfItsOwn) {
+    // Generate Code, then PseudoGenerate: the first box is the refusal.
+    for (const char* script :
+         {"key Down 2\nkey Enter\nkey Enter\nwait 11\nkey Enter\n", "key Down 3\nkey Enter\nwait 11\nkey Enter\n"}) {
+        Rig& rig = run(script, "noname", [&](Editor& ed) {
+            ed.state.aQueue.append(designio::makeSay(3, 2, "\"a\"\r\nRUN x", "a", ""));
+            editor::FILEOPT(ed, 0);
+        });
+        EXPECT_NE(question(rig, 0).find("No code: entity 2 Say 3,2 holds a line end or control byte"),
+                  std::string::npos)
+            << question(rig, 0);
+        EXPECT_TRUE(files().empty());
+        EXPECT_FALSE(rig.ed.state.cPseudoCode);
     }
 }
 
