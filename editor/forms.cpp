@@ -257,7 +257,7 @@ void ASKCOLOR(Editor& ed, std::string_view cColorIn, long nPos) {
     std::string cColor = platform::padr(cColorIn, long(designio::kColorWidth));
     runForm(
         ed, {13, "Default Color Entity"},
-        [&](GetList& list) { field(ed, list, 12, 12, "Color   :", cColor, "cColor", "@S45"); },
+        [&](GetList& list) { field(ed, list, 12, 12, "Color   :", cColor, "cColor", "@S45", plain(cColor)); },
         {},
         [&] { ed.state.aQueue.store(nPos, designio::makeDefaultColor(platform::alltrim(cColor))); });
 }

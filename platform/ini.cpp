@@ -88,11 +88,11 @@ std::vector<RawLine> sectionLines(std::string_view text, std::string_view sectio
     const std::string header = "[" + platform::upper(section) + "]";
     std::vector<RawLine> entries;
     size_t i = 0;
-    while (i < lines.size() && !readLine(text.substr(lines[i].begin, lines[i].end - lines[i].begin)).starts_with(header))
-        ++i;
+    const auto lineText = [&](const RawLine& raw) { return text.substr(raw.begin, raw.end - raw.begin); };
+    while (i < lines.size() && !readLine(lineText(lines[i])).starts_with(header)) ++i;
     if (i == lines.size()) return entries;
     for (++i; i < lines.size(); ++i) {
-        const std::string_view raw = text.substr(lines[i].begin, lines[i].end - lines[i].begin);
+        const std::string_view raw = lineText(lines[i]);
         if (isBlankOnly(raw)) continue;
         const std::string_view lead = raw.substr(std::min(raw.find_first_not_of(" \t"), raw.size()));
         if (lead.starts_with('[')) break;  // the next section
@@ -126,7 +126,9 @@ IniStore iniparse(std::string_view text, std::string_view section) {
         const size_t e = s.equals == std::string::npos ? 0 : s.equals + 1;  // 1-based, 0 for none
         const size_t h = s.hash == std::string::npos ? 0 : s.hash + 1;
         store.keys.push_back(e > 1 ? part(line, 1, e - 1) : std::string());
-        store.values.push_back(h == 0 ? part(line, e + 1, line.size()) : h <= e + 1 ? std::string() : part(line, e + 1, h - 1));
+        store.values.push_back(h == 0          ? part(line, e + 1, line.size())
+                               : h <= e + 1 ? std::string()
+                                            : part(line, e + 1, h - 1));
         store.comments.push_back(h == 0 ? std::string() : part(line, h + 1, line.size()));
     }
     return store;
@@ -215,7 +217,8 @@ FileResult iniwrite(Files& files, const Ini& ini, std::string_view file, std::st
         for (const RawLine& raw : lines) {
             const std::string_view line = body.substr(raw.begin, raw.end - raw.begin);
             const Split s = split(line);
-            if (s.equals == std::string_view::npos || upperTrimmed(readLine(line.substr(0, s.equals))) != wanted) continue;
+            if (s.equals == std::string_view::npos) continue;
+            if (upperTrimmed(readLine(line.substr(0, s.equals))) != wanted) continue;
             const size_t from = raw.begin + s.equals + 1;
             const size_t to = s.hash == std::string_view::npos ? raw.end : raw.begin + s.hash;
             std::string value = platform::rtrim(ini->values[i]);

@@ -226,6 +226,44 @@ INSTANTIATE_TEST_SUITE_P(
                   "", 0}),
     [](const auto& p) { return testsupport::paramName(p.param.name); });
 
+// What the evaluator does not take gets the language's full syntax: every
+// VALID below either parses or gives its error.
+struct ValidCase {
+    const char* valid;
+    const char* error;  // "" when it parses
+};
+
+class FullSyntax : public ::testing::TestWithParam<ValidCase> {};
+
+TEST_P(FullSyntax, JudgesEveryExpression) {
+    EntityQueue queue;
+    queue.append(sayGet(1, 1, "cX", "C", 5, "", "", GetParam().valid));
+    queue.append(kRead);
+    std::string errors;
+    for (const Finding& f : checkDesign(queue))
+        if (f.severity == Finding::Severity::Error) errors += f.message;
+    const std::string error = GetParam().error;
+    EXPECT_EQ(errors, error.empty() ? "" : "VALID does not parse: " + error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Check, FullSyntax,
+    ::testing::Values(ValidCase{"CUST->(Found())", ""}, ValidCase{"CUST->NAME == cX .AND. M->nX > 0", ""},
+                      ValidCase{"oGet:VarGet() != oGet:Original", ""}, ValidCase{"&cMacro.X .OR. &(cExpr)", ""},
+                      ValidCase{"aList[n]:Len() > 0", ""}, ValidCase{"Eval({|a, b| a + b, .T.}, 1, 2)", ""},
+                      ValidCase{"ValidCode(@cX, {|c| !Empty(c)}, , 3)", ""},
+                      ValidCase{"(nX++, nX := nX ** 2, .T.)", ""},
+                      ValidCase{"{||.T.}:Eval()", ""}, ValidCase{"aData[1, 2] $ \"abc\"", ""},
+                      ValidCase{"CUST->", "unexpected end of the expression"},
+                      ValidCase{"CUST->(Found()", "')' expected"}, ValidCase{"{|c| !Empty(c)", "'}' expected"},
+                      ValidCase{"oGet:", "unexpected end of the expression"},
+                      ValidCase{"oGet:1", "unexpected '1'"}, ValidCase{"aList[1 > 0", "']' expected"},
+                      ValidCase{"{|c + 1| c}", "unexpected '+'"}, ValidCase{"a->b c", "unexpected 'c'"},
+                      ValidCase{"x:y(\"a)", "unterminated string"}),
+    [](const auto& p) {
+        return testsupport::paramName(std::string(*p.param.error ? "refuses " : "takes ") + p.param.valid);
+    });
+
 TEST_F(CheckFiles, TheExamplesAndTheWorkedExampleHaveNoError) {
     const char* source = std::getenv("VELK_SOURCE_DIR");
     if (!source) GTEST_SKIP() << "VELK_SOURCE_DIR is not set";

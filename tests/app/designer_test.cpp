@@ -82,7 +82,8 @@ TEST_F(DesignerProgram, AnUnwritableConfigurationEndsWithStatusOneAndAMessage) {
     fs::create_directory(dir_ / "velksd.ini");  // there, but no file can be read or replace it
     put("s.txt", "key Space\nkey Space\nkey Esc\nkey y\n");
     EXPECT_EQ(run("--headless --script s.txt"), 1);
-    EXPECT_EQ(get("stderr.txt"), "velksd: cannot read velksd.ini: not a regular file: a directory; it was not written\n");
+    EXPECT_EQ(get("stderr.txt"),
+              "velksd: cannot read velksd.ini: not a regular file: a directory; it was not written\n");
     EXPECT_TRUE(fs::is_directory(dir_ / "velksd.ini"));
 
     // A file it can read but not replace: the new design name is not kept.

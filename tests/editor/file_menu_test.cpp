@@ -282,8 +282,9 @@ TEST_F(FileMenu, SaveAndGenerateAskWhenTheFileChangedOnDiskSinceThisRunWroteIt) 
         Rig& touched = run("wait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\n",
                            "noname", [&](Editor& ed) {
                                editor::FILEOPT(ed, c.item, c.name);
+                               const std::filesystem::path file = dir_ / c.name;
                                std::filesystem::last_write_time(
-                                   dir_ / c.name, std::filesystem::last_write_time(dir_ / c.name) + std::chrono::hours(1));
+                                   file, std::filesystem::last_write_time(file) + std::chrono::hours(1));
                                editor::FILEOPT(ed, c.item, c.name);
                            });
         EXPECT_EQ(question(touched, 3).find("Replace"), std::string::npos) << question(touched, 3);

@@ -79,7 +79,8 @@ TEST(IniSave, PadsToTheOldWidthAndNeverAdds) {
     EXPECT_EQ(ini->changed, std::vector<size_t>{0});
 
     // "#" would start a comment, a line end a line: refused, nothing changed.
-    for (std::string_view bad : {std::string_view("a#b"), std::string_view("a\r\nB=1"), std::string_view("a\0b", 3), std::string_view("a\x1A")}) {
+    using std::string_view;
+    for (string_view bad : {string_view("a#b"), string_view("a\r\nB=1"), string_view("a\0b", 3), string_view("a\x1A")}) {
         EXPECT_FALSE(inisave(ini, "A", bad));
         EXPECT_EQ(ini->values[1], "abc");
     }

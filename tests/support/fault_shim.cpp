@@ -45,7 +45,8 @@ Fault& fault() {
         Fault made;
         const char* spec = std::getenv("VELK_FAULT");
         char error[16] = {};
-        if (spec && std::sscanf(spec, "%15s %ld %15s", made.call, &made.nth, error) == 3) made.error = errorNamed(error);
+        if (spec && std::sscanf(spec, "%15s %ld %15s", made.call, &made.nth, error) == 3)
+            made.error = errorNamed(error);
         made.match = std::getenv("VELK_FAULT_MATCH");
         return made;
     }();
@@ -83,7 +84,8 @@ F next(const char* name) {
 
 int openWith(const char* name, int dirfd, const char* path, int flags, mode_t mode) {
     if (failNow("open", matches(path))) return -1;
-    if (std::strncmp(name, "openat", 6) == 0) return next<int (*)(int, const char*, int, ...)>(name)(dirfd, path, flags, mode);
+    if (std::strncmp(name, "openat", 6) == 0)
+        return next<int (*)(int, const char*, int, ...)>(name)(dirfd, path, flags, mode);
     return next<int (*)(const char*, int, ...)>(name)(path, flags, mode);
 }
 
