@@ -15,6 +15,7 @@
 #include "editor/editor.h"
 #include "editor/forms.h"
 #include "editor/saved_area.h"
+#include "host/replace_file.h"
 #include "library/widgets.h"
 #include "platform/achoice.h"
 #include "platform/codepage.h"
@@ -211,6 +212,22 @@ bool mayReplace(Editor& ed, std::string_view cFile, const std::vector<pc::FileId
     return ed.INQUIRE(question, cTitle);
 }
 
+// The links `file` has now (0 when it does not exist): a save replaces the
+// file under its name, the other names keep the old bytes.
+size_t linksOf(Editor& ed, std::string_view file) {
+    return host::hardLinksOf(ed.files().dos().hostPath(file).string()).count;
+}
+
+// What a save that succeeded says, with the other hard links of the file
+// that keep its old bytes.
+std::string doneText(std::string_view done, size_t links) {
+    if (links < 2) return std::string(done);
+    const size_t others = links - 1;
+    const std::string text = std::string(done) + "; " + std::to_string(others) +
+                             (others == 1 ? " other hard link keeps" : " other hard links keep") + " the old bytes";
+    return text.substr(0, kMessageLongest);
+}
+
 // The failure message with its reason after it, as much as a box shows.
 std::string failureText(std::string_view message, const platform::FileResult& result) {
     std::string text(message);
@@ -266,13 +283,14 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
 void WRITEFILE(Editor& ed, std::string_view cFile) {
     static constexpr std::string_view kTitle = "File Save";
     ed.PUSHMSG("Saving...");
+    const size_t links = linksOf(ed, platform::rtrim(cFile));
     const platform::FileResult saved = designio::writeDesign(ed.files(), cFile, ed.state.aQueue);
     ed.POPMSG();
     if (saved) {
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, platform::rtrim(cFile));
     }
-    ed.SHOWMSG(saved ? std::string("The file has been saved") : failureText(kSaveFailed, saved), kTitle);
+    ed.SHOWMSG(saved ? doneText("The file has been saved", links) : failureText(kSaveFailed, saved), kTitle);
 }
 
 bool READFILE(Editor& ed, std::string_view cFile) {
@@ -315,15 +333,17 @@ bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile) {
     }
     std::string code = designio::generateCode(state.aQueue, settings);
     platform::FileResult written;
+    size_t links = 0;
     if (lToFile) {
         const std::string name = platform::rtrim(cFile);
+        links = linksOf(ed, name);
         written = platform::replaceFile(ed.files(), name, code);
         if (written) remember(state.known.code, ed, name);
     } else {
         state.cPseudoCode = std::move(code);
     }
     ed.POPMSG();
-    ed.SHOWMSG(written ? std::string("The code has been generated") : failureText(kSaveFailed, written), kTitle);
+    ed.SHOWMSG(written ? doneText("The code has been generated", links) : failureText(kSaveFailed, written), kTitle);
     return written.ok();
 }
 

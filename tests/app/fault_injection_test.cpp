@@ -3,6 +3,9 @@
 // user's files stay byte for byte where nothing was meant to change, and a
 // failure exits 1 with the reason.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +42,8 @@ struct Case {
     std::function<void(const test_support::ScratchDirTest&)> setUp;
     std::function<void(const test_support::ProgramResult&, const fs::path& dir)> check;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class FaultInjection : public test_support::ProgramTest, public ::testing::WithParamInterface<Case> {
 public:
@@ -173,11 +178,32 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_FALSE(fs::exists(d / "NEW.PRG"));
                  EXPECT_TRUE(holds(r.err, "error: Say text holds a line end (byte 0x0D)")) << r.err;
              }},
+        Case{"a drive name for a rendered dump", "", "", "render D.PRF --dump 'C:\\SHOT.TXT'", 0, noSetUp,
+             [](const test_support::ProgramResult&, const fs::path& d) {
+                 EXPECT_TRUE(fs::exists(d / "SHOT.TXT"));
+                 EXPECT_FALSE(fs::exists(d / "C:\\SHOT.TXT"));
+             }},
         Case{"an escape byte in the design's name", "", "", "check \"$(printf 'X\\033]0;T\\007.PRF')\"", 1, noSetUp,
              [](const test_support::ProgramResult& r, const fs::path&) {
                  EXPECT_TRUE(holds(r.err, "velksd: X\\x1b]0;T\\x07.PRF: An error ocurred loading the file")) << r.err;
                  EXPECT_FALSE(holds(r.err, "\x1b")) << r.err;
              }}),
     [](const auto& p) { return testsupport::paramName(p.param.name); });
+
+// SIGHUP (the terminal closed) ends the window as SIGTERM does: the designer
+// leaves as after Esc, Y, with status 0 (not killed by the signal).
+class Hangup : public test_support::ProgramTest {};
+
+TEST_F(Hangup, EndsTheWindowAsTermDoes) {
+    put("velksd.ini", kIni);
+    // The window would wait for keys: timeout ends it should the signal not.
+    const std::string command = "cd '" + dir_.string() + "' && { SDL_VIDEODRIVER=offscreen timeout 20 '" + program_ +
+                                "' 2>stderr.txt & pid=$!; sleep 1; kill -HUP $pid; wait $pid; }";
+    const int raw = std::system(command.c_str());
+    if (holds(get("stderr.txt"), "cannot open a window")) GTEST_SKIP() << get("stderr.txt");
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << get("stderr.txt");
+    EXPECT_EQ(get("velksd.ini"), kIni);
+}
 
 }  // namespace

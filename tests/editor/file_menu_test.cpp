@@ -291,6 +291,25 @@ TEST_F(FileMenu, SaveAndGenerateAskWhenTheFileChangedOnDiskSinceThisRunWroteIt) 
     }
 }
 
+TEST_F(FileMenu, ATypedNameKeepsItsCharactersAndAHardLinkKeepsTheOldBytes) {
+    // "ÄRGER.PRF" as the name field holds it: code page 437.
+    run("wait 11\nkey Enter\nwait 11\nkey Enter\n", "noname",
+        [](Editor& ed) { editor::FILEOPT(ed, editor::kFileSave, "\x8eRGER.PRF"); });
+    EXPECT_EQ(files(), std::vector<std::string>{"\xC3\x84RGER.PRF"});
+    EXPECT_EQ(fileName(), "\x8eRGER");
+
+    const std::string old = designio::encodeRecord(designio::makeRead());
+    put("SCREEN.PRF", old);
+    std::filesystem::create_hard_link(dir_ / "SCREEN.PRF", dir_ / "OTHER.PRF");
+    Rig& rig = run("wait 11\nkey Enter\nwait 11\nkey y\nwait 11\nkey Enter\n", "noname",
+                   [](Editor& ed) { editor::FILEOPT(ed, editor::kFileSave, "SCREEN.PRF"); });
+    EXPECT_NE(question(rig, 2).find("The file has been saved; 1 other hard link keeps the old bytes"),
+              std::string::npos)
+        << question(rig, 2);
+    EXPECT_EQ(get("OTHER.PRF"), old);
+    EXPECT_NE(get("SCREEN.PRF"), old);
+}
+
 TEST_F(FileMenu, NoCodeForATextThatWouldAddALineOfItsOwn) {
     // Generate Code, then PseudoGenerate: the first box is the refusal.
     for (const char* script :
