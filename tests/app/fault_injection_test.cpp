@@ -52,6 +52,7 @@ public:
         platform::Files files(dos);
         ASSERT_TRUE(designio::writeDesign(files, name, queue));
     }
+    void write(const std::string& name, const std::string& bytes) const { put(name, bytes); }
     // The files of the directory but the program's caught output.
     size_t files() const {
         size_t n = 0;
@@ -182,6 +183,19 @@ INSTANTIATE_TEST_SUITE_P(
              [](const test_support::ProgramResult&, const fs::path& d) {
                  EXPECT_TRUE(fs::exists(d / "SHOT.TXT"));
                  EXPECT_FALSE(fs::exists(d / "C:\\SHOT.TXT"));
+             }},
+        Case{"an escape byte in a WHEN that fails to run", "", "", "run D.PRF --headless --script r.txt", 1,
+             [](const test_support::ScratchDirTest& test) {
+                 const auto& fixture = static_cast<const FaultInjection&>(test);
+                 designio::EntityQueue queue;
+                 queue.append(designio::makeSayGet(1, 1, "\"A\"", "A", "", "cX", "C", "", "X\x1b]0;T\x07()", "", 5));
+                 queue.append(designio::makeRead());
+                 fixture.writeDesign("D.PRF", queue);
+                 fixture.write("r.txt", "key Enter\nkey Enter\n");
+             },
+             [](const test_support::ProgramResult& r, const fs::path&) {
+                 EXPECT_TRUE(holds(r.err, "WHEN X\\x1b]0;T\\x07()")) << r.err;
+                 EXPECT_FALSE(holds(r.err, "\x1b")) << r.err;
              }},
         Case{"an escape byte in the design's name", "", "", "check \"$(printf 'X\\033]0;T\\007.PRF')\"", 1, noSetUp,
              [](const test_support::ProgramResult& r, const fs::path&) {
