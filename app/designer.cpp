@@ -13,6 +13,7 @@
 #include "app/commands.h"
 #include "app/installed_fonts.h"
 #include "app/batch_commands.h"
+#include "designio/config.h"
 #include "designio/designfile.h"
 #include "editor/editor.h"
 #include "editor/file_menu.h"
@@ -107,6 +108,11 @@ int runRender(const Options& options) {
         system.machine.renderFrame(frame);
     });
     if (status != 0) return status;
+    if (ed.state.hIni && !ed.state.hIni->readError.empty()) {
+        std::cerr << "velksd: " << designio::kIniFile << ": An error ocurred loading the file: "
+                  << visible(ed.state.hIni->readError) << '\n';
+        return kExitFileError;
+    }
     if (!loaded) {
         std::cerr << loadFailureText(design, loaded) << '\n';
         return kExitFileError;

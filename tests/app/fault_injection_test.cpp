@@ -158,6 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_EQ(read(d / "velksd.ini"), kIni) << "never rewritten after a failed read";
                  EXPECT_EQ(r.err, "velksd: cannot read velksd.ini: input/output error; it was not written\n");
              }},
+        Case{"velksd.ini unreadable for render", "read 1 EIO", "velksd.ini", "render D.PRF --dump SHOT.TXT", 1,
+             noSetUp,
+             [](const test_support::ProgramResult& r, const fs::path& d) {
+                 EXPECT_FALSE(fs::exists(d / "SHOT.TXT"));
+                 EXPECT_TRUE(holds(r.err, "velksd.ini: An error ocurred loading the file: input/output error")) << r.err;
+             }},
         Case{"the header unreadable", "read 1 EIO", "cab.txt", "generate D.PRF -o NEW.PRG", 1, noSetUp,
              [](const test_support::ProgramResult& r, const fs::path& d) {
                  EXPECT_FALSE(fs::exists(d / "NEW.PRG"));
