@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "designio/check.h"
@@ -202,6 +203,17 @@ bool mayReplace(Editor& ed, std::string_view cFile, const std::vector<pc::FileId
     if (!std::filesystem::is_regular_file(dos.hostPath(name), ec)) return true;  // the writer says why not
     const auto id = dos.identify(name);
     if (!id) return true;
+    // The settings and the header file are inputs: never written over.
+    const std::pair<std::string, std::string_view> inputs[] = {
+        {std::string(designio::kIniFile), "the settings file"},
+        {platform::alltrim(designio::cabFile(ed.state.hIni)), "the header file"}};
+    for (const auto& [input, what] : inputs) {
+        if (const auto in = dos.identify(input); in && *in == *id) {
+            ed.SHOWMSG(shortName(name, kMessageLongest - 40) + " is " + std::string(what) + "; nothing written",
+                       cTitle);
+            return false;
+        }
+    }
     if (knownAmong(known, *id)) {
         if (!changedOnDisk(ed, name, *id)) return true;
         return ed.INQUIRE(shortName(name, kQuestionLongest - kChangedQuestion.size()) + std::string(kChangedQuestion),

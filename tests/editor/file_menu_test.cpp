@@ -310,6 +310,19 @@ TEST_F(FileMenu, ATypedNameKeepsItsCharactersAndAHardLinkKeepsTheOldBytes) {
     EXPECT_NE(get("SCREEN.PRF"), old);
 }
 
+TEST_F(FileMenu, TheSettingsAndTheHeaderFileAreNeverWrittenOver) {
+    put("velksd.ini", "[VELKSD]\r\n");
+    put("cab.txt", "* header\r\n");
+    const std::pair<int, const char*> cases[] = {{editor::kFileSave, "VELKSD.INI"}, {editor::kGenerateCode, "CAB.TXT"}};
+    for (const auto& [item, name] : cases) {
+        Rig& rig = run("wait 11\nkey Enter\nwait 11\nkey Enter\n", "noname",
+                       [&](Editor& ed) { editor::FILEOPT(ed, item, name); });
+        EXPECT_NE(question(rig, 1).find(std::string(name) + " is the "), std::string::npos) << question(rig, 1);
+        EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\n");
+        EXPECT_EQ(get("cab.txt"), "* header\r\n");
+    }
+}
+
 TEST_F(FileMenu, NoCodeForATextThatWouldAddALineOfItsOwn) {
     // Generate Code, then PseudoGenerate: the first box is the refusal.
     for (const char* script :
