@@ -216,8 +216,10 @@ class Hangup : public test_support::ProgramTest {};
 
 TEST_F(Hangup, EndsTheWindowAsTermDoes) {
     put("velksd.ini", kIni);
-    // The window would wait for keys: timeout ends it should the signal not.
-    const std::string command = "cd '" + dir_.string() + "' && { SDL_VIDEODRIVER=offscreen timeout 20 '" + program_ +
+    // SDL's dummy driver needs no display (the offscreen one loads EGL, whose
+    // allocations the leak checker reports). The window would wait for keys:
+    // timeout ends it should the signal not.
+    const std::string command = "cd '" + dir_.string() + "' && { SDL_VIDEODRIVER=dummy timeout 20 '" + program_ +
                                 "' 2>stderr.txt & pid=$!; sleep 1; kill -HUP $pid; wait $pid; }";
     const int raw = std::system(command.c_str());
     if (holds(get("stderr.txt"), "cannot open a window")) GTEST_SKIP() << get("stderr.txt");
