@@ -98,8 +98,7 @@ void Editor::MAIN(std::optional<std::string> cFile) {
     paintScreen();
     MSGINIT();
     if (state.hIni && !state.hIni->readError.empty())
-        SHOWMSG(("Cannot read velksd.ini (" + state.hIni->readError + "); it is not used nor written").substr(0, 75),
-                "velksd.ini");
+        SHOWMSG(("Cannot read velksd.ini: " + state.hIni->readError).substr(0, 75), "velksd.ini");
     Pencil pencil;
     screen().setcursor(0);
     DRAWENTITY();

@@ -117,6 +117,15 @@ TEST_F(Designer, EscYAsksBeforeLeavingChangesThatAreNotSaved) {
     EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE=noname#\r\n");
 }
 
+TEST_F(Designer, AnUnreadableVelksdIniIsToldAtStartAndNeverWritten) {
+    std::filesystem::create_directory(dir_ / "velksd.ini");
+    Rig rig(dir_, dump("first.txt") + "key Space\n" + dump("second.txt") + "key Space\nkey Esc\nkey y\n");
+    EXPECT_EQ(rig.run([&] { rig.ed.MAIN(); }), 1);
+    const std::string shown = get("first.txt") + get("second.txt");
+    EXPECT_NE(shown.find("Cannot read velksd.ini: not a regular file: a directory"), std::string::npos) << shown;
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "velksd.ini"));
+}
+
 TEST_F(Designer, WithoutVelksdIniTheExitCreatesNoFile) {
     Rig rig(dir_, "key Space\nkey Esc\nkey Y\n");
     EXPECT_EQ(rig.run([&] { rig.ed.MAIN(); }), 0);
