@@ -77,9 +77,14 @@ bool writesOverInput(pc::Dos& dos, const std::vector<std::string>& inputs, std::
 void tellHardLinks(std::string_view target, size_t count, const std::vector<std::string>& others,
                    std::ostream& messages) {
     if (count < 2) return;
-    for (const std::string& other : others)
-        messages << "velksd: " << visible(other) << ": a hard link of " << visible(target)
+    // Each other name as the target was named: in its directory, as given.
+    const size_t cut = target.find_last_of("\\/:");
+    const std::string_view dir = cut == std::string_view::npos ? std::string_view{} : target.substr(0, cut + 1);
+    for (const std::string& other : others) {
+        const std::string name = other.substr(other.find_last_of('/') + 1);
+        messages << "velksd: " << visible(std::string(dir) + name) << ": a hard link of " << visible(target)
                  << ", keeps the old bytes\n";
+    }
     if (const size_t unnamed = count - 1 - std::min(others.size(), count - 1); unnamed > 0)
         messages << "velksd: " << visible(target) << ": " << unnamed
                  << (unnamed == 1 ? " other hard link keeps" : " other hard links keep") << " the old bytes\n";

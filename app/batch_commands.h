@@ -40,8 +40,9 @@ bool writesOverInput(pc::Dos& dos, const std::vector<std::string>& inputs, std::
                      std::ostream& messages);
 
 // Tells on `messages` which other names of a file written through a
-// temporary file keep its old bytes: `links` as host::hardLinksOf() found
-// them before the write.
+// temporary file keep its old bytes: `count` and `others` as
+// host::hardLinksOf() found them before the write, each other name shown in
+// the directory of `target` as it was given.
 void tellHardLinks(std::string_view target, size_t count, const std::vector<std::string>& others,
                    std::ostream& messages);
 
