@@ -223,15 +223,23 @@ int Replacement::begin(const std::string& target) {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::random_device seed;
     std::minstd_rand random(seed());
+    // A target whose name leaves no room for the longer one gets a temporary
+    // named by the directory alone.
+    bool shortName = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string what = "tmp-";
         for (int i = 0; i < 6; ++i) what += kDigits[random() % 36];
-        const std::string name = sideFileName(target_, what);
+        const std::string name =
+            shortName ? directoryOf(target_) + "/.velksd-" + what : sideFileName(target_, what);
         if (name.size() >= PATH_MAX) return error_ = ENAMETOOLONG;
         SignalGuard guard;
         int fd = openRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
+            if (errno == ENAMETOOLONG && !shortName) {
+                shortName = true;
+                continue;
+            }
             return error_ = errno;
         }
         registerTemporary(name);

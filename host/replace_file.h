@@ -1,7 +1,8 @@
 // Replacing a file on the host so that a failure never costs the old one.
 //
 // The new bytes go to a temporary file in the target's own directory, named
-// after the target (sideFileName(target, "tmp-XXXXXX")), which is renamed
+// after the target (sideFileName(target, "tmp-XXXXXX"); ".velksd-tmp-XXXXXX"
+// where the target's name is too long for that), which is renamed
 // over the target only when every byte was written and flushed. A target
 // with other hard links is replaced the same way: its other names keep the
 // old bytes (see hardLinksOf()), and no name ever holds a mix of the two.

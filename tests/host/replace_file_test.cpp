@@ -203,6 +203,14 @@ TEST_F(ReplaceFile, TheTemporaryFileIsNamedAfterItsTarget) {
     EXPECT_FALSE(fs::exists(dir_ / found));
 }
 
+TEST_F(ReplaceFile, ATargetWithALongNameStillGetsATemporaryFile) {
+    const std::string name(250, 'x');  // with the side name's additions, over the file system's 255
+    put(dir_ / name, "old");
+    std::string error;
+    EXPECT_TRUE(writeNew((dir_ / name).string(), error)) << error;
+    EXPECT_EQ(get(dir_ / name), "new");
+}
+
 TEST(SideFileName, SitsBesideItsTargetAndNamesIt) {
     EXPECT_EQ(host::sideFileName("OUT.PRG", "recovery"), ".OUT.PRG.velksd-recovery");
     EXPECT_EQ(host::sideFileName("/a/b/D.PRF", "tmp-abc123"), "/a/b/.D.PRF.velksd-tmp-abc123");
