@@ -43,9 +43,9 @@ int errorNamed(const char* name) {
 Fault& fault() {
     static Fault f = [] {
         Fault made;
-        const char* spec = std::getenv("VELK_FAULT");
+        const char* asked = std::getenv("VELK_FAULT");
         char error[16] = {};
-        if (spec && std::sscanf(spec, "%15s %ld %15s", made.call, &made.nth, error) == 3)
+        if (asked && std::sscanf(asked, "%15s %ld %15s", made.call, &made.nth, error) == 3)
             made.error = errorNamed(error);
         made.match = std::getenv("VELK_FAULT_MATCH");
         return made;
