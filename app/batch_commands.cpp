@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "designio/check.h"
 #include "designio/codegen.h"
 #include "designio/config.h"
 #include "designio/design_text.h"
 #include "designio/designfile.h"
 #include "designio/importer.h"
 #include "designio/program.h"
+#include "host/replace_file.h"
 #include "platform/codepage.h"
 #include "platform/replacing_file.h"
 #include "platform/strings.h"
@@ -57,14 +59,68 @@ std::string withExtension(std::string_view name, std::string_view extension) {
 
 }  // namespace
 
+std::string visible(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool control = c < 0x20 || c == 0x7F;
+        const bool escapeLike = c == '\\' && i + 1 < text.size() && text[i + 1] == 'x';
+        if (control || escapeLike) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> settingsFiles(const platform::Ini& ini) {
+    return {std::string(kIniFile), platform::alltrim(cabFile(ini))};
+}
+
+bool writesOverInput(pc::Dos& dos, const std::vector<std::string>& inputs, std::string_view output,
+                     std::ostream& messages) {
+    const auto out = dos.identify(output);
+    if (!out) return false;
+    for (const std::string& input : inputs) {
+        if (input.empty()) continue;
+        if (const auto in = dos.identify(input); in && *in == *out) {
+            messages << "velksd: " << visible(output) << ": is the input " << visible(input) << "; nothing written\n";
+            return true;
+        }
+    }
+    return false;
+}
+
+void tellHardLinks(std::string_view target, size_t count, const std::vector<std::string>& others,
+                   std::ostream& messages) {
+    if (count < 2) return;
+    // Each other name as the target was named: in its directory, as given.
+    const size_t cut = target.find_last_of("\\/:");
+    const std::string_view dir = cut == std::string_view::npos ? std::string_view{} : target.substr(0, cut + 1);
+    for (const std::string& other : others) {
+        const std::string name = other.substr(other.find_last_of('/') + 1);
+        messages << "velksd: " << visible(std::string(dir) + name) << ": a hard link of " << visible(target)
+                 << ", keeps the old bytes\n";
+    }
+    if (const size_t unnamed = count - 1 - std::min(others.size(), count - 1); unnamed > 0)
+        messages << "velksd: " << visible(target) << ": " << unnamed
+                 << (unnamed == 1 ? " other hard link keeps" : " other hard links keep") << " the old bytes\n";
+}
+
 std::string loadFailureText(std::string_view design, const platform::FileResult& result) {
     // A text design says where, as a compiler does: "FILE:LINE:COLUMN: error: what".
     if (result.error == platform::FileError::BadContent && isTextDesignName(design))
-        return std::string(design) + ":" + result.detail;
-    std::string text = "velksd: " + std::string(design);
-    if (result.error == platform::FileError::BadContent) return text + " is not a design file (" + result.detail + ")";
+        return visible(design) + ":" + visible(result.detail);
+    std::string text = "velksd: " + visible(design);
+    if (result.error == platform::FileError::BadContent)
+        return text + " is not a design file (" + visible(result.detail) + ")";
     text += ": An error ocurred loading the file";
-    if (const std::string reason = result.reason(); !reason.empty()) text += ": " + reason;
+    if (const std::string reason = result.reason(); !reason.empty()) text += ": " + visible(reason);
     return text;
 }
 
@@ -84,14 +140,14 @@ std::string counted(size_t n, std::string_view one, std::string_view many = {}) 
 }
 
 void say(std::ostream& messages, std::string_view file, std::string_view text) {
-    messages << "velksd: " << file << ": " << text << '\n';
+    messages << "velksd: " << visible(file) << ": " << text << '\n';
 }
 
 // A failure with its reason: "velksd: FILE: message: reason".
 void sayFailure(std::ostream& messages, std::string_view file, std::string_view text,
                 const platform::FileResult& result) {
     const std::string reason = result.reason();
-    say(messages, file, reason.empty() ? std::string(text) : std::string(text) + ": " + reason);
+    say(messages, file, reason.empty() ? std::string(text) : std::string(text) + ": " + visible(reason));
 }
 
 void sayLoadFailure(std::ostream& messages, std::string_view design, const platform::FileResult& result) {
@@ -123,13 +179,29 @@ platform::FileResult readSource(platform::Files& files, const std::string& name,
     return result;
 }
 
-// True, with a message, when `output` names the same file as `input`.
-bool sameFile(pc::Dos& dos, std::string_view input, std::string_view output, std::ostream& messages) {
-    const auto in = dos.identify(input);
-    const auto out = dos.identify(output);
-    if (!in || !out || *in != *out) return false;
-    messages << "velksd: " << output << ": is the input " << input << "; nothing written\n";
+// Writes `bytes` as `target` through the replacing writer, telling the
+// other hard links that keep the old bytes. False, with the reason, when it
+// could not.
+bool writeOutput(pc::Dos& dos, platform::Files& files, const std::string& target, std::string_view bytes,
+                 std::ostream& messages) {
+    const host::HardLinks links = host::hardLinksOf(dos.hostPath(target).string());
+    if (platform::FileResult written = platform::replaceFile(files, target, bytes); !written) {
+        sayFailure(messages, target, kSaveFailed, written);
+        return false;
+    }
+    tellHardLinks(target, links.count, links.others, messages);
     return true;
+}
+
+// The configuration, or nothing with the reason told when velksd.ini exists
+// and cannot be read: no command goes on with settings it could not read.
+std::optional<platform::Ini> readConfig(platform::Files& files, std::ostream& messages) {
+    platform::Ini ini = loadConfig(files);
+    if (ini && !ini->readError.empty()) {
+        say(messages, kIniFile, std::string(kLoadFailed) + ": " + visible(ini->readError));
+        return std::nullopt;
+    }
+    return ini;
 }
 
 }  // namespace
@@ -144,11 +216,12 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
                     std::ostream* standardOutput) {
     pc::Dos dos(directory);
     platform::Files files(dos);
-    const platform::Ini ini = loadConfig(files);
+    const std::optional<platform::Ini> ini = readConfig(files, messages);
+    if (!ini) return kExitFileError;
     std::vector<EntityQueue> queues(designs.size());
     std::vector<NamedDesign> named;
     // With several designs and no setting, each function is named after its file.
-    std::string setting = functionNameSetting(ini);
+    std::string setting = functionNameSetting(*ini);
     if (setting.empty() && designs.size() > 1) setting = "FILE";
     for (size_t i = 0; i < designs.size(); ++i) {
         const std::string& design = designs[i];
@@ -159,10 +232,18 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
             sayLoadFailure(messages, design, loaded);
             return kExitFileError;
         }
-        // The code is written all the same unless strict: the errors are told first.
-        if (const size_t errors = printDesignErrors(design, queues[i], messages, lines); errors > 0 && flags.strict) {
-            messages << "velksd: " << design << ": " << errors << (errors == 1 ? " error" : " errors")
-                     << "; --strict: no code written\n";
+        // The code is written all the same unless strict: the errors are told
+        // first. A text that would add a line of its own is never written.
+        const size_t errors = printDesignErrors(design, queues[i], messages, lines);
+        if (const size_t breakers = lineBreakers(queues[i]).size(); breakers > 0) {
+            say(messages, design,
+                std::to_string(breakers) + (breakers == 1 ? " text holds" : " texts hold") +
+                    " a line end or control byte that would put a line of its own into the code; no code written");
+            return kExitFileError;
+        }
+        if (errors > 0 && flags.strict) {
+            say(messages, design,
+                std::to_string(errors) + (errors == 1 ? " error" : " errors") + "; --strict: no code written");
             return kExitFileError;
         }
         // --function, else the text design's own name, else FUNCTIONNAME.
@@ -170,20 +251,21 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
             flags.function ? *flags.function : !info.function.empty() ? info.function : functionNameFor(setting, design);
         switch (functionNameFault(function)) {
         case NameFault::NotIdentifier:
-            messages << "velksd: " << design << ": function name \"" << function
-                     << "\" is not a Clipper identifier (a letter or _, then letters, digits or _); no code written\n";
+            say(messages, design,
+                "function name \"" + visible(function) +
+                    "\" is not a Clipper identifier (a letter or _, then letters, digits or _); no code written");
             return kExitFileError;
         case NameFault::TooLong:
-            messages << "velksd: " << design << ": warning: Clipper tells function names apart by their first "
-                     << kSignificantName << " characters: " << function << " is "
-                     << function.substr(0, kSignificantName) << "\n";
+            say(messages, design,
+                "warning: Clipper tells function names apart by their first " + std::to_string(kSignificantName) +
+                    " characters: " + function + " is " + function.substr(0, kSignificantName));
             break;
         case NameFault::None: break;
         }
         for (size_t k = 0; k < named.size(); ++k) {
             if (sameFunction(named[k].function, function)) {
-                messages << "velksd: " << designs[k] << " and " << design << " both give FUNCTION " << function
-                         << "(); no code written\n";
+                messages << "velksd: " << visible(designs[k]) << " and " << visible(design) << " both give FUNCTION "
+                         << function << "(); no code written\n";
                 return kExitFileError;
             }
         }
@@ -193,11 +275,15 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
     const bool toStandardOutput = output && *output == "-";
     const std::string target = platform::rtrim(output ? *output : defaultCodeName(designs.front()));
     if (!toStandardOutput) {
-        for (const std::string& design : designs) {
-            if (sameFile(dos, design, target, messages)) return kExitFileError;
-        }
+        std::vector<std::string> inputs = settingsFiles(*ini);
+        inputs.insert(inputs.begin(), designs.begin(), designs.end());
+        if (writesOverInput(dos, inputs, target, messages)) return kExitFileError;
     }
-    CodeSettings settings = codeSettings(ini, files);
+    CodeSettings settings;
+    if (platform::FileResult read = codeSettings(*ini, files, settings); !read) {
+        sayFailure(messages, platform::alltrim(cabFile(*ini)), kLoadFailed, read);
+        return kExitFileError;
+    }
     settings.harbour = settings.harbour || flags.harbour;
     settings.utf8 = settings.utf8 || flags.utf8 || settings.harbour;
     settings.lf = settings.lf || flags.lf || settings.harbour;
@@ -212,10 +298,7 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
         }
         return kExitDone;
     }
-    if (platform::FileResult written = platform::replaceFile(files, target, code); !written) {
-        sayFailure(messages, target, kSaveFailed, written);
-        return kExitFileError;
-    }
+    if (!writeOutput(dos, files, target, code, messages)) return kExitFileError;
     say(messages, target, "The code has been generated");
     return kExitDone;
 }
@@ -268,9 +351,9 @@ int writeImport(platform::Files& files, pc::Dos& dos, const std::string& sourceN
     for (const ImportChange& change : result.changes)
         report.emplace_back(change.line, "changed: " + (encode ? encode(change.text) : change.text));
     std::stable_sort(report.begin(), report.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [line, note] : report) messages << sourceName << ':' << line << ": " << note << '\n';
+    for (const auto& [line, note] : report) messages << visible(sourceName) << ':' << line << ": " << note << '\n';
     if (strict && !result.skips.empty()) {
-        messages << "velksd: " << sourceName << ": skipped " << counted(result.skips.size(), "statement")
+        messages << "velksd: " << visible(sourceName) << ": skipped " << counted(result.skips.size(), "statement")
                  << "; --strict: no design written\n";
         return kExitFileError;
     }
@@ -286,13 +369,17 @@ int writeImport(platform::Files& files, pc::Dos& dos, const std::string& sourceN
             return kExitFileError;
         }
     } else {
-        if (sameFile(dos, sourceName, target, messages)) return kExitFileError;
+        std::vector<std::string> inputs = settingsFiles(loadConfig(files));
+        inputs.insert(inputs.begin(), sourceName);
+        if (writesOverInput(dos, inputs, target, messages)) return kExitFileError;
+        const host::HardLinks links = host::hardLinksOf(dos.hostPath(target).string());
         if (platform::FileResult written = writeDesign(files, target, result.aQueue, info); !written) {
             sayFailure(messages, target, kSaveFailed, written);
             return kExitFileError;
         }
+        tellHardLinks(target, links.count, links.others, messages);
     }
-    messages << "velksd: " << target << ": imported " << counted(result.aQueue.size(), "entity", "entities")
+    messages << "velksd: " << visible(target) << ": imported " << counted(result.aQueue.size(), "entity", "entities")
              << ", skipped " << counted(result.skips.size(), "statement");
     if (const size_t changes = result.changes.size() + lacking.size(); changes > 0)
         messages << ", noted " << counted(changes, "change");
@@ -320,7 +407,7 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     if (utf8 || platform::looksUtf8(text)) {
         std::optional<platform::Cp437Text> converted = platform::utf8TextToCp437(text);
         if (!converted) {
-            messages << "velksd: " << sourceName << ": is not UTF-8 text; nothing written\n";
+            messages << "velksd: " << visible(sourceName) << ": is not UTF-8 text; nothing written\n";
             return kExitFileError;
         }
         const std::string_view decoded = converted->text;
@@ -344,7 +431,7 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
         ImportResult result = importSource(text, program, function);
         text = std::string();
         if (!result.found) {
-            messages << "velksd: " << sourceName << ": no function " << *function << "\n";
+            messages << "velksd: " << visible(sourceName) << ": no function " << visible(*function) << "\n";
             return kExitFileError;
         }
         const std::string target = platform::rtrim(output ? *output : defaultDesignName(sourceName));
@@ -355,25 +442,25 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     std::vector<ImportResult> results = importAll(text, program);
     text = std::string();
     if (results.empty()) {
-        messages << "velksd: " << sourceName << ": no function holds a screen statement; nothing written\n";
+        messages << "velksd: " << visible(sourceName) << ": no function holds a screen statement; nothing written\n";
         return kExitFileError;
     }
     const std::string folder = platform::rtrim(output.value_or("."));
     std::error_code error;
     if (!std::filesystem::is_directory(dos.hostPath(folder), error)) {
-        messages << "velksd: " << folder << ": is not a folder; nothing written\n";
+        messages << "velksd: " << visible(folder) << ": is not a folder; nothing written\n";
         return kExitFileError;
     }
     for (size_t i = 0; i < results.size(); ++i) {
         for (size_t k = 0; k < i; ++k) {
             if (platform::sameName(results[k].function, results[i].function)) {
-                messages << "velksd: " << sourceName << ": two routines are named " << results[i].function
+                messages << "velksd: " << visible(sourceName) << ": two routines are named " << results[i].function
                          << "; nothing written\n";
                 return kExitFileError;
             }
         }
     }
-    for (const auto& [line, note] : lacking) messages << sourceName << ':' << line << ": " << note << '\n';
+    for (const auto& [line, note] : lacking) messages << visible(sourceName) << ':' << line << ": " << note << '\n';
     int status = kExitDone;
     for (ImportResult& result : results) {
         const std::string target = folder + "/" + result.function + ".vsd";

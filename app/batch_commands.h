@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "platform/file_result.h"
+#include "platform/ini.h"
+
+namespace pc {
+class Dos;
+}
 
 namespace app {
 
@@ -17,6 +22,29 @@ namespace app {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitFileError = 1;
 inline constexpr int kExitUsage = 2;
+
+// A name or text from a file or the command line as a message shows it:
+// control bytes (00h-1Fh, 7Fh) and a backslash before one become escapes
+// ("\x1b"), so that no byte of it acts on the terminal or splits a log line.
+// Other bytes, UTF-8 included, stay as they are.
+std::string visible(std::string_view text);
+
+// The files every command reads besides its own input: "velksd.ini" and the
+// header file that CABFILE of `ini` names.
+std::vector<std::string> settingsFiles(const platform::Ini& ini);
+
+// True, with "velksd: OUT: is the input IN; nothing written" on `messages`,
+// when `output` names the same file (in any case, through any link) as one
+// of `inputs` that exists.
+bool writesOverInput(pc::Dos& dos, const std::vector<std::string>& inputs, std::string_view output,
+                     std::ostream& messages);
+
+// Tells on `messages` which other names of a file written through a
+// temporary file keep its old bytes: `count` and `others` as
+// host::hardLinksOf() found them before the write, each other name shown in
+// the directory of `target` as it was given.
+void tellHardLinks(std::string_view target, size_t count, const std::vector<std::string>& others,
+                   std::ostream& messages);
 
 // The message for a design that could not be read: "velksd: FILE is not a
 // design file (why)" or "velksd: FILE: An error ocurred loading the file:
@@ -45,7 +73,10 @@ struct CodeFlags {
 // velksd generate DESIGN [-o OUT] [--strict] [--utf8] [--lf], in `directory`
 // as the current directory: loads "velksd.ini" and DESIGN, tells the design's
 // errors, and writes the code with the header file (with `strict`, only when
-// there are none). Message boxes go to `messages` as "velksd: FILE: text".
+// there are none). A text that would put a line of its own into the code is
+// refused whatever `strict` says; an unreadable velksd.ini or header file
+// fails; OUT may not be any of the inputs. Message boxes go to `messages` as
+// "velksd: FILE: text".
 int generateCommand(const std::filesystem::path& directory, std::string_view design,
                     const std::optional<std::string>& output, std::ostream& messages, CodeFlags flags = {});
 // velksd generate A B ... -o OUT: the header once, then one function for

@@ -26,7 +26,7 @@ std::string findingText(std::string_view design, const designio::EntityQueue& qu
                         const std::vector<size_t>& lines) {
     std::string text = utf8(designio::findingLine("", queue, f));
     if (f.entity >= 1 && f.entity <= lines.size()) text.replace(0, 1, ":" + std::to_string(lines[f.entity - 1]) + ": ");
-    return std::string(design) + text;
+    return visible(design) + text;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/commands.h"
 #include "app/installed_fonts.h"
 #include "app/batch_commands.h"
+#include "designio/config.h"
 #include "designio/designfile.h"
 #include "editor/editor.h"
 #include "editor/file_menu.h"
@@ -50,8 +51,8 @@ struct System {
 };
 
 // Writes `text` to `path` through the replacing writer; false, with the
-// reason on standard error, when it could not.
-bool writeText(const std::string& path, const std::string& text) {
+// reason on standard error (naming the file as `name`), when it could not.
+bool writeText(const std::string& path, const std::string& name, const std::string& text) {
     std::string error;
     const bool written = host::replaceFile(
         path,
@@ -61,7 +62,7 @@ bool writeText(const std::string& path, const std::string& text) {
             return false;
         },
         error);
-    if (!written) std::cerr << "velksd: cannot write " << path << ": " << error << '\n';
+    if (!written) std::cerr << "velksd: cannot write " << visible(name) << ": " << visible(error) << '\n';
     return written;
 }
 
@@ -109,31 +110,34 @@ int runRender(const Options& options) {
         system.machine.renderFrame(frame);
     });
     if (status != 0) return status;
+    if (ed.state.hIni && !ed.state.hIni->readError.empty()) {
+        std::cerr << "velksd: " << designio::kIniFile << ": An error ocurred loading the file: "
+                  << visible(ed.state.hIni->readError) << '\n';
+        return kExitFileError;
+    }
     if (!loaded) {
         std::cerr << loadFailureText(design, loaded) << '\n';
         return kExitFileError;
     }
-    // Neither picture may replace the design it shows.
-    if (const auto input = ed.files().dos().identify(design)) {
-        for (const std::optional<std::string>& out : {options.output, options.dump, options.ansi}) {
-            struct stat st {};
-            if (out && ::stat(out->c_str(), &st) == 0 && st.st_dev == input->device && st.st_ino == input->inode) {
-                std::cerr << "velksd: " << *out << ": is the input " << design << "; nothing written\n";
-                return kExitFileError;
-            }
-        }
-    }
+    // No picture may replace the design it shows, velksd.ini or the header
+    // file; a drive name names the current directory, as everywhere.
+    pc::Dos& dos = ed.files().dos();
+    std::vector<std::string> inputs = settingsFiles(ed.state.hIni);
+    inputs.insert(inputs.begin(), design);
+    for (const std::optional<std::string>& out : {options.output, options.dump, options.ansi})
+        if (out && writesOverInput(dos, inputs, *out, std::cerr)) return kExitFileError;
+    const auto hostName = [&dos](const std::string& name) { return dos.hostPath(name).string(); };
 
     if (options.output) {
         std::string error;
-        if (!host::writePng(*options.output, frame, error)) {
-            std::cerr << "velksd: cannot write " << *options.output << ": " << error << '\n';
+        if (!host::writePng(hostName(*options.output), frame, error)) {
+            std::cerr << "velksd: cannot write " << visible(*options.output) << ": " << visible(error) << '\n';
             return kExitFileError;
         }
     }
     if (options.dump) {
         const host::ScreenText screen = host.reader().read(frame, host::paletteOf(system.machine));
-        if (!writeText(*options.dump, host::dumpText(screen))) return kExitFileError;
+        if (!writeText(hostName(*options.dump), *options.dump, host::dumpText(screen))) return kExitFileError;
     }
     if (options.ansi) {
         // The screen the generated code paints, its fields showing their
@@ -141,10 +145,11 @@ int runRender(const Options& options) {
         host::ScreenText painted;
         std::string error;
         if (!paintedScreen(ed.state.aQueue, painted, error)) {
-            std::cerr << "velksd: " << design << ": " << error << '\n';
+            std::cerr << "velksd: " << visible(design) << ": " << visible(error) << '\n';
             return kExitFileError;
         }
-        if (!writeText(*options.ansi, host::ansiText(painted, 0, painted.rows))) return kExitFileError;
+        if (!writeText(hostName(*options.ansi), *options.ansi, host::ansiText(painted, 0, painted.rows)))
+            return kExitFileError;
     }
     return kExitDone;
 }

@@ -115,7 +115,7 @@ int runDesign(const Options& options) {
             }
         });
     } catch (const designio::RunError& e) {
-        std::cerr << "velksd: " << design << ": " << e.what() << '\n';
+        std::cerr << "velksd: " << visible(design) << ": " << visible(e.what()) << '\n';
         return kExitFileError;
     }
     if (status != 0) return status;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "designio/footprint.h"
 #include "platform/expr.h"
@@ -49,11 +50,293 @@ bool beyondEvaluator(std::string_view text) {
     return false;
 }
 
-// The syntax error of an expression, or nothing when it parses (or the
-// evaluator cannot tell).
+// The language's expression syntax in full, for what the evaluator does not
+// take: aliases (CUST->NAME, CUST->(Found())), sends (oGet:VarGet()),
+// macros (&cVar, &(cExpr)), code blocks ({|c| !Empty(c)}), subscripts,
+// references (@cX), assignments and the increment operators. It judges the
+// form only, as the compiler does; what a name means is left to the run.
+class FullSyntax {
+public:
+    explicit FullSyntax(std::string_view text) : text_(text) {}
+
+    // The first error, or nothing when `text` is one expression or a list.
+    std::optional<std::string> error() {
+        next();
+        if (list() && token_.kind != Kind::End) fail(unexpected());
+        return error_;
+    }
+
+private:
+    enum class Kind { End, Number, String, Name, Logical, Word, Operator, Bad };
+    struct Token {
+        Kind kind = Kind::End;
+        std::string text;  // the operator or word in upper case; the name as written
+    };
+
+    static bool nameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+    static bool namePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+    // Whether the token just read ends an operand (so "[" opens a subscript).
+    bool afterOperand() const {
+        switch (token_.kind) {
+        case Kind::Number:
+        case Kind::String:
+        case Kind::Name:
+        case Kind::Logical: return true;
+        case Kind::Operator:
+            return token_.text == ")" || token_.text == "]" || token_.text == "}" || token_.text == "++" ||
+                   token_.text == "--";
+        default: return false;
+        }
+    }
+
+    void next() {
+        const bool operand = afterOperand();
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+        token_ = {};
+        if (pos_ >= text_.size()) return;
+        const char c = text_[pos_];
+        const auto rest = text_.substr(pos_);
+        if (c == '"' || c == '\'' || (c == '[' && !operand)) {
+            const size_t end = text_.find(c == '[' ? ']' : c, pos_ + 1);
+            if (end == std::string_view::npos) {
+                token_ = {Kind::Bad, "unterminated string"};
+                pos_ = text_.size();
+                return;
+            }
+            token_ = {Kind::String, std::string(text_.substr(pos_, end - pos_ + 1))};
+            pos_ = end + 1;
+            return;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c)) ||
+            (c == '.' && pos_ + 1 < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
+            size_t end = pos_;
+            while (end < text_.size() && (namePart(text_[end]) || text_[end] == '.')) {
+                const bool word = end + 1 < text_.size() && std::isalpha(static_cast<unsigned char>(text_[end + 1]));
+                if (text_[end] == '.' && word) break;  // 1.AND. ...
+                ++end;
+            }
+            token_ = {Kind::Number, std::string(text_.substr(pos_, end - pos_))};
+            pos_ = end;
+            return;
+        }
+        if (c == '.') {
+            const size_t end = text_.find('.', pos_ + 1);
+            const std::string word = end == std::string_view::npos
+                                         ? std::string()
+                                         : platform::upper(text_.substr(pos_, end - pos_ + 1));
+            if (word == ".T." || word == ".F." || word == ".Y." || word == ".N.") {
+                token_ = {Kind::Logical, word};
+            } else if (word == ".AND." || word == ".OR." || word == ".NOT.") {
+                token_ = {Kind::Word, word};
+            } else {
+                token_ = {Kind::Bad, "."};
+                pos_ = text_.size();
+                return;
+            }
+            pos_ = end + 1;
+            return;
+        }
+        if (nameStart(c)) {
+            size_t end = pos_;
+            while (end < text_.size() && namePart(text_[end])) ++end;
+            token_ = {Kind::Name, std::string(text_.substr(pos_, end - pos_))};
+            pos_ = end;
+            return;
+        }
+        static constexpr std::string_view kOperators[] = {
+            "**=", ":=", "+=", "-=", "*=", "/=", "%=", "^=", "==", "!=", "<>", "<=", ">=", "->", "++", "--", "**",
+            "::",  "+",  "-",  "*",  "/",  "%",  "^",  "=",  "#",  "<",  ">",  "$",  "!",  "(",  ")",  "[",  "]",
+            "{",   "}",  ",",  ":",  "&",  "@",  "|"};
+        for (std::string_view op : kOperators) {
+            if (rest.starts_with(op)) {
+                token_ = {Kind::Operator, std::string(op)};
+                pos_ += op.size();
+                return;
+            }
+        }
+        token_ = {Kind::Bad, std::string(1, c)};
+        pos_ = text_.size();
+    }
+
+    bool is(std::string_view op) const {
+        return (token_.kind == Kind::Operator || token_.kind == Kind::Word) && token_.text == op;
+    }
+    bool take(std::string_view op) {
+        if (!is(op)) return false;
+        next();
+        return true;
+    }
+    std::string unexpected() const {
+        if (token_.kind == Kind::End) return "unexpected end of the expression";
+        if (token_.kind == Kind::Bad && token_.text == "unterminated string") return token_.text;
+        return "unexpected '" + token_.text + "'";
+    }
+    bool fail(std::string message) {
+        if (!error_) error_ = std::move(message);
+        return false;
+    }
+    bool expect(std::string_view op) {
+        if (take(op)) return true;
+        return fail(token_.kind == Kind::End || token_.kind == Kind::Bad ? "'" + std::string(op) + "' expected"
+                                                                         : unexpected());
+    }
+
+    // expression { "," expression }
+    bool list() {
+        if (!expression()) return false;
+        while (take(","))
+            if (!expression()) return false;
+        return true;
+    }
+
+    // Arguments of a call or the elements of an array: each may be empty.
+    bool arguments(std::string_view close) {
+        if (take(close)) return true;
+        for (;;) {
+            if (!is(",") && !is(close)) {
+                take("@");  // a reference
+                if (!expression()) return false;
+            }
+            if (take(close)) return true;
+            if (!expect(",")) return false;
+        }
+    }
+
+    bool expression() {
+        if (++depth_ > kMaxDepth) return fail("nested too deeply");
+        const bool ok = assignment();
+        --depth_;
+        return ok;
+    }
+
+    bool assignment() {
+        if (!binary(0)) return false;
+        static constexpr std::string_view kAssign[] = {":=", "+=", "-=", "*=", "/=", "%=", "^=", "**="};
+        for (std::string_view op : kAssign)
+            if (take(op)) return assignment();
+        return true;
+    }
+
+    // Binary operators by precedence: .OR., .AND., comparisons, + -, * / %,
+    // ** ^; .NOT. and ! bind tighter than .AND.
+    bool binary(int level) {
+        static const std::vector<std::vector<std::string_view>> kLevels = {
+            {".OR."}, {".AND."}, {"=", "==", "!=", "<>", "#", "<", "<=", ">", ">=", "$"}, {"+", "-"}, {"*", "/", "%"},
+            {"**", "^"}};
+        if (level == int(kLevels.size())) return unary();
+        if (level == 2 && (is(".NOT.") || is("!"))) {
+            next();
+            return binary(level);
+        }
+        if (!binary(level + 1)) return false;
+        for (;;) {
+            const auto& ops = kLevels[size_t(level)];
+            if (std::none_of(ops.begin(), ops.end(), [&](std::string_view op) { return is(op); })) return true;
+            next();
+            if (level == 2 && (is(".NOT.") || is("!"))) {
+                if (!binary(level)) return false;
+            } else if (!binary(level + 1)) {
+                return false;
+            }
+        }
+    }
+
+    bool unary() {
+        if (is("-") || is("+") || is("++") || is("--") || is("!") || is(".NOT.") || is("@")) {
+            next();
+            return unary();
+        }
+        return postfix();
+    }
+
+    bool postfix() {
+        if (!primary()) return false;
+        for (;;) {
+            if (take("[")) {
+                if (!list() || !expect("]")) return false;
+            } else if (take(":") || take("::")) {
+                if (token_.kind != Kind::Name) return fail(unexpected());
+                next();
+                if (take("(") && !arguments(")")) return false;
+            } else if (take("->")) {
+                if (!aliased()) return false;
+            } else if (is("++") || is("--")) {
+                next();
+            } else {
+                return true;
+            }
+        }
+    }
+
+    // What follows "->": a field name, a macro or a parenthesised list.
+    bool aliased() {
+        if (token_.kind == Kind::Name) {
+            next();
+            if (take("(")) return arguments(")");
+            return true;
+        }
+        if (is("&")) return macro();
+        if (take("(")) return list() && expect(")");
+        return fail(unexpected());
+    }
+
+    // "&" name, with an optional "." and more name after it, or "&(" list ")".
+    bool macro() {
+        next();
+        if (take("(")) return list() && expect(")");
+        if (token_.kind != Kind::Name) return fail(unexpected());
+        while (pos_ < text_.size() && (namePart(text_[pos_]) || text_[pos_] == '.')) ++pos_;
+        next();
+        if (take("(")) return arguments(")");
+        return true;
+    }
+
+    bool primary() {
+        switch (token_.kind) {
+        case Kind::Number:
+        case Kind::String:
+        case Kind::Logical: next(); return true;
+        case Kind::Name:
+            next();
+            if (take("(")) return arguments(")");
+            return true;
+        case Kind::End:
+        case Kind::Bad: return fail(unexpected());
+        default: break;
+        }
+        if (is("&")) return macro();
+        if (take("(")) return list() && expect(")");
+        if (take("{")) {
+            if (!take("|")) return arguments("}");
+            // A code block: {| parameters | list }
+            if (!take("|")) {
+                for (;;) {
+                    if (token_.kind != Kind::Name) return fail(unexpected());
+                    next();
+                    if (take("|")) break;
+                    if (!expect(",")) return false;
+                }
+            }
+            return list() && expect("}");
+        }
+        return fail(unexpected());
+    }
+
+    static constexpr int kMaxDepth = 256;
+    std::string_view text_;
+    size_t pos_ = 0;
+    Token token_;
+    int depth_ = 0;
+    std::optional<std::string> error_;
+};
+
+// The syntax error of an expression, or nothing when it parses. What the
+// evaluator's narrower syntax refuses gets the full syntax's judgement.
 std::optional<std::string> syntaxError(std::string_view text) {
     platform::Expression expression(text);
-    if (expression.syntaxOk() || beyondEvaluator(text)) return std::nullopt;
+    if (expression.syntaxOk()) return std::nullopt;
+    if (beyondEvaluator(text)) return FullSyntax(text).error();
     std::string error = expression.syntaxError();
     return error.empty() ? std::string("not an expression") : error;
 }
@@ -113,6 +396,24 @@ bool hasDigitPosition(std::string_view mask) { return mask.find_first_of("9#$*")
 char typeLetter(const Entity& e) {
     const std::string type = platform::upper(trimmed(e.cType()));
     return type.size() == 1 && std::string_view("CDLMN").find(type[0]) != std::string_view::npos ? type[0] : '\0';
+}
+
+// Each text of an entity that the generated code writes, named as a finding
+// names it.
+std::vector<std::pair<std::string_view, std::string_view>> writtenTexts(const Entity& e) {
+    switch (e.nKind) {
+    case EntityKind::Scroll:
+    case EntityKind::DoubleBox:
+    case EntityKind::SingleBox:
+    case EntityKind::HorizontalLine:
+    case EntityKind::VerticalLine:
+    case EntityKind::DefaultColor: return {{"colour", e.cColor()}};
+    case EntityKind::Say: return {{"Say text", e.cText()}, {"colour", e.cColor()}};
+    case EntityKind::SayGet:
+        return {{"Say text", e.cText()}, {"colour", e.cColor()}, {"name", e.cVar()},
+                {"picture", e.cPicture()}, {"WHEN", e.cWhen()}, {"VALID", e.cValid()}};
+    default: return {};
+    }
 }
 
 class Checker {
@@ -177,6 +478,9 @@ private:
     }
 
     void entity(size_t pos, const Entity& e) {
+        for (const auto& [what, text] : writtenTexts(e))
+            if (std::string problem = lineBreakerProblem(text); !problem.empty())
+                error(pos, std::string(what) + " " + problem);
         switch (e.nKind) {
         case EntityKind::Scroll:
         case EntityKind::DoubleBox:
@@ -406,6 +710,26 @@ bool hasCoordinates(EntityKind kind) {
 }  // namespace
 
 std::vector<Finding> checkDesign(const EntityQueue& queue) { return Checker(queue).run(); }
+
+std::string lineBreakerProblem(std::string_view text) {
+    const size_t at = text.find_first_of(kLineBreakers);
+    if (at == std::string_view::npos) return {};
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const std::string code = std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 15];
+    const bool lineEnd = byte == '\r' || byte == '\n';
+    return "holds " + (lineEnd ? "a line end (" + code + ")" : code) +
+           ", which would put a line of its own into the code";
+}
+
+std::vector<Finding> lineBreakers(const EntityQueue& queue) {
+    std::vector<Finding> found;
+    for (size_t pos = 1; pos <= queue.size(); ++pos)
+        for (const auto& [what, text] : writtenTexts(queue.at(pos)))
+            if (std::string problem = lineBreakerProblem(text); !problem.empty())
+                found.push_back({Severity::Error, pos, std::string(what) + " " + problem});
+    return found;
+}
 
 long getColumns(char type, long size, std::string_view picture) {
     const platform::Value value = declaredValue(type, size);

@@ -23,7 +23,9 @@ struct Finding {
 
 // Every finding, in queue order (an entity's errors before its warnings).
 //
-// Errors: a Say/Get name that is blank, no identifier, declared twice (in
+// Errors: a text the code writes (a Say text, colour, name, picture, WHEN or
+// VALID) holding a byte that would break its line (see lineBreakers()); a
+// Say/Get name that is blank, no identifier, declared twice (in
 // any case) or one the generated code declares itself; a type that is not
 // C, D, L, M or N; an empty Say text; a Say text, WHEN or VALID that does
 // not parse; a colour or picture that would end its string literal; a
@@ -38,6 +40,19 @@ struct Finding {
 // not understand; a picture function the run time does not know; a line
 // that draws nothing; a kind outside 1..9.
 std::vector<Finding> checkDesign(const EntityQueue& queue);
+
+// The bytes a Clipper source cannot hold inside a literal or an expression:
+// CR and LF end the line, NUL and 0x1A end the file for some compilers. A
+// text holding one would put a line of its own into the generated code. The
+// other bytes under 32 (arrows, card suits) are printable characters.
+inline constexpr std::string_view kLineBreakers{"\r\n\0\x1A", 4};
+
+// The findings of that rule alone, every one an error: what `generate` and
+// the designer refuse to generate code for, whatever else is wrong.
+std::vector<Finding> lineBreakers(const EntityQueue& queue);
+// The rule for one text as a form takes it: "" when `text` holds none of
+// kLineBreakers, else the message ("holds a line end (byte 0x0D), ...").
+std::string lineBreakerProblem(std::string_view text);
 
 // Counts the errors among `findings`.
 size_t errorCount(const std::vector<Finding>& findings);

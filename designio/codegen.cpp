@@ -10,21 +10,6 @@ namespace designio {
 
 namespace {
 
-// The header's lines ended as the code's: a line feed without a carriage
-// return before it gets one.
-std::string crLfLines(std::string text) {
-    size_t bare = 0;
-    for (size_t i = 0; i < text.size(); ++i) bare += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
-    if (bare == 0) return text;
-    std::string out;
-    out.reserve(text.size() + bare);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
-    return out;
-}
-
 // The header and the function in the encoding and line ends of `settings`.
 std::string encoded(const std::string& header, std::string code, const CodeSettings& settings) {
     if (settings.utf8) {
@@ -41,15 +26,28 @@ std::string encoded(const std::string& header, std::string code, const CodeSetti
 
 std::string indent(const platform::Ini& hIni) { return platform::space(indentWidth(hIni)); }
 
-CodeSettings codeSettings(const platform::Ini& hIni, platform::Files& files) {
+namespace {
+
+// The settings of the configuration with `header`.
+CodeSettings settingsOf(const platform::Ini& hIni, std::string header) {
     const bool harbour = harbourProfile(hIni);
-    return CodeSettings{indent(hIni),
-                        localGetList(hIni),
-                        crLfLines(files.memoread(cabFile(hIni))),
-                        utf8Code(hIni) || harbour,
-                        lfLineEnds(hIni) || harbour,
-                        harbour,
-                        {}};
+    return CodeSettings{indent(hIni),         localGetList(hIni),         std::move(header),
+                        utf8Code(hIni) || harbour, lfLineEnds(hIni) || harbour, harbour, {}};
+}
+
+}  // namespace
+
+platform::FileResult codeSettings(const platform::Ini& hIni, platform::Files& files, CodeSettings& settings) {
+    std::string header;
+    if (platform::FileResult read = readHeader(files, hIni, header); !read) return read;
+    settings = settingsOf(hIni, std::move(header));
+    return {};
+}
+
+CodeSettings codeSettings(const platform::Ini& hIni, platform::Files& files) {
+    CodeSettings settings;
+    if (!codeSettings(hIni, files, settings)) settings = settingsOf(hIni, {});
+    return settings;
 }
 
 std::string functionNameFor(std::string_view setting, std::string_view design) {

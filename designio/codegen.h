@@ -49,9 +49,12 @@ struct NamedDesign {
 std::string indent(const platform::Ini& hIni);
 
 // The settings of the configuration, with the header file named by CABFILE
-// (missing or unreadable: no header), its lines ended with CR LF as the
-// code's are, whether the file ends them so or with a line feed alone;
-// ENCODING and LINEEND.
+// read whole (see readHeader(); missing: no header), its lines ended with
+// CR LF as the code's are; ENCODING and LINEEND. Fails with the reason when
+// the header file exists and cannot be read: no code may go without it.
+platform::FileResult codeSettings(const platform::Ini& hIni, platform::Files& files, CodeSettings& settings);
+// The same where the code is only measured or looked at: a header that
+// cannot be read is left out.
 CodeSettings codeSettings(const platform::Ini& hIni, platform::Files& files);
 
 // The whole text: the header, then the function for the queue. In UTF-8,

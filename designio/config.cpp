@@ -55,9 +55,28 @@ bool harbourProfile(const platform::Ini& ini) {
 
 platform::Ini loadConfig(platform::Files& files) { return platform::iniload(files, kIniFile, kIniSection); }
 
-bool saveConfig(platform::Files& files, platform::Ini& ini, std::string_view fileName) {
-    platform::inisave(ini, kKeyDefaultFile, fileName);
+platform::FileResult saveConfig(platform::Files& files, platform::Ini& ini, std::string_view fileName) {
+    if (!platform::inisave(ini, kKeyDefaultFile, fileName))
+        return platform::FileResult::failure(platform::FileError::BadContent,
+                                             "the design name cannot be kept in " + std::string(kKeyDefaultFile) +
+                                                 ": it holds \"#\" or a control character");
     return platform::iniwrite(files, ini, kIniFile, kIniSection);
+}
+
+platform::FileResult readHeader(platform::Files& files, const platform::Ini& ini, std::string& header) {
+    header.clear();
+    const std::string name = cabFile(ini);
+    if (platform::alltrim(name).empty() || !files.file(name)) return {};
+    std::string text;
+    if (platform::FileResult read = files.readAll(name, text); !read) return read;
+    if (!text.empty() && text.back() == '\x1A') text.pop_back();
+    // A line feed without a carriage return before it gets one.
+    header.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) header += '\r';
+        header += text[i];
+    }
+    return {};
 }
 
 }  // namespace designio

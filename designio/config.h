@@ -55,7 +55,14 @@ bool harbourProfile(const platform::Ini& ini);
 // The start-up load: INILOAD("velksd.ini", "VELKSD").
 platform::Ini loadConfig(platform::Files& files);
 // The exit save: DEFAULTFILE set to `fileName` (when the file has that key)
-// and the file rewritten. False when the file could not be written.
-bool saveConfig(platform::Files& files, platform::Ini& ini, std::string_view fileName);
+// and written into the file as it is on disk now (see platform::iniwrite).
+// Fails when the file could not be read or written, or when the name cannot
+// be stored (it holds "#" or a line end; the file is left as it was).
+platform::FileResult saveConfig(platform::Files& files, platform::Ini& ini, std::string_view fileName);
+
+// The header file named by CABFILE, read whole, its lines ended with CR LF
+// (a line feed alone gets a carriage return); "" when there is no such file.
+// Fails with the reason when the file exists and cannot be read whole.
+platform::FileResult readHeader(platform::Files& files, const platform::Ini& ini, std::string& header);
 
 }  // namespace designio

@@ -1,6 +1,7 @@
 // The design editor's module-level state, one object for the whole run.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,12 +13,24 @@
 
 namespace editor {
 
+// A file as the run last loaded or wrote it: its size, modification time and
+// a digest of its bytes, so that a change by another program is seen even
+// when the file system gave a new file the old one's inode.
+struct FileStamp {
+    pc::FileIdentity id;
+    uint64_t size = 0;
+    int64_t modified = 0;  // nanoseconds of the file clock
+    uint64_t digest = 0;
+};
+
 // What the run knows of the files it met, so that it asks before it drops
-// unsaved changes or replaces a file it never loaded or wrote.
+// unsaved changes or replaces a file it never loaded or wrote, or one that
+// changed on disk since.
 struct FileMemory {
     std::string savedRecords;                // the design's records when last loaded or saved
     std::vector<pc::FileIdentity> designs;   // files loaded or saved as designs
     std::vector<pc::FileIdentity> code;      // files written as generated code
+    std::vector<FileStamp> stamps;           // the last state of each of them
 };
 
 struct DesignState {

@@ -98,6 +98,8 @@ void Editor::MAIN(std::optional<std::string> cFile) {
     loadConfiguration();
     paintScreen();
     MSGINIT();
+    if (state.hIni && !state.hIni->readError.empty())
+        SHOWMSG(("Cannot read velksd.ini: " + state.hIni->readError).substr(0, 75), "velksd.ini");
     Pencil pencil;
     screen().setcursor(0);
     DRAWENTITY();
@@ -181,8 +183,15 @@ bool Editor::actOnKey(int key, const Pencil& pencil) {
 // --- exit -------------------------------------------------------------------
 
 bool Editor::saveConfiguration() {
-    if (designio::saveConfig(files(), state.hIni, state.cFileName.value_or(""))) return true;
-    exitFailure_ = "velksd: cannot write " + std::string(designio::kIniFile) + "; the file was left as it was";
+    if (state.hIni && !state.hIni->readError.empty()) {
+        exitFailure_ = "velksd: cannot read " + std::string(designio::kIniFile) + ": " + state.hIni->readError +
+                       "; it was not written";
+        return false;
+    }
+    const platform::FileResult saved = designio::saveConfig(files(), state.hIni, state.cFileName.value_or(""));
+    if (saved) return true;
+    exitFailure_ = "velksd: cannot write " + std::string(designio::kIniFile) + ": " + saved.reason() +
+                   "; the file was left as it was";
     return false;
 }
 

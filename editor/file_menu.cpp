@@ -1,8 +1,12 @@
 #include "editor/file_menu.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "designio/check.h"
@@ -12,8 +16,10 @@
 #include "editor/editor.h"
 #include "editor/forms.h"
 #include "editor/saved_area.h"
+#include "host/replace_file.h"
 #include "library/widgets.h"
 #include "platform/achoice.h"
+#include "platform/codepage.h"
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/memoedit.h"
@@ -34,6 +40,7 @@ constexpr std::string_view kLeaveQuestion =
 constexpr std::string_view kReplaceQuestion = " exists. Replace it? (Y/N)";
 constexpr std::string_view kMemoViewHelp = "Arrows, PgUp, PgDn, Home, End: scroll  Esc: close";
 constexpr std::string_view kMemoEditHelp = "Ctrl+W: keep the text  Esc: close";
+constexpr std::string_view kChangedQuestion = " has changed on disk since it was loaded. Replace it? (Y/N)";
 // The longest text a message box shows whole.
 constexpr size_t kMessageLongest = 75;
 constexpr size_t kQuestionLongest = 73;
@@ -84,6 +91,17 @@ int chooseItem(Editor& ed, int nOption, std::optional<std::string_view> given, s
     return item;
 }
 
+// Refuses code that a text of the design would put lines of its own into
+// (no "anyway" for that); true when there is no such text.
+bool noLineBreakers(Editor& ed) {
+    const std::vector<designio::Finding> found = designio::lineBreakers(ed.state.aQueue);
+    if (found.empty()) return true;
+    const std::string text = "No code: entity " + designio::entityLabel(ed.state.aQueue, found.front().entity) +
+                             " holds a line end or control byte";
+    ed.SHOWMSG(text.substr(0, kMessageLongest), "Code Generate");
+    return false;
+}
+
 // Asks before code that would not compile is written; true to go on.
 bool generateDespiteErrors(Editor& ed) {
     const size_t errors = designio::errorCount(designio::checkDesign(ed.state.aQueue));
@@ -103,8 +121,76 @@ bool knownAmong(const std::vector<pc::FileIdentity>& known, const pc::FileIdenti
     return std::find(known.begin(), known.end(), id) != known.end();
 }
 
+// 64-bit FNV-1a of a file's bytes.
+uint64_t digestOf(std::string_view bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// The file's stamp now, without its digest; nothing when it is not there.
+std::optional<FileStamp> statOf(Editor& ed, std::string_view file) {
+    pc::Dos& dos = ed.files().dos();
+    const auto id = dos.identify(file);
+    if (!id) return std::nullopt;
+    std::error_code ec;
+    const std::filesystem::path path = dos.hostPath(file);
+    FileStamp stamp{*id};
+    stamp.size = uint64_t(std::filesystem::file_size(path, ec));
+    if (ec) return std::nullopt;
+    stamp.modified = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::filesystem::last_write_time(path, ec).time_since_epoch())
+                         .count();
+    if (ec) return std::nullopt;
+    return stamp;
+}
+
+// The file's stamp now, its digest included.
+std::optional<FileStamp> stampOf(Editor& ed, std::string_view file) {
+    std::optional<FileStamp> stamp = statOf(ed, file);
+    std::string bytes;
+    if (!stamp || !ed.files().readAll(file, bytes)) return std::nullopt;
+    stamp->digest = digestOf(bytes);
+    return stamp;
+}
+
+FileStamp* stampFor(FileMemory& memory, const pc::FileIdentity& id) {
+    for (FileStamp& stamp : memory.stamps)
+        if (stamp.id == id) return &stamp;
+    return nullptr;
+}
+
 void remember(std::vector<pc::FileIdentity>& known, Editor& ed, std::string_view file) {
-    if (auto id = ed.files().dos().identify(file); id && !knownAmong(known, *id)) known.push_back(*id);
+    const auto id = ed.files().dos().identify(file);
+    if (!id) return;
+    if (!knownAmong(known, *id)) known.push_back(*id);
+    FileMemory& memory = ed.state.known;
+    std::optional<FileStamp> now = stampOf(ed, file);
+    FileStamp* old = stampFor(memory, *id);
+    if (now && old) *old = *now;
+    else if (now) memory.stamps.push_back(*now);
+    else if (old) *old = FileStamp{*id};  // unreadable: any later state differs
+}
+
+// Whether a known file differs from what the run last loaded or wrote: its
+// size and time first, its bytes when those changed.
+bool changedOnDisk(Editor& ed, std::string_view file, const pc::FileIdentity& id) {
+    const FileStamp* old = stampFor(ed.state.known, id);
+    if (!old) return false;
+    const std::optional<FileStamp> now = statOf(ed, file);
+    if (!now) return true;
+    if (now->size == old->size && now->modified == old->modified) return false;
+    const std::optional<FileStamp> read = stampOf(ed, file);
+    return !read || read->size != old->size || read->digest != old->digest;
+}
+
+// A name from the name field as the host spells it: the field holds code
+// page 437, the host's names are UTF-8. A name that is UTF-8 already (given
+// on the command line) stays as it is.
+std::string hostFileName(std::string_view typed) {
+    const bool ascii = std::all_of(typed.begin(), typed.end(), [](char c) { return (unsigned char)c < 0x80; });
+    if (ascii || platform::looksUtf8(typed)) return std::string(typed);
+    return platform::cp437TextToUtf8(typed);
 }
 
 // A name for a message that leaves room for `rest`: its end, when too long.
@@ -122,10 +208,42 @@ bool mayReplace(Editor& ed, std::string_view cFile, const std::vector<pc::FileId
     std::error_code ec;
     if (!std::filesystem::is_regular_file(dos.hostPath(name), ec)) return true;  // the writer says why not
     const auto id = dos.identify(name);
-    if (!id || knownAmong(known, *id)) return true;
+    if (!id) return true;
+    // The settings and the header file are inputs: never written over.
+    const std::pair<std::string, std::string_view> inputs[] = {
+        {std::string(designio::kIniFile), "the settings file"},
+        {platform::alltrim(designio::cabFile(ed.state.hIni)), "the header file"}};
+    for (const auto& [input, what] : inputs) {
+        if (const auto in = dos.identify(input); in && *in == *id) {
+            ed.SHOWMSG(shortName(name, kMessageLongest - 40) + " is " + std::string(what) + "; nothing written",
+                       cTitle);
+            return false;
+        }
+    }
+    if (knownAmong(known, *id)) {
+        if (!changedOnDisk(ed, name, *id)) return true;
+        return ed.INQUIRE(shortName(name, kQuestionLongest - kChangedQuestion.size()) + std::string(kChangedQuestion),
+                          cTitle);
+    }
     const std::string question =
         shortName(name, kQuestionLongest - kReplaceQuestion.size()) + std::string(kReplaceQuestion);
     return ed.INQUIRE(question, cTitle);
+}
+
+// The links `file` has now (0 when it does not exist): a save replaces the
+// file under its name, the other names keep the old bytes.
+size_t linksOf(Editor& ed, std::string_view file) {
+    return host::hardLinksOf(ed.files().dos().hostPath(file).string()).count;
+}
+
+// What a save that succeeded says, with the other hard links of the file
+// that keep its old bytes.
+std::string doneText(std::string_view done, size_t links) {
+    if (links < 2) return std::string(done);
+    const size_t others = links - 1;
+    const std::string text = std::string(done) + "; " + std::to_string(others) +
+                             (others == 1 ? " other hard link keeps" : " other hard links keep") + " the old bytes";
+    return text.substr(0, kMessageLongest);
 }
 
 // The failure message with its reason after it, as much as a box shows.
@@ -149,9 +267,10 @@ std::string designName(std::string_view cFile) {
 }
 
 void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
-    std::string cFile;
-    const int item = chooseItem(ed, nOption, given, cFile);
+    std::string typed;
+    const int item = chooseItem(ed, nOption, given, typed);
     if (ed.rt().keyboard().lastkey() == platform::kEsc) return;
+    const std::string cFile = hostFileName(typed);
 
     DesignState& state = ed.state;
     switch (item) {
@@ -172,7 +291,7 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
         break;
     }
     case kGenerateCode:
-        if (!generateDespiteErrors(ed)) return;
+        if (!noLineBreakers(ed) || !generateDespiteErrors(ed)) return;
         if (!mayReplace(ed, cFile, state.known.code, "Code Generate")) return;
         GENCODE(ed, cFile, true);
         break;
@@ -182,13 +301,14 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
         break;
     default: return;
     }
-    state.cFileName = designName(cFile);
+    state.cFileName = designName(typed);
     ed.showFileName();
 }
 
 void WRITEFILE(Editor& ed, std::string_view cFile) {
     static constexpr std::string_view kTitle = "File Save";
     ed.PUSHMSG("Saving...");
+    const size_t links = linksOf(ed, platform::rtrim(cFile));
     const platform::FileResult saved = designio::writeDesign(ed.files(), cFile, ed.state.aQueue, ed.state.info);
     ed.POPMSG();
     if (saved) {
@@ -199,8 +319,8 @@ void WRITEFILE(Editor& ed, std::string_view cFile) {
     }
     // A binary design has no place for a text design's header keys: say they were left out.
     const bool dropped = saved && !ed.state.textDesign && !ed.state.info.empty();
-    ed.SHOWMSG(dropped ? std::string("The file has been saved; a binary design keeps no function or table")
-               : saved ? std::string("The file has been saved")
+    ed.SHOWMSG(dropped ? doneText("The file has been saved; a binary design keeps no function or table", links)
+               : saved ? doneText("The file has been saved", links)
                        : failureText(kSaveFailed, saved),
                kTitle);
 }
@@ -237,8 +357,15 @@ bool READFILE(Editor& ed, std::string_view cFile) {
 bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile) {
     static constexpr std::string_view kTitle = "Code Generate";
     DesignState& state = ed.state;
+    if (!noLineBreakers(ed)) return false;
     ed.PUSHMSG("Saving...");
-    designio::CodeSettings settings = designio::codeSettings(state.hIni, ed.files());
+    designio::CodeSettings settings;
+    if (const platform::FileResult read = designio::codeSettings(state.hIni, ed.files(), settings); !read) {
+        ed.POPMSG();
+        const std::string header = designio::cabFile(state.hIni);
+        ed.SHOWMSG(failureText("No code: cannot read " + shortName(platform::alltrim(header), 30), read), kTitle);
+        return false;
+    }
     // The function's name: the text design's own, else FUNCTIONNAME.
     settings.function = !state.info.function.empty()
                             ? state.info.function
@@ -256,15 +383,17 @@ bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile) {
     }
     std::string code = designio::generateCode(state.aQueue, settings);
     platform::FileResult written;
+    size_t links = 0;
     if (lToFile) {
         const std::string name = platform::rtrim(cFile);
+        links = linksOf(ed, name);
         written = platform::replaceFile(ed.files(), name, code);
         if (written) remember(state.known.code, ed, name);
     } else {
         state.cPseudoCode = std::move(code);
     }
     ed.POPMSG();
-    ed.SHOWMSG(written ? std::string("The code has been generated") : failureText(kSaveFailed, written), kTitle);
+    ed.SHOWMSG(written ? doneText("The code has been generated", links) : failureText(kSaveFailed, written), kTitle);
     return written.ok();
 }
 

@@ -64,9 +64,14 @@ platform::GetCheck range(Editor& ed, const int& low, int high) {
 platform::GetCheck range(Editor& ed, int high) {
     return [&ed, high](Get& get) { return platform::rangecheck(ed.rt(), get, Value(0), Value(high)); };
 }
-// VALID: the text field is not blank.
+// VALID: the field holds no byte that would put a line of its own into the
+// generated code (CR, LF, NUL, 0x1A).
+platform::GetCheck plain(const std::string& text) {
+    return [&text](Get&) { return designio::lineBreakerProblem(text).empty(); };
+}
+// VALID: the text field is not blank, and plain.
 platform::GetCheck required(const std::string& text) {
-    return [&text](Get&) { return notEmpty(text); };
+    return [&text](Get&) { return notEmpty(text) && designio::lineBreakerProblem(text).empty(); };
 }
 
 // Whether another Say/Get than the one at `nPos` declares `cVar` (in any
@@ -190,7 +195,7 @@ void askRectangle(Editor& ed, designio::EntityKind kind, std::string_view title,
             field(ed, list, 13, 12, "Column 1:", nX1, "nX1", "99", range(ed, designio::kLastColumn));
             if (hasRow2) field(ed, list, 12, 42, "Row    2:", nY2, "nY2", "99", range(ed, nY1, designio::kLastRow));
             if (hasColumn2) field(ed, list, 13, 42, "Column 2:", nX2, "nX2", "99", range(ed, nX1, designio::kLastColumn));
-            field(ed, list, 14, 12, "Color   :", cColor, "cColor", "@S45");
+            field(ed, list, 14, 12, "Color   :", cColor, "cColor", "@S45", plain(cColor));
         },
         [&] {
             if (kind == designio::EntityKind::HorizontalLine) nY2 = nY1;
@@ -254,7 +259,7 @@ void ASKSAY(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string_vi
             field(ed, list, 12, 12, "Row   :", nY, "nY", "99", range(ed, designio::kLastRow));
             field(ed, list, 13, 12, "Column:", nX, "nX", "99", range(ed, designio::kLastColumn));
             field(ed, list, 14, 12, "Text  :", cText, "cText", "@S45", required(cText));
-            field(ed, list, 15, 12, "Color :", cColor, "cColor", "@S45");
+            field(ed, list, 15, 12, "Color :", cColor, "cColor", "@S45", plain(cColor));
         },
         {}, [&] { return checkText(ed, cText, 3); },
         [&] {
@@ -285,7 +290,7 @@ void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string
             field(ed, list, 13, 12, "Row    :", nY, "nY", "99", range(ed, designio::kLastRow));
             field(ed, list, 14, 12, "Column :", nX, "nX", "99", range(ed, designio::kLastColumn));
             field(ed, list, 15, 12, "Text   :", cText, "cText", "@S45", required(cText));
-            field(ed, list, 16, 12, "Color  :", cColor, "cColor", "@S45");
+            field(ed, list, 16, 12, "Color  :", cColor, "cColor", "@S45", plain(cColor));
             field(ed, list, 18, 12, "Name   :", cVar, "cVar", "@S45",
                   [&](Get&) { return notEmpty(cVar) && validName(ed, nPos, cVar, cType); });
             field(ed, list, 19, 12, "Type   :", cType, "cType", "@!", [&](Get&) {
@@ -295,9 +300,9 @@ void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string
             field(ed, list, 20, 12, "Size   :", nSize, "nSize", "99999",
                   [&](Get&) { return nSize > 0 || (cType != "C" && cType != "M"); },
                   [&cType](Get&) { return cType.size() == 1 && cType.find_first_of("CMN") == 0; });
-            field(ed, list, 21, 12, "Picture:", cPicture, "cPicture", "@S45");
-            field(ed, list, 22, 12, "When   :", cWhen, "cWhen", "@S45");
-            field(ed, list, 23, 12, "Valid  :", cValid, "cValid", "@S45");
+            field(ed, list, 21, 12, "Picture:", cPicture, "cPicture", "@S45", plain(cPicture));
+            field(ed, list, 22, 12, "When   :", cWhen, "cWhen", "@S45", plain(cWhen));
+            field(ed, list, 23, 12, "Valid  :", cValid, "cValid", "@S45", plain(cValid));
         },
         {}, [&] { return checkText(ed, cText, 3); },
         [&] {
@@ -317,7 +322,7 @@ void ASKCOLOR(Editor& ed, std::string_view cColorIn, long nPos) {
     std::string cColor = platform::padr(cColorIn, long(designio::kColorWidth));
     runForm(
         ed, nPos, {13, "Default Color Entity"},
-        [&](GetList& list) { field(ed, list, 12, 12, "Color   :", cColor, "cColor", "@S45"); }, {}, {},
+        [&](GetList& list) { field(ed, list, 12, 12, "Color   :", cColor, "cColor", "@S45", plain(cColor)); }, {}, {},
         [&] { storeEntity(ed, nPos, designio::makeDefaultColor(platform::alltrim(cColor))); });
 }
 

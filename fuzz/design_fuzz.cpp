@@ -4,11 +4,16 @@
 // Properties: every whole record loads, and a trailing piece is ignored; a
 // queue line is 73 or 74 characters; no Say text's value passes the
 // language's longest string; the code generated to a file is byte for byte
-// the preview text; a saved design reloads as the same queue and saves again
-// as the same bytes.
+// the preview text; the code holds no line a design did not mean (without a
+// line-breaking byte in the design's texts, none stands outside the line
+// ends, and the check counts every such text as an error); a Say text
+// reaches the code as the design holds it; a saved design reloads as the
+// same queue and saves again as the same bytes.
+#include "designio/check.h"
 #include "designio/codegen.h"
 #include "designio/designfile.h"
 #include "platform/replacing_file.h"
+#include "platform/strings.h"
 #include "fuzz/support.h"
 
 namespace {
@@ -61,6 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         const std::string code = designio::generateCode(queue, designio::codeSettings(f.ini, f.files));
         FUZZ_CHECK(code.starts_with("* header\r\nFUNCTION VELKSD()\r\n") && code.ends_with("RETURN NIL\r\n"));
+        const std::vector<designio::Finding> breakers = designio::lineBreakers(queue);
+        FUZZ_CHECK(designio::errorCount(designio::checkDesign(queue)) >= breakers.size());
+        if (breakers.empty()) {
+            const std::string bare = platform::strtran(code, "\r\n", "");
+            FUZZ_CHECK(bare.find_first_of(designio::kLineBreakers) == std::string::npos);
+        }
+        for (const designio::Entity& e : queue)
+            if (e.nKind == designio::EntityKind::Say && !platform::blank(e.cText()))
+                FUZZ_CHECK(code.find("SAY " + platform::alltrim(e.cText())) != std::string::npos);
         FUZZ_CHECK(platform::replaceFile(f.files, "out.prg", code));
         FUZZ_CHECK(f.dir.get("out.prg") == code);
 

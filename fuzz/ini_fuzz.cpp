@@ -3,9 +3,9 @@
 //
 // Properties: the application's settings stay in their ranges; a key is
 // found whatever its case; a saved value is found again
-// trimmed and never shortens the stored one; the written file is the store's
-// text and loads back as the same store; a second write gives the same bytes
-// (a file settles after one write, it never grows).
+// trimmed and never shortens the stored one; a value holding "#" is refused;
+// a write without a change leaves every byte; the written file loads back
+// with the same keys and values; a second write changes nothing.
 #include <cmath>
 
 #include "designio/config.h"
@@ -26,7 +26,7 @@ struct Fixture {
 std::string savable(std::string_view raw) {
     std::string v;
     for (char c : raw)
-        if (c != '@' && c != '#' && c != '\t' && c != '\r' && c != '\n' && c != '\x8D' && c != '\x1A') v += c;
+        if (c != '#' && c != '\0' && c != '\t' && c != '\r' && c != '\n' && c != '\x8D' && c != '\x1A') v += c;
     return v;
 }
 
@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(platform::inisearch(ini, " " + platform::upper(key) + " ") == found);
         }
 
-        if (entries > 0) {
-            const size_t i = size_t(data[0]) % entries;
-            const std::string key = platform::upper(platform::alltrim(ini->keys[i]));
+        const size_t i = entries > 0 ? size_t(data[0]) % entries : 0;
+        const std::string key = entries > 0 ? platform::upper(platform::alltrim(ini->keys[i])) : std::string();
+        if (!key.empty()) {
             const std::string value = savable(text.substr(size - std::min<size_t>(size, 12)));
             // The entry saved is the first one with that key.
             size_t first = 0;
@@ -69,12 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(platform::inisearch(ini, key) == platform::Value(platform::alltrim(value)));
         }
 
+        FUZZ_CHECK(!platform::inisave(ini, "ANY", "a#b"));
         FUZZ_CHECK(platform::iniwrite(f.files, ini, "velksd.ini", "VELKSD"));
         const std::string written = f.dir.get("velksd.ini");
-        FUZZ_CHECK(written == platform::initext(*ini, "VELKSD"));
-        if (written.size() - 1 > size_t(platform::kMemoReadLimit)) return;  // a reload would see only a part
+        if (ini->changed.empty()) FUZZ_CHECK(written == text);
         platform::Ini back = platform::iniload(f.files, "velksd.ini", "VELKSD");
-        FUZZ_CHECK(back == ini);
+        FUZZ_CHECK(back && back->keys == ini->keys);
+        for (const std::string& key : ini->keys)
+            FUZZ_CHECK(platform::inisearch(back, key) == platform::inisearch(ini, key));
         FUZZ_CHECK(platform::iniwrite(f.files, back, "velksd.ini", "VELKSD"));
         FUZZ_CHECK(f.dir.get("velksd.ini") == written);
     });

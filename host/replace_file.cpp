@@ -1,10 +1,12 @@
 #include "host/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -111,36 +113,32 @@ int writeAll(int fd, const char* data, size_t bytes) {
     return 0;
 }
 
-// Copies the file `from` over the existing file `to` in place, so that every
-// hard link of `to` sees the new bytes. 0 or an error.
-int copyInPlace(const std::string& from, const std::string& to) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return errno;
-    int out = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
-    if (out < 0) {
-        int error = errno;
-        ::close(in);
-        return error;
-    }
-    int error = 0;
-    std::vector<char> buffer(64 * 1024);
-    off_t total = 0;
-    for (;;) {
-        ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = errno;
-            break;
-        }
-        if (n == 0) break;
-        if ((error = writeAll(out, buffer.data(), size_t(n))) != 0) break;
-        total += n;
-    }
-    if (error == 0 && ::ftruncate(out, total) != 0) error = errno;
-    if (error == 0 && ::fsync(out) != 0) error = errno;
-    if (::close(out) != 0 && error == 0) error = errno;
-    ::close(in);
-    return error;
+// The system calls that a signal may interrupt, tried again until they end
+// otherwise. A close() interrupted has released its descriptor already.
+int openRetrying(const char* path, int flags, mode_t mode) {
+    int fd;
+    do fd = ::open(path, flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int fsyncRetrying(int fd) {
+    int r;
+    do r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    return r;
+}
+
+int closeOnce(int fd) {
+    int r = ::close(fd);
+    return r != 0 && errno == EINTR ? 0 : r;
+}
+
+int renameRetrying(const char* from, const char* to) {
+    int r;
+    do r = ::rename(from, to);
+    while (r != 0 && errno == EINTR);
+    return r;
 }
 
 }  // namespace
@@ -163,6 +161,38 @@ std::string fileErrorText(int error) {
     case ENAMETOOLONG: return "file name too long";
     default: return std::strerror(error);
     }
+}
+
+std::string sideFileName(std::string_view target, std::string_view what) {
+    const size_t slash = target.find_last_of('/');
+    const std::string_view dir = slash == std::string_view::npos ? std::string_view{} : target.substr(0, slash + 1);
+    const std::string_view name = slash == std::string_view::npos ? target : target.substr(slash + 1);
+    return std::string(dir) + "." + std::string(name) + ".velksd-" + std::string(what);
+}
+
+HardLinks hardLinksOf(const std::string& path) {
+    HardLinks links;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return links;
+    links.count = size_t(st.st_nlink);
+    if (links.count < 2) return links;
+    std::string own = path;
+    if (resolve(own) != 0) return links;
+    const std::string dir = directoryOf(own);
+    const std::string ownName = own.substr(own.find_last_of('/') == std::string::npos ? 0 : own.find_last_of('/') + 1);
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* entry = ::readdir(d)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || name == ownName) continue;
+            const std::string other = (dir == "/" ? "" : dir) + "/" + name;
+            struct stat ost {};
+            if (::lstat(other.c_str(), &ost) == 0 && ost.st_dev == st.st_dev && ost.st_ino == st.st_ino)
+                links.others.push_back(other);
+        }
+        ::closedir(d);
+    }
+    std::sort(links.others.begin(), links.others.end());
+    return links;
 }
 
 Replacement::~Replacement() { abandon(); }
@@ -190,17 +220,26 @@ int Replacement::begin(const std::string& target) {
         return error_ = errno;
     }
 
-    const std::string dir = directoryOf(target_);
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::random_device seed;
     std::minstd_rand random(seed());
+    // A target whose name leaves no room for the longer one gets a temporary
+    // named by the directory alone.
+    bool shortName = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = dir + "/.velksd-";
-        for (int i = 0; i < 8; ++i) name += kDigits[random() % 36];
+        std::string what = "tmp-";
+        for (int i = 0; i < 6; ++i) what += kDigits[random() % 36];
+        const std::string name =
+            shortName ? directoryOf(target_) + "/.velksd-" + what : sideFileName(target_, what);
+        if (name.size() >= PATH_MAX) return error_ = ENAMETOOLONG;
         SignalGuard guard;
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = openRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
+            if (errno == ENAMETOOLONG && !shortName) {
+                shortName = true;
+                continue;
+            }
             return error_ = errno;
         }
         registerTemporary(name);
@@ -221,7 +260,7 @@ int Replacement::write(const void* data, size_t bytes) {
 int Replacement::commit() {
     if (error_) return fail(error_);
     if (fd_ < 0) return error_ = EBADF;
-    if (::fsync(fd_) != 0) return fail(errno);
+    if (fsyncRetrying(fd_) != 0) return fail(errno);
     if (existed_) {
         if (old_.st_uid != ::geteuid() || old_.st_gid != ::getegid()) {
             // Owner and group where allowed; failing that, the group alone.
@@ -233,16 +272,12 @@ int Replacement::commit() {
     }
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) return fail(errno);
+    if (closeOnce(fd) != 0) return fail(errno);
 
-    // A file with other hard links is rewritten in place so they all see the
-    // new bytes; if that fails, the rename below still saves them.
-    if (existed_ && old_.st_nlink > 1 && copyInPlace(temporary_, target_) == 0) {
-        abandon();
-        return 0;
-    }
+    // Renamed over the target whatever its links: rewriting a file in place
+    // can leave it half written, so other hard links keep the old bytes.
     SignalGuard guard;
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
+    if (renameRetrying(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
     unregisterTemporary(temporary_);
     temporary_.clear();
     return 0;
@@ -250,7 +285,7 @@ int Replacement::commit() {
 
 void Replacement::abandon() {
     if (fd_ >= 0) {
-        ::close(fd_);
+        closeOnce(fd_);
         fd_ = -1;
     }
     if (!temporary_.empty()) {

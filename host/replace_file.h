@@ -1,7 +1,11 @@
 // Replacing a file on the host so that a failure never costs the old one.
 //
-// The new bytes go to a temporary file in the target's own directory, which
-// is renamed over the target only when every byte was written and flushed.
+// The new bytes go to a temporary file in the target's own directory, named
+// after the target (sideFileName(target, "tmp-XXXXXX"); ".velksd-tmp-XXXXXX"
+// where the target's name is too long for that), which is renamed
+// over the target only when every byte was written and flushed. A target
+// with other hard links is replaced the same way: its other names keep the
+// old bytes (see hardLinksOf()), and no name ever holds a mix of the two.
 // The target's mode, and owner and group where the process may set them,
 // carry over; a symbolic link is written through to the file it names; a
 // target that exists and is not a regular file, or that has no write
@@ -18,6 +22,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -26,6 +32,21 @@ inline constexpr int kNotRegularFile = -1000;
 
 // An error code in words for the user ("no space left on the disk").
 std::string fileErrorText(int error);
+
+// The path of a file beside `target` that belongs to it:
+// ".<target's name>.velksd-<what>" in the target's directory, so that a user
+// who finds one knows whose it is. The writer's temporary files use `what` =
+// "tmp-" and six random characters; a recovery copy uses "recovery".
+std::string sideFileName(std::string_view target, std::string_view what);
+
+// The other names of a file with more than one hard link, as far as they can
+// be found (its own directory is searched); `count` is the number of links,
+// the file's own name included, 0 when it does not exist.
+struct HardLinks {
+    size_t count = 0;
+    std::vector<std::string> others;  // paths in the file's directory
+};
+HardLinks hardLinksOf(const std::string& path);
 
 class Replacement {
 public:

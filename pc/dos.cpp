@@ -178,7 +178,9 @@ int Dos::create(std::string_view name, uint8_t attributes) {
     }
     fs::path path = hostPath(name);
     mode_t mode = (attributes & 0x01) ? 0444 : 0666;  // read-only attribute
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    int fd;
+    do fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         // A name that cannot be created is missing a directory, not a file.
         failed(errno == ENOENT ? uint16_t(kDosPathNotFound) : errorFromErrno(errno, kDosAccessDenied), errno);
@@ -210,7 +212,9 @@ int Dos::createUnique(std::string_view dir, std::string& path) {
         fs::path candidate = hostDir / name;
         // Ordinary permissions (the umask applies): a file saved through a
         // temporary twin keeps them; region files are private by their directory.
-        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd;
+        do fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             failed(errno == ENOENT ? uint16_t(kDosPathNotFound) : errorFromErrno(errno, kDosPathNotFound), errno);
@@ -258,7 +262,9 @@ int Dos::open(std::string_view name, uint8_t mode) {
         }
     }
     int flags = access == kDosRead ? O_RDONLY : access == kDosWrite ? O_WRONLY : O_RDWR;
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         failed(errorFromErrno(errno, kDosAccessDenied), errno);
         return -1;
@@ -391,6 +397,7 @@ bool Dos::close(int handle) {
         return false;
     }
     int result = it->second->replacement ? 0 : ::close(it->second->fd);
+    if (result != 0 && errno == EINTR) result = 0;  // the descriptor is released all the same
     delete it->second;  // a replacement not committed is dropped
     files_.erase(it);
     if (result == 0) succeeded(); else failed(kDosWriteFault, errno);
@@ -416,7 +423,10 @@ bool Dos::remove(std::string_view name) {
 bool Dos::rename(std::string_view from, std::string_view to) {
     fs::path source = hostPath(from);
     fs::path target = hostPath(to);
-    if (::rename(source.c_str(), target.c_str()) != 0) {
+    int renamed;
+    do renamed = ::rename(source.c_str(), target.c_str());
+    while (renamed != 0 && errno == EINTR);
+    if (renamed != 0) {
         failed(errorFromErrno(errno, kDosAccessDenied), errno);
         return false;
     }

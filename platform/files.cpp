@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <new>
 #include <string>
 
 #include "platform/replacing_file.h"
@@ -94,6 +95,31 @@ std::string Files::memoread(std::string_view name) {
     dos_.close(handle);
     if (!text.empty() && text.back() == '\x1A') text.pop_back();
     return text;
+}
+
+FileResult Files::readAll(std::string_view name, std::string& text) {
+    text.clear();
+    const int handle = fopen(name, kFoRead | kFoDenyNone);
+    if (handle < 0) return lastResult();
+    FileResult result;
+    try {
+        constexpr long kChunk = 1 << 20;
+        std::string chunk;
+        for (;;) {
+            const long got = fread(handle, chunk, kChunk);
+            if (error_ != 0) {
+                result = lastResult();
+                break;
+            }
+            text += chunk;
+            if (got < kChunk) break;
+        }
+    } catch (const std::bad_alloc&) {
+        result = FileResult::failure(FileError::TooLarge, "more than the memory can hold");
+    }
+    dos_.close(handle);
+    if (!result) text = std::string();
+    return result;
 }
 
 bool Files::memowrit(std::string_view name, std::string_view text) {

@@ -1,6 +1,7 @@
 // INI file store: one section of a file of KEY=VALUE#COMMENT lines, loaded
-// into three parallel lists, searched with a default, changed in place and
-// written back whole.
+// into three parallel lists, searched with a default and changed in place.
+// Written back, only the values this run changed go into the file as it is
+// on disk then: every other byte of it stays as it is.
 #pragma once
 
 #include <optional>
@@ -18,6 +19,10 @@ struct IniStore {
     std::vector<std::string> keys;
     std::vector<std::string> values;
     std::vector<std::string> comments;
+    // The file exists but could not be read (why): it is never written.
+    std::string readError;
+    // The entries inisave() changed, in the order first changed.
+    std::vector<size_t> changed;
     bool operator==(const IniStore&) const = default;
 };
 
@@ -32,12 +37,16 @@ std::vector<std::string> acar2arr(std::string_view source, std::string_view deli
 // A name without any "." gets ".Ini".
 std::string iniFileName(std::string_view name);
 
-// INILOAD: the section `section` (upper-cased) of the file; none when the
-// file does not exist, an empty store when it cannot be read or has no such
-// section.
+// INILOAD: the section `section` (upper-cased) of the file, read whole
+// whatever its size; none when the file does not exist, an empty store when
+// it has no such section, and an empty store with readError set when it
+// cannot be read.
 Ini iniload(Files& files, std::string_view file, std::string_view section);
-// The store of a file's text as INILOAD reads it (at most 65,516 bytes, a
-// final byte 26 already dropped).
+// The store of a file's text as INILOAD reads it (a final byte 26 already
+// dropped). Lines end in CR LF or LF; 0x8D LF is a blank; a tab is four
+// blanks; blank lines are no entries. The section runs from the line that
+// starts with "[SECTION]" to the next line starting with "[", or with "#"
+// and holding a "[".
 IniStore iniparse(std::string_view text, std::string_view section);
 
 // INISEARCH: the value of the first entry whose key matches regardless of
@@ -47,17 +56,27 @@ Value inisearch(const Ini& ini, std::string_view key, Value fallback = {});
 // The same for a text setting.
 std::string inisearchText(const Ini& ini, std::string_view key, std::string_view fallback);
 
+// Whether a value can be stored: "#" would start a comment, and CR, LF, NUL
+// and byte 26 would end the line or the file.
+bool iniValueStorable(std::string_view value);
+
 // INISAVE: sets the value of an existing key (`key` is not upper-cased: pass
 // it in upper case). The stored value is a blank, `value`, then blanks to the
-// old value's length. Never adds a key; no store, no change.
-void inisave(Ini& ini, std::string_view key, std::string_view value);
+// old value's length, and the entry counts as changed; a value equal to the
+// stored one (blanks aside) changes nothing. Never adds a key; no store, no
+// change. False, and nothing changed, when the value is not storable.
+bool inisave(Ini& ini, std::string_view key, std::string_view value);
 
-// The file text INIWRITE writes: header, one line per entry, byte 26.
+// The whole section as a file text: header, one KEY=VALUE#COMMENT line per
+// entry, byte 26.
 std::string initext(const IniStore& store, std::string_view section);
-// INIWRITE: replaces the file with the section. The text goes to a temporary
-// file beside the target, which is then renamed over it, so a failed write
-// leaves the old file as it was. Returns false when the file could not be
-// written. Without a store nothing is written (and true is returned).
-bool iniwrite(Files& files, const Ini& ini, std::string_view file, std::string_view section);
+// INIWRITE: writes the values this run changed into the file as it is on
+// disk now, each into the first line of its key in the section; every other
+// line stays byte for byte. The file is replaced through a temporary file
+// beside it, so a failed write leaves it as it was, and only when a byte
+// changes. Nothing is written without a store, without a change, for a store
+// whose file could not be read, or when the file is gone; fails with the
+// reason when the file could not be read or written.
+FileResult iniwrite(Files& files, const Ini& ini, std::string_view file, std::string_view section);
 
 }  // namespace platform

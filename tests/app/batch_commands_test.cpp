@@ -36,6 +36,14 @@ TEST(Batch, DefaultCodeName) {
     EXPECT_EQ(defaultCodeName("C:\\V1.0\\SCREEN.PRF"), "C:\\V1.0\\SCREEN.PRG");
 }
 
+TEST(Batch, VisibleShowsControlBytesAsEscapes) {
+    EXPECT_EQ(visible("X\x1b]0;title\x07.PRF"), "X\\x1b]0;title\\x07.PRF");
+    EXPECT_EQ(visible("a\r\nb\x7f"), "a\\x0d\\x0ab\\x7f");
+    EXPECT_EQ(visible("C:\\OUT.PRG"), "C:\\OUT.PRG");      // a backslash alone stays
+    EXPECT_EQ(visible("a\\x1b"), "a\\x5cx1b");              // one that reads as an escape does not
+    EXPECT_EQ(visible("\xC3\x84RGER.PRF"), "\xC3\x84RGER.PRF");  // UTF-8 stays
+}
+
 TEST_F(BatchTest, GenerateTheWorkedExampleFromItsDesignFile) {
     putDesign("SCREEN.PRF", test::exampleDesign());
     put("velksd.ini", "[VELKSD]\r\nINDENT=3\r\nCABFILE=missing.txt\r\n");

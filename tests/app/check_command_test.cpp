@@ -107,6 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "T.PRF:1 Say/Get 1,1: error: type \"\" is not one of C, D, L, M, N\n",
                   1},
         BadDesign{"EmptySayText", {say(1, 1, "")}, "T.PRF:1 Say 1,1: error: empty Say text\n", 1},
+        BadDesign{"SayTextWithALineEndAndACommandAfterIt",
+                  {say(1, 1, "\"a\"\r\nRUN touch pwned\r\n? \"b\"")},
+                  "T.PRF:1 Say 1,1: error: Say text holds a line end (byte 0x0D), which would put a line of its own "
+                  "into the code\n"
+                  "T.PRF:1 Say 1,1: error: Say text does not parse: unexpected '\xE2\x99\xAA'\n",
+                  1},
+        BadDesign{"ValidWithALineFeedAndColourWithAnEndOfFileByte",
+                  {sayGet(1, 1, "nX", "N", 10, "", "", "nX > 0\nRUN x", "W/B\x1A"), kRead},
+                  "T.PRF:1 Say/Get 1,1: error: colour holds byte 0x1A, which would put a line of its own into the "
+                  "code\n"
+                  "T.PRF:1 Say/Get 1,1: error: VALID holds a line end (byte 0x0A), which would put a line of its own "
+                  "into the code\n"
+                  "T.PRF:1 Say/Get 1,1: error: VALID does not parse: unexpected '\xE2\x97\x99'\n"
+                  "T.PRF:1 Say/Get 1,1: warning: colour \"W/B\xE2\x86\x92\" is not understood by the run time: "
+                  "\"\xE2\x86\x92\" is no colour letter\n",
+                  1},
+        BadDesign{"ArrowsAndCardSuitsInASayText", {say(1, 1, "\"\x10 \x11 \x03\"")}, "", 0},
         BadDesign{"SayTextThatDoesNotParse",
                   {say(1, 1, "\"a\" +")},
                   "T.PRF:1 Say 1,1: error: Say text does not parse: unexpected end of the expression\n",
@@ -202,6 +219,44 @@ INSTANTIATE_TEST_SUITE_P(
                   {sayGet(1, 1, "cX", "C", 5, "", "CUST->(Found())", "ValidCode(@cX, {|c| !Empty(c)})"), kRead},
                   "", 0}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
+
+// What the evaluator does not take gets the language's full syntax: every
+// VALID below either parses or gives its error.
+struct ValidCase {
+    const char* valid;
+    const char* error;  // "" when it parses
+};
+
+class FullSyntax : public ::testing::TestWithParam<ValidCase> {};
+
+TEST_P(FullSyntax, JudgesEveryExpression) {
+    EntityQueue queue;
+    queue.append(sayGet(1, 1, "cX", "C", 5, "", "", GetParam().valid));
+    queue.append(kRead);
+    std::string errors;
+    for (const Finding& f : checkDesign(queue))
+        if (f.severity == Finding::Severity::Error) errors += f.message;
+    const std::string error = GetParam().error;
+    EXPECT_EQ(errors, error.empty() ? "" : "VALID does not parse: " + error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Check, FullSyntax,
+    ::testing::Values(ValidCase{"CUST->(Found())", ""}, ValidCase{"CUST->NAME == cX .AND. M->nX > 0", ""},
+                      ValidCase{"oGet:VarGet() != oGet:Original", ""}, ValidCase{"&cMacro.X .OR. &(cExpr)", ""},
+                      ValidCase{"aList[n]:Len() > 0", ""}, ValidCase{"Eval({|a, b| a + b, .T.}, 1, 2)", ""},
+                      ValidCase{"ValidCode(@cX, {|c| !Empty(c)}, , 3)", ""},
+                      ValidCase{"(nX++, nX := nX ** 2, .T.)", ""},
+                      ValidCase{"{||.T.}:Eval()", ""}, ValidCase{"aData[1, 2] $ \"abc\"", ""},
+                      ValidCase{"CUST->", "unexpected end of the expression"},
+                      ValidCase{"CUST->(Found()", "')' expected"}, ValidCase{"{|c| !Empty(c)", "'}' expected"},
+                      ValidCase{"oGet:", "unexpected end of the expression"},
+                      ValidCase{"oGet:1", "unexpected '1'"}, ValidCase{"aList[1 > 0", "']' expected"},
+                      ValidCase{"{|c + 1| c}", "unexpected '+'"}, ValidCase{"a->b c", "unexpected 'c'"},
+                      ValidCase{"x:y(\"a)", "unterminated string"}),
+    [](const auto& p) {
+        return test_support::paramName(std::string(*p.param.error ? "refuses " : "takes ") + p.param.valid);
+    });
 
 TEST_F(CheckFiles, TheExamplesAndTheWorkedExampleHaveNoError) {
     const char* source = std::getenv("VELK_SOURCE_DIR");

@@ -292,7 +292,7 @@ TEST_F(DesignerJourney, FromAnEmptyDesignToGeneratedCodeAndBack) {
     EXPECT_EQ(code, expectedCode());
     ASSERT_EQ(run("generate SCREEN.PRF -o BATCH.PRG"), 0) << get("stderr.txt");
     EXPECT_EQ(get("BATCH.PRG"), code) << "the designer and velksd generate differ";
-    EXPECT_NE(get("velksd.ini").find("DEFAULTFILE= SCREEN#"), std::string::npos) << get("velksd.ini");
+    EXPECT_NE(get("velksd.ini").find("DEFAULTFILE= SCREEN\r\n"), std::string::npos) << get("velksd.ini");
 
     put("edit.txt", kEditScript);
     ASSERT_EQ(run("--headless --script edit.txt SCREEN.PRF"), 0) << get("stderr.txt");
@@ -305,7 +305,7 @@ TEST_F(DesignerJourney, FromAnEmptyDesignToGeneratedCodeAndBack) {
     EXPECT_EQ(edited.substr(479 + 73, 8), "\"Title:\"");
     EXPECT_EQ(edited.substr(0, 479), design.substr(0, 479));
     EXPECT_EQ(edited.substr(2 * 479), design.substr(2 * 479));
-    EXPECT_NE(get("velksd.ini").find("DEFAULTFILE= SCREEN#"), std::string::npos) << get("velksd.ini");
+    EXPECT_NE(get("velksd.ini").find("DEFAULTFILE= SCREEN\r\n"), std::string::npos) << get("velksd.ini");
 }
 
 }  // namespace

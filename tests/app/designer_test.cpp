@@ -75,15 +75,26 @@ TEST_F(DesignerProgram, StartScreenEditorAndExitQuestion) {
     EXPECT_EQ(editor[2], " File: SCREEN");
     EXPECT_EQ(editor[29], " Push Enter to draw a new entity                                           0: 0");
     EXPECT_FALSE(fs::exists(dir_ / "after.txt")) << "Y ends the program before the next step";
-    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE= SCREEN#\r\n\x1a");
+    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE=SCREEN#\r\n") << "the same name: not a byte changed";
 }
 
 TEST_F(DesignerProgram, AnUnwritableConfigurationEndsWithStatusOneAndAMessage) {
-    fs::create_directory(dir_ / "velksd.ini");  // there, but no file can replace it
-    put("s.txt", "key Space\nkey Esc\nkey y\n");
+    fs::create_directory(dir_ / "velksd.ini");  // there, but no file can be read or replace it
+    put("s.txt", "key Space\nkey Space\nkey Esc\nkey y\n");
     EXPECT_EQ(run("--headless --script s.txt"), 1);
-    EXPECT_EQ(get("stderr.txt"), "velksd: cannot write velksd.ini; the file was left as it was\n");
+    EXPECT_EQ(get("stderr.txt"),
+              "velksd: cannot read velksd.ini: not a regular file: a directory; it was not written\n");
     EXPECT_TRUE(fs::is_directory(dir_ / "velksd.ini"));
+
+    // A file it can read but not replace: the new design name is not kept.
+    fs::remove(dir_ / "velksd.ini");
+    put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname\r\n");
+    fs::permissions(dir_ / "velksd.ini", fs::perms(0444));
+    put("SCREEN.PRF", "8-1-1-1-1" + std::string(470, ' '));  // one Read: the load succeeds and names the design
+    put("s.txt", "key Space\nkey Space\nkey Enter\nkey Space\nkey Esc\nkey y\n");  // SCREEN.PRF asked for
+    EXPECT_EQ(run("--headless --script s.txt SCREEN.PRF"), 1);
+    EXPECT_EQ(get("stderr.txt"), "velksd: cannot write velksd.ini: permission denied; the file was left as it was\n");
+    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE=noname\r\n");
 }
 
 // One 479-byte design record.

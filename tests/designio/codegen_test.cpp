@@ -125,9 +125,9 @@ TEST(Codegen, StatementShapes) {
         {makeRectangle(EntityKind::Scroll, 1, 2, 3, 4, "N/W"), "@  1,  2,  3,  4 BOX \"         \" COLOR \"N/W\"\r\n"},
         {makeHorizontalLine(5, 10, 10, "GR+/B"), "@  5, 10 SAY Replicate( \"\xC4\",  1 ) COLOR \"GR+/B\"\r\n"},
         {makeSay(0, 0, "\"a\"+\"b\"", "ab", ""), "@  0,  0 SAY \"a\"+\"b\"\r\n"},
-        // A text's own %N reaches the code as it stands.
+        // Placeholders are the template's only: a text's own reach the code as they are.
         {makeSay(1, 1, "\"%1 %2 %4\"", "", "W/B"), "@  1,  1 SAY \"%1 %2 %4\" COLOR \"W/B\"\r\n"},
-        {makeSay(1, 1, "\"%1 %4!\"", "", ""), "@  1,  1 SAY \"%1 %4!\"\r\n"},
+        {makeSay(1, 1, "\"Discount 10%4\"", "", ""), "@  1,  1 SAY \"Discount 10%4\"\r\n"},
         {makeDefaultColor("   "), "SetColor (  )\r\n"},
         {makeDefaultColor(" R/W "), "SetColor ( \"R/W\" )\r\n"},
         {makeRead(), "READ\r\n"},

@@ -101,7 +101,7 @@ TEST_F(ConfigFileTest, DefaultFileIsRememberedOnlyWhenTheFileHasTheKey) {
     put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname\r\nINDENT=2\r\n");
     platform::Ini ini = loadConfig(files());
     ASSERT_TRUE(saveConfig(files(), ini, "SCREEN"));
-    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE= SCREEN#\r\nINDENT=2#\r\n\x1A");
+    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE= SCREEN\r\nINDENT=2\r\n");
     EXPECT_EQ(defaultFile(loadConfig(files())), "SCREEN");
 
     put("velksd.ini", "[VELKSD]\r\nINDENT=2\r\n");
@@ -114,6 +114,28 @@ TEST_F(ConfigFileTest, DefaultFileIsRememberedOnlyWhenTheFileHasTheKey) {
     EXPECT_FALSE(ini);
     EXPECT_TRUE(saveConfig(files(), ini, "SCREEN"));
     EXPECT_EQ(fileCount(), 0u);
+
+    // A name holding "#" is not kept: the file stays as it was.
+    put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname\r\n");
+    ini = loadConfig(files());
+    const platform::FileResult refused = saveConfig(files(), ini, "A#B");
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.reason().find("\"#\""), std::string::npos) << refused.reason();
+    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE=noname\r\n");
+}
+
+TEST_F(ConfigFileTest, TheHeaderIsReadWholeOrNotAtAll) {
+    const std::string big = "* " + std::string(70000, '-') + "\n* FUNCTION VELKSD() is below\n";
+    put("cab.txt", big);
+    std::string header;
+    ASSERT_TRUE(readHeader(files(), std::nullopt, header));
+    EXPECT_EQ(header.size(), big.size() + 2);
+    EXPECT_TRUE(header.ends_with("* FUNCTION VELKSD() is below\r\n"));
+    std::filesystem::remove(dir_ / "cab.txt");
+    ASSERT_TRUE(readHeader(files(), std::nullopt, header));  // no header file: no header
+    EXPECT_EQ(header, "");
+    std::filesystem::create_directory(dir_ / "cab.txt");
+    EXPECT_FALSE(readHeader(files(), std::nullopt, header));
 }
 
 }  // namespace

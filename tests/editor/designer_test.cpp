@@ -83,8 +83,8 @@ TEST_F(Designer, StartScreenLoopAndExitWriteDefaultFile) {
     Rig rig(dir_, "key Space\nkey Down 3\nkey Right 7\nkey Esc\nkey n\nkey Esc\nkey y\n");
     const int status = rig.run([&] { rig.ed.MAIN(); });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(get("velksd.ini"),
-              "[VELKSD]\r\nDEFAULTFILE= SCREEN#last design\r\nTIMESCREENSAVER=60#\r\n\x1a");
+    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE=SCREEN#last design\r\nTIMESCREENSAVER=60\r\n")
+        << "the same name: not a byte changed";
     EXPECT_EQ(rig.machine.videoMode(), 3) << "MYEXIT closed the terminal";
     EXPECT_TRUE(rig.errors.str().empty());
 }
@@ -114,7 +114,16 @@ TEST_F(Designer, EscYAsksBeforeLeavingChangesThatAreNotSaved) {
               std::string::npos)
         << get("asked.txt");
     EXPECT_NE(get("stayed.txt").find("Push Enter to draw a new entity"), std::string::npos) << get("stayed.txt");
-    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE= noname#\r\n\x1a");
+    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE=noname#\r\n");
+}
+
+TEST_F(Designer, AnUnreadableVelksdIniIsToldAtStartAndNeverWritten) {
+    std::filesystem::create_directory(dir_ / "velksd.ini");
+    Rig rig(dir_, dump("first.txt") + "key Space\n" + dump("second.txt") + "key Space\nkey Esc\nkey y\n");
+    EXPECT_EQ(rig.run([&] { rig.ed.MAIN(); }), 1);
+    const std::string shown = get("first.txt") + get("second.txt");
+    EXPECT_NE(shown.find("Cannot read velksd.ini: not a regular file: a directory"), std::string::npos) << shown;
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "velksd.ini"));
 }
 
 TEST_F(Designer, WithoutVelksdIniTheExitCreatesNoFile) {
@@ -140,7 +149,8 @@ TEST_F(Designer, AFailedConfigurationWriteIsReportedAfterTheTerminalCloses) {
     });
     EXPECT_FALSE(saved);
     EXPECT_EQ(reportedBeforeExit, "");
-    EXPECT_EQ(rig.errors.str(), "velksd: cannot write velksd.ini; the file was left as it was\n");
+    EXPECT_EQ(rig.errors.str(),
+              "velksd: cannot write velksd.ini: too large; the file was left as it was\n");
     EXPECT_EQ(get("velksd.ini"), old);
     EXPECT_EQ(rig.machine.videoMode(), 3);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -252,6 +253,89 @@ TEST_F(FileMenu, SaveAndGenerateAskBeforeReplacingAFileThisRunDidNotWrite) {
         EXPECT_NE(get(c.name), old);
         ASSERT_EQ(yes.waits.size(), 4u) << c.name;
         EXPECT_EQ(question(yes, 3).find("Replace"), std::string::npos) << question(yes, 3);
+    }
+}
+
+TEST_F(FileMenu, SaveAndGenerateAskWhenTheFileChangedOnDiskSinceThisRunWroteIt) {
+    struct Case {
+        int item;
+        const char* name;
+    } cases[] = {{editor::kFileSave, "SCREEN.PRF"}, {editor::kGenerateCode, "SCREEN.PRG"}};
+    const std::string other = designio::encodeRecord(designio::makeRead());
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir_ / c.name);
+        // Written, then rewritten in place by another program: asked; N keeps it.
+        Rig& changed = run("wait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey n\n", "noname",
+                           [&](Editor& ed) {
+                               editor::FILEOPT(ed, c.item, c.name);
+                               put(c.name, other);
+                               editor::FILEOPT(ed, c.item, c.name);
+                           });
+        EXPECT_NE(question(changed, 3).find(std::string(c.name) +
+                                            " has changed on disk since it was loaded. Replace it? (Y/N)"),
+                  std::string::npos)
+            << question(changed, 3);
+        EXPECT_EQ(get(c.name), other);
+
+        // Only touched, the same bytes: not asked.
+        std::filesystem::remove(dir_ / c.name);
+        Rig& touched = run("wait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\n",
+                           "noname", [&](Editor& ed) {
+                               editor::FILEOPT(ed, c.item, c.name);
+                               const std::filesystem::path file = dir_ / c.name;
+                               std::filesystem::last_write_time(
+                                   file, std::filesystem::last_write_time(file) + std::chrono::hours(1));
+                               editor::FILEOPT(ed, c.item, c.name);
+                           });
+        EXPECT_EQ(question(touched, 3).find("Replace"), std::string::npos) << question(touched, 3);
+    }
+}
+
+TEST_F(FileMenu, ATypedNameKeepsItsCharactersAndAHardLinkKeepsTheOldBytes) {
+    // "ÄRGER.PRF" as the name field holds it: code page 437.
+    run("wait 11\nkey Enter\nwait 11\nkey Enter\n", "noname",
+        [](Editor& ed) { editor::FILEOPT(ed, editor::kFileSave, "\x8eRGER.PRF"); });
+    EXPECT_EQ(files(), std::vector<std::string>{"\xC3\x84RGER.PRF"});
+    EXPECT_EQ(fileName(), "\x8eRGER");
+
+    const std::string old = designio::encodeRecord(designio::makeRead());
+    put("SCREEN.PRF", old);
+    std::filesystem::create_hard_link(dir_ / "SCREEN.PRF", dir_ / "OTHER.PRF");
+    Rig& rig = run("wait 11\nkey Enter\nwait 11\nkey y\nwait 11\nkey Enter\n", "noname",
+                   [](Editor& ed) { editor::FILEOPT(ed, editor::kFileSave, "SCREEN.PRF"); });
+    EXPECT_NE(question(rig, 2).find("The file has been saved; 1 other hard link keeps the old bytes"),
+              std::string::npos)
+        << question(rig, 2);
+    EXPECT_EQ(get("OTHER.PRF"), old);
+    EXPECT_NE(get("SCREEN.PRF"), old);
+}
+
+TEST_F(FileMenu, TheSettingsAndTheHeaderFileAreNeverWrittenOver) {
+    put("velksd.ini", "[VELKSD]\r\n");
+    put("cab.txt", "* header\r\n");
+    const std::pair<int, const char*> cases[] = {{editor::kFileSave, "VELKSD.INI"}, {editor::kGenerateCode, "CAB.TXT"}};
+    for (const auto& [item, name] : cases) {
+        Rig& rig = run("wait 11\nkey Enter\nwait 11\nkey Enter\n", "noname",
+                       [&](Editor& ed) { editor::FILEOPT(ed, item, name); });
+        EXPECT_NE(question(rig, 1).find(std::string(name) + " is the "), std::string::npos) << question(rig, 1);
+        EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\n");
+        EXPECT_EQ(get("cab.txt"), "* header\r\n");
+    }
+}
+
+TEST_F(FileMenu, NoCodeForATextThatWouldAddALineOfItsOwn) {
+    // Generate Code, then PseudoGenerate: the first box is the refusal.
+    for (const char* script :
+         {"key Down 2\nkey Enter\nkey Enter\nwait 11\nkey Enter\n", "key Down 3\nkey Enter\nwait 11\nkey Enter\n"}) {
+        Rig& rig = run(script, "noname", [&](Editor& ed) {
+            ed.state.aQueue.append(designio::makeSay(3, 2, "\"a\"\r\nRUN x", "a", ""));
+            editor::FILEOPT(ed, 0);
+        });
+        EXPECT_NE(question(rig, 0).find("No code: entity 2 Say 3,2 holds a line end or control byte"),
+                  std::string::npos)
+            << question(rig, 0);
+        EXPECT_TRUE(files().empty());
+        EXPECT_FALSE(rig.ed.state.cPseudoCode);
     }
 }
 

@@ -246,6 +246,21 @@ TEST_F(Forms, AnEmptyTextOrNameCannotBeLeft) {
     EXPECT_EQ(queue().at(1).cType(), "L");
 }
 
+TEST_F(Forms, ATextThatWouldAddALineToTheCodeCannotBeLeft) {
+    // A Say text loaded with a line end in it: refused, so the keys clear it
+    // and type another; likewise a VALID.
+    run("key Enter 2\nkey Enter\nkey Ctrl+Y\ntext \"\\\"B\\\"\"\nkey Enter 2\nkey y\n",
+        [&](Editor& ed) { editor::ASKSAY(ed, 1, 2, "\"a\"\r\nRUN x", "", -1); });
+    ASSERT_EQ(queue().size(), 1u);
+    EXPECT_EQ(queue().at(1), designio::makeSay(1, 2, "\"B\"", "B", ""));
+
+    run("key Enter 8\nkey Enter\nkey Ctrl+Y\ntext \"lOk\"\nkey Enter\nkey y\n", [&](Editor& ed) {
+        editor::ASKSAYGET(ed, 1, 2, "\"A\"", "", "v", "L", "", "", "lOk\nRUN x", 0, -1);
+    });
+    ASSERT_EQ(queue().size(), 1u);
+    EXPECT_EQ(platform::rtrim(queue().at(1).cValid()), "lOk");
+}
+
 struct NameCase {
     const char* name;
     const char* typed;  // into the Name field, opened blank with type C

@@ -59,7 +59,8 @@ TEST_P(ReplaceTarget, KeepsWhatIsThereOrRefusesWithAReason) {
     EXPECT_EQ(error, t.error);
     t.check(dir_);
     for (const auto& entry : fs::directory_iterator(dir_))
-        EXPECT_FALSE(entry.path().filename().string().starts_with(".velksd-")) << "temporary file left behind";
+        EXPECT_EQ(entry.path().filename().string().find(".velksd-tmp-"), std::string::npos)
+            << "temporary file left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "",
                [](const fs::path& d) {
-                   EXPECT_EQ(get(d / "b.txt"), "new");
-                   EXPECT_EQ(fs::hard_link_count(d / "a.txt"), 2u);
+                   EXPECT_EQ(get(d / "a.txt"), "new");
+                   EXPECT_EQ(get(d / "b.txt"), "old");  // never half of each
+                   EXPECT_EQ(fs::hard_link_count(d / "b.txt"), 1u);
                }},
         Target{"a FIFO",
                [](const fs::path& d) {
@@ -186,6 +188,45 @@ TEST_F(ReplaceFile, ASignalRemovesTheTemporaryFile) {
     size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++files;
     EXPECT_EQ(files, 1u) << "the temporary file is gone";
+}
+
+TEST_F(ReplaceFile, TheTemporaryFileIsNamedAfterItsTarget) {
+    put(dir_ / "OUT.PRG", "old");
+    host::Replacement file;
+    ASSERT_EQ(file.begin((dir_ / "OUT.PRG").string()), 0);
+    std::string found;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename() != "OUT.PRG") found = entry.path().filename().string();
+    EXPECT_TRUE(found.starts_with(".OUT.PRG.velksd-tmp-")) << found;
+    EXPECT_EQ(found.size(), std::string(".OUT.PRG.velksd-tmp-").size() + 6) << found;
+    file.abandon();
+    EXPECT_FALSE(fs::exists(dir_ / found));
+}
+
+TEST_F(ReplaceFile, ATargetWithALongNameStillGetsATemporaryFile) {
+    const std::string name(250, 'x');  // with the side name's additions, over the file system's 255
+    put(dir_ / name, "old");
+    std::string error;
+    EXPECT_TRUE(writeNew((dir_ / name).string(), error)) << error;
+    EXPECT_EQ(get(dir_ / name), "new");
+}
+
+TEST(SideFileName, SitsBesideItsTargetAndNamesIt) {
+    EXPECT_EQ(host::sideFileName("OUT.PRG", "recovery"), ".OUT.PRG.velksd-recovery");
+    EXPECT_EQ(host::sideFileName("/a/b/D.PRF", "tmp-abc123"), "/a/b/.D.PRF.velksd-tmp-abc123");
+    EXPECT_EQ(host::sideFileName("/D.PRF", "recovery"), "/.D.PRF.velksd-recovery");
+}
+
+TEST_F(ReplaceFile, HardLinksOfAFileAreNamedFromItsDirectory) {
+    put(dir_ / "a.txt", "old");
+    EXPECT_EQ(host::hardLinksOf((dir_ / "a.txt").string()).count, 1u);
+    fs::create_hard_link(dir_ / "a.txt", dir_ / "b.txt");
+    fs::create_directory(dir_ / "sub");
+    fs::create_hard_link(dir_ / "a.txt", dir_ / "sub" / "c.txt");
+    const host::HardLinks links = host::hardLinksOf((dir_ / "a.txt").string());
+    EXPECT_EQ(links.count, 3u);
+    EXPECT_EQ(links.others, std::vector<std::string>{(dir_ / "b.txt").string()});
+    EXPECT_EQ(host::hardLinksOf((dir_ / "none").string()).count, 0u);
 }
 
 }  // namespace

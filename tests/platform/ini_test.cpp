@@ -1,6 +1,7 @@
 #include "platform/ini.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -51,25 +52,38 @@ TEST(IniParse, SectionHeaderAndEndMarker) {
     // A line feed alone ends a line as CR LF does, also mixed in one file.
     EXPECT_EQ(iniparse("[VELKSD]\nA=1\nB=2\n", "VELKSD").keys, (Lines{"A", "B"}));
     EXPECT_EQ(iniparse("[VELKSD]\r\nA=1\nB=2#c\r\n", "VELKSD").comments, (Lines{"", "c"}));
-    // Tabs are four blanks; 0x8D 0x0A is a blank; "@" splits; blank lines
-    // vanish; a carriage return alone is a character.
+    // Tabs are four blanks; 0x8D 0x0A is a blank; "@" is a character; blank
+    // lines vanish; a carriage return alone is a character.
     IniStore s = iniparse("[S]\r\n\tK=v\x8D\nw\r\n   \r\nX=a@Y=b\r\nC=x\ry\nz", "S");
-    EXPECT_EQ(s.keys, (Lines{"    K", "X", "Y", "C", ""}));
-    EXPECT_EQ(s.values, (Lines{"v w", "a", "b", "x\ry", "z"}));
+    EXPECT_EQ(s.keys, (Lines{"    K", "X", "C", ""}));
+    EXPECT_EQ(s.values, (Lines{"v w", "a@Y=b", "x\ry", "z"}));
+    // A section after it ends it.
+    s = iniparse("[VELKSD]\r\nA=1\r\n[OTHERTOOL]\r\nB=2\r\n", "VELKSD");
+    EXPECT_EQ(s.keys, Lines{"A"});
+    EXPECT_EQ(iniparse("[VELKSD]\r\nA=1\r\n  [OTHER]\r\nB=2\r\n", "VELKSD").keys, Lines{"A"});
 }
 
 TEST(IniSave, PadsToTheOldWidthAndNeverAdds) {
     Ini ini = iniparse("[S]\r\nDEFAULTFILE=noname\r\nA=abc\r\nB= noname\r\n", "S");
     inisave(ini, "DEFAULTFILE", "test");
-    inisave(ini, "A", "abc");
+    inisave(ini, "A", "abc");  // the same value, blanks aside: no change
     inisave(ini, "B", "noname");
-    EXPECT_EQ(ini->values, (Lines{" test ", " abc", " noname"}));
+    EXPECT_EQ(ini->values, (Lines{" test ", "abc", " noname"}));
+    EXPECT_EQ(ini->changed, std::vector<size_t>{0});
     inisave(ini, "defaultfile", "x");  // the key argument is not upper-cased
     inisave(ini, "MISSING", "x");
     EXPECT_EQ(ini->values[0], " test ");
     EXPECT_EQ(ini->keys.size(), 3u);
     inisave(ini, " DEFAULTFILE ", "a much longer name");
     EXPECT_EQ(ini->values[0], " a much longer name");
+    EXPECT_EQ(ini->changed, std::vector<size_t>{0});
+
+    // "#" would start a comment, a line end a line: refused, nothing changed.
+    using std::string_view;
+    for (string_view bad : {string_view("a#b"), string_view("a\r\nB=1"), string_view("a\0b", 3), string_view("a\x1A")}) {
+        EXPECT_FALSE(inisave(ini, "A", bad));
+        EXPECT_EQ(ini->values[1], "abc");
+    }
 
     Ini none;
     inisave(none, "A", "x");
@@ -79,51 +93,70 @@ TEST(IniSave, PadsToTheOldWidthAndNeverAdds) {
     EXPECT_EQ(inisearchText(ini, "MISSING", "dflt"), "dflt");
 }
 
-TEST_F(IniTest, RoundTripThroughTheFile) {
+TEST_F(IniTest, OnlyTheChangedValueIsWrittenIntoTheFileAsItIsNow) {
     pc::Dos dos(dir_);
     Files files(dos);
-    put("velksd.ini",
-        "[VELKSD]\r\nDEFAULTFILE=noname\r\nTIMESCREENSAVER=60\r\nALLOWSOUND=YES\r\nINDENT=3\r\n"
-        "CABFILE=cab.txt\r\nLOCALGETLIST=YES\r\n");
+    const std::string rest = "TIMESCREENSAVER=60 # seconds\r\n# INDENT=3 is the default\r\nINDENT=3\r\n";
+    put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname#last\r\n" + rest);
     Ini ini = iniload(files, "velksd.ini", "VELKSD");
     ASSERT_TRUE(ini);
-    inisave(ini, "DEFAULTFILE", "SCREEN");
+    ASSERT_TRUE(iniwrite(files, ini, "velksd.ini", "VELKSD"));  // nothing changed: nothing written
+    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE=noname#last\r\n" + rest);
+
+    // Meanwhile another program adds a key, a section and a comment.
+    const std::string other = "[OTHERTOOL]\r\nPATH=C:\\TOOLS#x\r\n";
+    put("velksd.ini", "; mine\r\n[VELKSD]\r\nDEFAULTFILE=noname#last\r\n" + rest + "ADDED=1\r\n" + other + "\x1A");
+    inisave(ini, "DEFAULTFILE", "S@V2=3");
     ASSERT_TRUE(iniwrite(files, ini, "velksd.ini", "VELKSD"));
     EXPECT_EQ(get("velksd.ini"),
-              "[VELKSD]\r\nDEFAULTFILE= SCREEN#\r\nTIMESCREENSAVER=60#\r\nALLOWSOUND=YES#\r\nINDENT=3#\r\n"
-              "CABFILE=cab.txt#\r\nLOCALGETLIST=YES#\r\n\x1A");
-    EXPECT_EQ(iniload(files, "VELKSD.INI", "VELKSD"), ini);
+              "; mine\r\n[VELKSD]\r\nDEFAULTFILE= S@V2=3#last\r\n" + rest + "ADDED=1\r\n" + other + "\x1A");
+    const Ini back = iniload(files, "velksd.ini", "VELKSD");
+    EXPECT_EQ(inisearchText(back, "DEFAULTFILE", ""), "S@V2=3");
+    EXPECT_EQ(inisearchText(back, "ADDED", ""), "1");
+    EXPECT_EQ(inisearchText(back, "PATH", "none"), "none");
+    EXPECT_EQ(inisearchText(iniload(files, "velksd.ini", "OTHERTOOL"), "PATH", ""), "C:\\TOOLS");
     EXPECT_EQ(fs::directory_iterator(dir_)->path().filename(), "velksd.ini");  // no temporary left
 
-    // Values holding "@" or "#" come back changed.
-    ini = iniparse("[K]\r\nKEY=abcd\r\nK2=abcd\r\n", "K");
-    inisave(ini, "KEY", "a@b");
-    inisave(ini, "K2", "x#y");
-    ASSERT_TRUE(iniwrite(files, ini, "k.ini", "K"));
-    EXPECT_EQ(get("k.ini"), "[K]\r\nKEY= a@b#\r\nK2= x#y#\r\n\x1A");
-    Ini back = iniload(files, "k.ini", "K");
-    EXPECT_EQ(back->keys, (Lines{"KEY", "", "K2"}));
-    EXPECT_EQ(back->values, (Lines{" a", "b", " x"}));
-    EXPECT_EQ(back->comments, (Lines{"", "", "y#"}));
+    // A shorter value is padded to the width on disk; a key removed meanwhile
+    // is not added back; a file removed meanwhile is not made again.
+    inisave(ini, "DEFAULTFILE", "AB");
+    ASSERT_TRUE(iniwrite(files, ini, "velksd.ini", "VELKSD"));
+    EXPECT_TRUE(get("velksd.ini").starts_with("; mine\r\n[VELKSD]\r\nDEFAULTFILE= AB    #last\r\n"));
+    put("velksd.ini", "[VELKSD]\r\nINDENT=3\r\n");
+    ASSERT_TRUE(iniwrite(files, ini, "velksd.ini", "VELKSD"));
+    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nINDENT=3\r\n");
+    fs::remove(dir_ / "velksd.ini");
+    ASSERT_TRUE(iniwrite(files, ini, "velksd.ini", "VELKSD"));
+    EXPECT_FALSE(fs::exists(dir_ / "velksd.ini"));
 }
 
-TEST_F(IniTest, CommentLinesHoldingEqualsDoNotGrow) {
+TEST_F(IniTest, AFileOfAnySizeIsReadWholeAndKeptWhole) {
     pc::Dos dos(dir_);
     Files files(dos);
-    put("velksd.ini", "[VELKSD]\r\n# INDENT=3 is the default\r\nINDENT=3 # spaces=blanks\r\nx#a=b=c\r\n");
-    const std::string settled =
-        "[VELKSD]\r\n=# INDENT=3 is the default\r\nINDENT=3 # spaces=blanks\r\n=x#a=b=c\r\n\x1A";
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round);
-        Ini ini = iniload(files, "velksd.ini", "VELKSD");
-        ASSERT_TRUE(ini);
-        EXPECT_EQ(ini->keys, (Lines{"", "INDENT", ""}));
-        EXPECT_EQ(ini->values, (Lines{"", "3 ", "x"}));
-        EXPECT_EQ(ini->comments, (Lines{" INDENT=3 is the default", " spaces=blanks", "a=b=c"}));
-        EXPECT_EQ(inisearch(ini, "INDENT"), platform::Value("3"));
-        ASSERT_TRUE(iniwrite(files, ini, "velksd.ini", "VELKSD"));
-        EXPECT_EQ(get("velksd.ini"), settled);
-    }
+    const std::string text = "[S]\r\n# " + std::string(70000, 'x') + "\r\nA=1\r\nLAST=end\r\n[T]\r\nB=2\r\n";
+    put("big.ini", text);
+    Ini ini = iniload(files, "big.ini", "S");
+    EXPECT_EQ(inisearchText(ini, "LAST", ""), "end");
+    inisave(ini, "A", "22");
+    ASSERT_TRUE(iniwrite(files, ini, "big.ini", "S"));
+    std::string expected = text;
+    expected.replace(expected.find("A=1"), 3, "A= 22");
+    EXPECT_EQ(get("big.ini"), expected);
+}
+
+TEST_F(IniTest, AnUnreadableFileIsToldAndNeverWritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    pc::Dos dos(dir_);
+    Files files(dos);
+    put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname\r\n");
+    fs::permissions(dir_ / "velksd.ini", fs::perms::owner_write);
+    Ini ini = iniload(files, "velksd.ini", "VELKSD");
+    ASSERT_TRUE(ini);
+    EXPECT_EQ(ini->readError, "permission denied");
+    inisave(ini, "DEFAULTFILE", "X");
+    EXPECT_TRUE(iniwrite(files, ini, "velksd.ini", "VELKSD"));
+    fs::permissions(dir_ / "velksd.ini", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE=noname\r\n");
 }
 
 TEST_F(IniTest, FileNamesMissingFilesAndSections) {
@@ -141,16 +174,12 @@ TEST_F(IniTest, FileNamesMissingFilesAndSections) {
     ASSERT_TRUE(empty);
     EXPECT_EQ(*empty, IniStore{});
     ASSERT_TRUE(iniwrite(files, empty, "out", "Velksd"));
-    EXPECT_EQ(get("out.Ini"), "[Velksd]\r\n\x1A");
-    EXPECT_EQ(*iniload(files, "out", "Velksd"), IniStore{});  // the mixed-case header is never found
+    EXPECT_FALSE(fs::exists(dir_ / "out.Ini"));
+    EXPECT_EQ(initext(*empty, "Velksd"), "[Velksd]\r\n\x1A");
 
     // No store: nothing is written.
     EXPECT_TRUE(iniwrite(files, std::nullopt, "none.ini", "VELKSD"));
     EXPECT_FALSE(fs::exists(dir_ / "none.ini"));
-
-    // Only the first 65,516 bytes are read.
-    put("big.ini", "[S]\r\n" + std::string(65509, 'x') + "\r\nA=1\r\n");
-    EXPECT_EQ(iniload(files, "big.ini", "S")->keys, Lines{""});
 }
 
 TEST_F(IniTest, AFailedWriteKeepsTheOldFile) {
@@ -167,7 +196,8 @@ TEST_F(IniTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(get("velksd.ini"), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // temporary removed
 
-    EXPECT_FALSE(iniwrite(files, ini, "nodir\\velksd.ini", "VELKSD"));
+    EXPECT_TRUE(iniwrite(files, ini, "nodir\\velksd.ini", "VELKSD"));  // no file to keep a value in
+    EXPECT_FALSE(fs::exists(dir_ / "nodir"));
     fs::create_directory(dir_ / "dir.ini");
     EXPECT_FALSE(iniwrite(files, ini, "dir.ini", "VELKSD"));
 }
