@@ -218,9 +218,11 @@ TEST_F(Hangup, EndsTheWindowAsTermDoes) {
     put("velksd.ini", kIni);
     // SDL's dummy driver needs no display (the offscreen one loads EGL, whose
     // allocations the leak checker reports). The window would wait for keys:
-    // timeout ends it should the signal not.
-    const std::string command = "cd '" + dir_.string() + "' && { SDL_VIDEODRIVER=dummy timeout 20 '" + program_ +
-                                "' 2>stderr.txt & pid=$!; sleep 1; kill -HUP $pid; wait $pid; }";
+    // a guard kills it should the signal not end it. The signal goes to the
+    // program itself (a wrapper such as timeout would take it first).
+    const std::string command = "cd '" + dir_.string() + "' && { SDL_VIDEODRIVER=dummy '" + program_ +
+                                "' 2>stderr.txt & pid=$!; (sleep 20; kill -9 $pid) >/dev/null 2>&1 & guard=$!; "
+                                "sleep 1; kill -HUP $pid; wait $pid; status=$?; kill $guard 2>/dev/null; exit $status; }";
     const int raw = std::system(command.c_str());
     if (holds(get("stderr.txt"), "cannot open a window")) GTEST_SKIP() << get("stderr.txt");
     ASSERT_TRUE(WIFEXITED(raw));
