@@ -26,7 +26,8 @@ int runImport(const Options& options) {
     }
     return importCommand(std::filesystem::current_path(), options.args[0], options.output,
                                    options.function, options.strict, std::cerr,
-                         [](std::string_view text) { return host::cp437ToUtf8(text); }, options.utf8);
+                         [](std::string_view text) { return host::cp437ToUtf8(text); }, options.utf8,
+                         options.table);
 }
 
 int runList(const Options& options) {

@@ -1,6 +1,7 @@
 #include "app/batch_commands.h"
 
 #include "app/check_command.h"
+#include "app/table_files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -153,10 +154,13 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
 
 int importCommand(const std::filesystem::path& directory, std::string_view source,
                   const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,
-                  std::ostream& messages, const std::function<std::string(std::string_view)>& encode, bool utf8) {
+                  std::ostream& messages, const std::function<std::string(std::string_view)>& encode, bool utf8,
+                  const std::optional<std::string>& table) {
     pc::Dos dos(directory);
     platform::Files files(dos);
     const std::string sourceName(source);
+    platform::TableStructure structure;
+    if (table && !loadTable(files, *table, structure, messages)) return kExitFileError;
     std::string text;
     if (platform::FileResult read = readSource(files, sourceName, text); !read) {
         sayFailure(messages, sourceName, kLoadFailed, read);
@@ -188,7 +192,7 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     const std::string base = withExtension(sourceName, "");
     const size_t slash = base.find_last_of("\\/:");
     const std::string program = platform::upper(slash == std::string::npos ? base : base.substr(slash + 1));
-    ImportResult result = importSource(text, program, function);
+    ImportResult result = importSource(text, program, function, table ? &structure : nullptr);
     text = std::string();
     if (!result.found) {
         messages << "velksd: " << sourceName << ": no function " << *function << "\n";

@@ -60,10 +60,11 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
 // (passed through `encode`), with "(reason)" after it where a value does not
 // fit; then
 // "velksd: DESIGN: imported N entities, skipped M statements". With `strict`
-// a skipped statement is an error and nothing is written.
+// a skipped statement is an error and nothing is written. `table` gives the
+// GETs of FIELD->NAME their types (a table that cannot be read: nothing written).
 int importCommand(const std::filesystem::path& directory, std::string_view source,
                   const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,
                   std::ostream& messages, const std::function<std::string(std::string_view)>& encode = {},
-                  bool utf8 = false);
+                  bool utf8 = false, const std::optional<std::string>& table = std::nullopt);
 
 }  // namespace app

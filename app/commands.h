@@ -26,6 +26,9 @@ struct Options {
     bool json = false;                 // --json (check)
     bool utf8 = false;                 // --utf8 (generate, import)
     bool lf = false;                   // --lf (generate)
+    std::optional<std::string> table;  // --table FILE (check, run, import)
+    std::optional<long> record;        // --record N (run, with --table)
+    std::optional<std::string> fields; // --fields NAME,NAME,... (quick)
 };
 
 // The host the options ask for: the headless host driven by the key script,
@@ -39,6 +42,7 @@ int runList(const Options& options);          // velksd list DESIGN
 int runRender(const Options& options);        // velksd render DESIGN [-o FILE.png] [--dump FILE.txt] [--ansi FILE]
 int runImport(const Options& options);        // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]
 int runDesign(const Options& options);        // velksd run DESIGN
-int runCheck(const Options& options);         // velksd check DESIGN [--json]
+int runCheck(const Options& options);         // velksd check DESIGN [--json] [--table TABLE]
+int runQuick(const Options& options);         // velksd quick TABLE [-o DESIGN] [--fields NAME,...]
 
 }  // namespace app

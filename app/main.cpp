@@ -25,6 +25,7 @@ constexpr Command kCommands[] = {
     {"import", &app::runImport},
     {"run", &app::runDesign},
     {"check", &app::runCheck},
+    {"quick", &app::runQuick},
 };
 
 int run(const app::Options& options) {

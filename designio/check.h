@@ -23,7 +23,8 @@ struct Finding {
 
 // Every finding, in queue order (an entity's errors before its warnings).
 //
-// Errors: a Say/Get name that is blank, no identifier, declared twice (in
+// Errors: a Say/Get name that is blank, no identifier (nor FIELD-> and a
+// field name of at most 10 characters), declared twice (in
 // any case) or one the generated code declares itself; a type that is not
 // C, D, L, M or N; an empty Say text; a Say text, WHEN or VALID that does
 // not parse; a colour or picture that would end its string literal; a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "designio/table_binding.h"
 #include "platform/strings.h"
 
 namespace designio {
@@ -154,11 +155,15 @@ Program buildProgram(const EntityQueue& queue) {
             s.valid = platform::alltrim(e.cValid());
             // A name is declared once, by its first Say/Get; later GETs of
             // it edit the same variable.
-            auto [it, added] = byName.try_emplace(platform::upper(s.name), program.variables.size());
+            // A bound field (FIELD->NAME) is no variable of the function:
+            // nothing declares it.
+            const std::optional<std::string> field = boundField(s.name);
+            auto [it, added] = byName.try_emplace(field ? boundName(*field) : platform::upper(s.name),
+                                                  program.variables.size());
             if (added) {
                 const InitialValue initial = InitialValue::of(e);
-                program.declarations.push_back(Declaration{s.name, initial, pos});
-                program.variables.push_back(Variable{s.name, initial.value(), pos});
+                if (!field) program.declarations.push_back(Declaration{s.name, initial, pos});
+                program.variables.push_back(Variable{s.name, initial.value(), pos, field.value_or(std::string())});
             }
             s.variable = it->second;
             break;

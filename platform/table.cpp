@@ -94,7 +94,7 @@ FileResult field(std::string_view d, size_t number, const TableStructure& table,
 // A memo's text from the .DBT beside the table: block `block`, up to 0x1A.
 FileResult dbtMemo(Files& files, const std::string& memo, uint32_t block, std::string& text) {
     const int handle = files.fopen(memo, kFoRead | kFoDenyNone);
-    if (handle < 0) return FileResult::failure(files.lastResult().error, memo + ": " + files.lastResult().reason());
+    if (handle < 0) return FileResult::failure(files.lastResult().error, "memo file " + memo);
     FileResult result;
     if (files.fseek(handle, long(block) * long(kDbtBlock)) < 0) {
         result = bad(memo + ": block " + std::to_string(block) + " cannot be reached");
@@ -119,7 +119,7 @@ FileResult dbtMemo(Files& files, const std::string& memo, uint32_t block, std::s
 // A memo's text from the .FPT beside a FoxPro table.
 FileResult fptMemo(Files& files, const std::string& memo, uint32_t block, std::string& text) {
     const int handle = files.fopen(memo, kFoRead | kFoDenyNone);
-    if (handle < 0) return FileResult::failure(files.lastResult().error, memo + ": " + files.lastResult().reason());
+    if (handle < 0) return FileResult::failure(files.lastResult().error, "memo file " + memo);
     FileResult result;
     std::string head;
     files.fread(handle, head, 8);

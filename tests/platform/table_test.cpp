@@ -108,7 +108,7 @@ TEST_F(TableTest, ReadsRecordsWithTheirMemos) {
     std::filesystem::remove(dir_ / "CUSTOMER.DBT");
     platform::FileResult lost = platform::readTableRecord(*files_, "CUSTOMER.DBF", t, 1, v);
     EXPECT_EQ(lost.error, FileError::NotFound);
-    EXPECT_NE(lost.detail.find("CUSTOMER.DBT"), std::string::npos);
+    EXPECT_EQ(lost.reason(), "no such file: memo file CUSTOMER.DBT");
 }
 
 TEST_F(TableTest, LongCharacterFieldsAndBlankValues) {
