@@ -6,6 +6,7 @@
 #include "designio/check.h"
 #include "designio/entity.h"
 #include "designio/sayparse.h"
+#include "designio/table_binding.h"
 #include "editor/editor.h"
 #include "editor/saved_area.h"
 #include "library/widgets.h"
@@ -79,12 +80,13 @@ bool declaredWithAnotherType(const Editor& ed, long nPos, std::string_view cVar,
     return false;
 }
 
-// VALID of a Say/Get name: an identifier, none the generated code declares
-// itself, not declared elsewhere with another type.
+// VALID of a Say/Get name: an identifier or a bound field (FIELD->NAME),
+// none the generated code declares itself, not used elsewhere with another
+// type.
 bool validName(const Editor& ed, long nPos, std::string_view cVar, std::string_view cType) {
     const std::string name = platform::alltrim(cVar);
     const std::string key = platform::upper(name);
-    return designio::isIdentifier(name) && key != "GETLIST" && key != "NINDSD" &&
+    return (designio::isIdentifier(name) || designio::boundField(name)) && key != "GETLIST" && key != "NINDSD" &&
            !declaredWithAnotherType(ed, nPos, cVar, cType);
 }
 
