@@ -31,6 +31,7 @@ struct DesignState {
     std::optional<int> nGtHandle;               // what GTINIT returned
     std::optional<std::string> cPencilSave;     // the screen cell under the pencil
     FileMemory known;                            // files this run loaded or wrote
+    std::optional<std::string> cTable;          // the table F6 lists, once asked for
 };
 
 }  // namespace editor

@@ -10,6 +10,7 @@
 #include "editor/forms.h"
 #include "editor/mouse.h"
 #include "editor/status.h"
+#include "editor/table_fields.h"
 #include "editor/queue_browser.h"
 #include "library/library.h"
 #include "library/screensaver.h"
@@ -143,7 +144,7 @@ bool Editor::loopStep(Pencil& pencil) {
     if (actOnToolKey(*this, key, pencil)) return true;
     // A form opened with Enter is one change of the queue.
     std::optional<designio::EntityQueue> before;
-    if (key == platform::kEnter) before = state.aQueue;
+    if (key == platform::kEnter || key == platform::kF6) before = state.aQueue;
     const bool go = actOnKey(key, pencil);
     if (before) tools.history.record(*before, state.aQueue);
     pencil = movePencil(pencil, key);
@@ -160,6 +161,9 @@ bool Editor::actOnKey(int key, const Pencil& pencil) {
         case platform::kF10:
             QUEUE(*this);
             DRAWENTITY();
+            break;
+        case platform::kF6:
+            if (pickTableField(*this, r, c)) DRAWENTITY();
             break;
         case platform::kEsc:
             return !(INQUIRE(kExitQuestion, "Exit") && mayLeaveDesign(*this, "Exit"));
