@@ -163,7 +163,15 @@ Program buildProgram(const EntityQueue& queue) {
             if (added) {
                 const InitialValue initial = InitialValue::of(e);
                 if (!field) program.declarations.push_back(Declaration{s.name, initial, pos});
-                program.variables.push_back(Variable{s.name, initial.value(), pos, field.value_or(std::string())});
+                platform::Value start = initial.value();
+                // A bound number starts as 0 with the decimals its picture shows.
+                if (field && initial.type == 'N') {
+                    const size_t dot = s.picture.find('.');
+                    platform::Number zero;
+                    zero.decimals = dot == std::string::npos ? 0 : int(s.picture.size() - dot - 1);
+                    start = platform::Value(zero);
+                }
+                program.variables.push_back(Variable{s.name, start, pos, field.value_or(std::string())});
             }
             s.variable = it->second;
             break;

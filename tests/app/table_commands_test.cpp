@@ -78,7 +78,7 @@ TEST_F(TableCommandsTest, QuickGenerateAndRunShowTheRecord) {
     EXPECT_NE(first.out.find("FIELD->NOTES = \"Wrote the first program."), std::string::npos) << first.out;
     // Without a table the fields start blank of their type.
     const Result blank = velksd("run CUSTOMER.PRF --headless --script keys.txt");
-    EXPECT_NE(blank.out.find("FIELD->BORN = CTOD(\"  /  /  \")\nFIELD->BALANCE = 0\nFIELD->ACTIVE = .F.\n"),
+    EXPECT_NE(blank.out.find("FIELD->BORN = CTOD(\"  /  /  \")\nFIELD->BALANCE = 0.00\nFIELD->ACTIVE = .F.\n"),
               std::string::npos)
         << blank.out;
 
