@@ -6,6 +6,7 @@ CUSTOMER.DBF  dBase III with a memo file (0x83, CUSTOMER.DBT): C, D, N, L, M
 LONGCHAR.DBF  Clipper's long character field (C 300)
 MANY.DBF      60 character fields: more than one screen holds
 PARTS.DBF     Visual FoxPro (0x30) with types a screen does not offer (I, B)
+NOTES.DBF     FoxPro with a memo file (0xF5, NOTES.FPT)
 """
 import datetime
 import os
@@ -37,3 +38,4 @@ table('LONGCHAR', 'CODE C(4); REMARK C(300)', 'clp', [('A1', 'Long remark ' + 'x
 table('MANY', '; '.join('FIELD%02d C(10)' % i for i in range(1, 61)), 'db3',
       [tuple('v%02d' % i for i in range(1, 61))])
 table('PARTS', 'NAME C(10); PRICE N(6,2); QTY I; RATE B', 'vfp', [('Tea', 3.5, 4, 0.5)])
+table('NOTES', 'TITLE C(12); BODY M', 'fp', [('First', 'A FoxPro memo.'), ('Second', '')])

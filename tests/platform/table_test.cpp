@@ -111,6 +111,20 @@ TEST_F(TableTest, ReadsRecordsWithTheirMemos) {
     EXPECT_EQ(lost.reason(), "no such file: memo file CUSTOMER.DBT");
 }
 
+TEST_F(TableTest, FoxProMemosComeFromTheFptFile) {
+    copy("NOTES.DBF");
+    copy("NOTES.FPT");
+    TableStructure t;
+    ASSERT_TRUE(platform::readTableStructure(*files_, "notes.dbf", t));
+    EXPECT_EQ(t.version, 0xF5);
+    EXPECT_EQ(describe(t), "TITLE C12,0@1;BODY M10,0@13;");
+    std::vector<Value> v;
+    ASSERT_TRUE(platform::readTableRecord(*files_, "notes.dbf", t, 1, v));
+    EXPECT_EQ(v[1].string(), "A FoxPro memo.");
+    ASSERT_TRUE(platform::readTableRecord(*files_, "notes.dbf", t, 2, v));
+    EXPECT_EQ(v[1].string(), "");
+}
+
 TEST_F(TableTest, LongCharacterFieldsAndBlankValues) {
     copy("LONGCHAR.DBF");
     TableStructure t;
