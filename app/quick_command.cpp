@@ -79,7 +79,8 @@ int quickCommand(const std::filesystem::path& directory, std::string_view table,
     for (const std::string& f : screen.notOffered)
         messages << "velksd: " << table << ": field " << f << " is of a type a screen does not edit; left out\n";
     if (!screen.left.empty())
-        messages << "velksd: " << table << ": " << screen.left.size() << " fields do not fit on the screen: "
+        messages << "velksd: " << table << ": " << screen.left.size()
+                 << (screen.left.size() == 1 ? " field does" : " fields do") << " not fit on the screen: "
                  << joined(screen.left) << '\n';
     if (platform::FileResult written = designio::writeDesign(files, target, screen.aQueue); !written) {
         messages << "velksd: " << target << ": An error ocurred saving the file";
@@ -87,7 +88,8 @@ int quickCommand(const std::filesystem::path& directory, std::string_view table,
         messages << '\n';
         return kExitFileError;
     }
-    messages << "velksd: " << target << ": " << screen.placed.size() << " fields of " << table << '\n';
+    messages << "velksd: " << target << ": " << screen.placed.size() << (screen.placed.size() == 1 ? " field" : " fields")
+             << " of " << table << '\n';
     return kExitDone;
 }
 
