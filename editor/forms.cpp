@@ -7,6 +7,7 @@
 #include "designio/entity.h"
 #include "designio/sayparse.h"
 #include "designio/table_binding.h"
+#include "editor/table_fields.h"
 #include "editor/editor.h"
 #include "editor/saved_area.h"
 #include "library/widgets.h"
@@ -219,6 +220,7 @@ void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string
         [&](GetList& list) {
             ed.screen().say(12, 11, "Say", kWindowColour);
             ed.screen().say(17, 11, "Get", kWindowColour);
+            ed.screen().say(17, 16, boundFieldNote(ed, cVar).substr(0, 50), kWindowColour);
             field(ed, list, 13, 12, "Row    :", nY, "nY", "99", range(ed, 24));
             field(ed, list, 14, 12, "Column :", nX, "nX", "99", range(ed, 79));
             field(ed, list, 15, 12, "Text   :", cText, "cText", "@S45", required(cText));

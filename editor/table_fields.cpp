@@ -59,6 +59,20 @@ std::vector<std::string> tableFieldLines(const platform::TableStructure& table, 
     return lines;
 }
 
+std::string boundFieldNote(Editor& ed, std::string_view cVar) {
+    const std::optional<std::string> field = designio::boundField(platform::alltrim(cVar));
+    if (!field) return {};
+    const std::string table = ed.state.cTable.value_or(designio::tableSetting(ed.state.hIni));
+    platform::TableStructure structure;
+    if (table.empty() || !platform::readTableStructure(ed.files(), table, structure))
+        return "bound to the field " + *field;
+    const platform::TableField* f = structure.field(*field);
+    if (!f) return *field + ": not in " + table;
+    std::string note = *field + ": " + f->type + " " + std::to_string(f->length);
+    if (f->decimals > 0) note += "," + std::to_string(f->decimals);
+    return note + " in " + table;
+}
+
 bool pickTableField(Editor& ed, int row, int col) {
     const std::optional<std::string> name = tableName(ed);
     if (!name) return false;

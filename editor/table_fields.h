@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "designio/entity.h"
@@ -21,5 +22,10 @@ std::vector<std::string> tableFieldLines(const platform::TableStructure& table, 
 // F6 with the pencil on design row `row`, column `col`. True when a field
 // was placed.
 bool pickTableField(Editor& ed, int row, int col);
+
+// What the Say/Get form says of a bound name: the field's type and width in
+// the design's table ("BALANCE: N 8,2 in CUSTOMER.DBF"), that it is not
+// there, or only the field when no table is named; "" for a variable.
+std::string boundFieldNote(Editor& ed, std::string_view cVar);
 
 }  // namespace editor

@@ -13,6 +13,7 @@
 
 #include "designio/config.h"
 #include "designio/table_binding.h"
+#include "editor/forms.h"
 #include "editor_rig.h"
 #include "platform/strings.h"
 #include "support/scratch_dir.h"
@@ -75,6 +76,24 @@ TEST_F(TableFields, ATableThatIsNoTableIsToldAndNothingPlaced) {
     Rig& rig = loop("key F6\n" + dump("message.txt") + "key Enter\n");
     EXPECT_NE(get("message.txt").find("NOTES.TXT is not a table"), std::string::npos) << get("message.txt");
     EXPECT_TRUE(rig.ed.state.aQueue.empty());
+}
+
+TEST_F(TableFields, TheSayGetFormShowsTheBoundField) {
+    put("CUSTOMER.DBF", sample("CUSTOMER.DBF"));
+    put("velksd.ini", "[VELKSD]\r\nTABLE=CUSTOMER.DBF#\r\n");
+    const auto form = [&](const char* var, const std::string& file) {
+        Rig rig(dir_, dump(file) + "key Esc\n");
+        rig.run([&] {
+            rig.start();
+            editor::ASKSAYGET(rig.ed, 2, 3, "\"Balance\"", "", var, "N", "99999.99", "", "", 8, -1);
+        });
+        return get(file);
+    };
+    EXPECT_NE(form("FIELD->BALANCE", "bound.txt").find("Get  BALANCE: N 8,2 in CUSTOMER.DBF"), std::string::npos)
+        << get("bound.txt");
+    EXPECT_NE(form("FIELD->GONE", "gone.txt").find("Get  GONE: not in CUSTOMER.DBF"), std::string::npos)
+        << get("gone.txt");
+    EXPECT_EQ(form("nBalance", "variable.txt").find("CUSTOMER.DBF"), std::string::npos);
 }
 
 }  // namespace
