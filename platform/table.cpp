@@ -45,7 +45,7 @@ std::string shownName(std::string_view raw) {
     return out;
 }
 
-FileResult field(std::string_view d, size_t number, const TableStructure& table, TableField& f) {
+FileResult field(std::string_view d, size_t number, TableField& f) {
     const std::string_view raw = d.substr(0, 11);
     const size_t nul = raw.find('\0');
     const std::string_view name = raw.substr(0, nul);
@@ -79,12 +79,10 @@ FileResult field(std::string_view d, size_t number, const TableStructure& table,
     case 'L':
         if (f.length != 1) return bad(at + "L of length " + std::to_string(f.length) + ", not 1");
         break;
-    case 'M': {
-        const long want = table.version == 0x30 ? 4 : 10;
-        if (f.length != want && f.length != 4 && f.length != 10)
-            return bad(at + "M of length " + std::to_string(f.length));
+    case 'M':
+        // A block number: ten digits (dBase, FoxPro 2) or four bytes (Visual FoxPro).
+        if (f.length != 4 && f.length != 10) return bad(at + "M of length " + std::to_string(f.length));
         break;
-    }
     default: break;
     }
     if (f.length < 1) return bad(at + "length 0");
@@ -179,7 +177,7 @@ FileResult parseTableHeader(std::string_view bytes, TableStructure& table, size_
             return bad("header length " + std::to_string(table.headerLength) + " is shorter than its fields need");
         if (at + kDescriptor > bytes.size()) return bad("truncated header");
         TableField f;
-        if (FileResult r = field(bytes.substr(at, kDescriptor), table.fields.size() + 1, table, f); !r) return r;
+        if (FileResult r = field(bytes.substr(at, kDescriptor), table.fields.size() + 1, f); !r) return r;
         if (table.field(f.name)) return bad("field " + f.name + " twice");
         f.offset = used;
         used += size_t(f.length);
