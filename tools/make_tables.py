@@ -18,12 +18,12 @@ out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file_
 os.makedirs(out, exist_ok=True)
 
 
-def table(name, spec, kind, rows):
+def table(name, fields, kind, rows):
     for ext in ('.DBF', '.DBT', '.FPT'):
         path = os.path.join(out, name + ext)
         if os.path.exists(path):
             os.remove(path)
-    t = dbf.Table(os.path.join(out, name + '.DBF'), spec, dbf_type=kind)
+    t = dbf.Table(os.path.join(out, name + '.DBF'), fields, dbf_type=kind)
     t.open(dbf.READ_WRITE)
     for row in rows:
         t.append(row)
