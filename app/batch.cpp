@@ -28,7 +28,7 @@ int runImport(const Options& options) {
     }
     return importCommand(std::filesystem::current_path(), options.args[0], options.output, options.function,
                          options.strict, std::cerr, [](std::string_view text) { return host::cp437ToUtf8(text); },
-                         options.utf8, &std::cout, options.all);
+                         options.utf8, &std::cout, options.all, options.table);
 }
 
 int runList(const Options& options) {

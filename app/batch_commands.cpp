@@ -1,6 +1,7 @@
 #include "app/batch_commands.h"
 
 #include "app/check_command.h"
+#include "app/table_files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -392,10 +393,12 @@ int writeImport(platform::Files& files, pc::Dos& dos, const std::string& sourceN
 int importCommand(const std::filesystem::path& directory, std::string_view source,
                   const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,
                   std::ostream& messages, const std::function<std::string(std::string_view)>& encode, bool utf8,
-                  std::ostream* standardOutput, bool all) {
+                  std::ostream* standardOutput, bool all, const std::optional<std::string>& table) {
     pc::Dos dos(directory);
     platform::Files files(dos);
     const std::string sourceName(source);
+    platform::TableStructure structure;
+    if (table && !loadTable(files, *table, structure, messages)) return kExitFileError;
     std::string text;
     if (platform::FileResult read = readSource(files, sourceName, text); !read) {
         sayFailure(messages, sourceName, kLoadFailed, read);
@@ -428,7 +431,7 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     const size_t slash = base.find_last_of("\\/:");
     const std::string program = platform::upper(slash == std::string::npos ? base : base.substr(slash + 1));
     if (!all) {
-        ImportResult result = importSource(text, program, function);
+        ImportResult result = importSource(text, program, function, table ? &structure : nullptr);
         text = std::string();
         if (!result.found) {
             messages << "velksd: " << visible(sourceName) << ": no function " << visible(*function) << "\n";
@@ -439,7 +442,7 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     }
 
     // --all: FOLDER/NAME.vsd for every function with screen code.
-    std::vector<ImportResult> results = importAll(text, program);
+    std::vector<ImportResult> results = importAll(text, program, table ? &structure : nullptr);
     text = std::string();
     if (results.empty()) {
         messages << "velksd: " << visible(sourceName) << ": no function holds a screen statement; nothing written\n";

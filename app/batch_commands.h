@@ -109,10 +109,12 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
 // is written. A text design (DESIGN.vsd, or "-": the text on
 // `standardOutput`) keeps the name of a FUNCTION without parameters. With
 // `all`, every function that holds a screen statement becomes
-// OUTPUT/NAME.vsd (OUTPUT a folder).
+// OUTPUT/NAME.vsd (OUTPUT a folder). `table` gives the GETs of FIELD->NAME
+// their types (a table that cannot be read: nothing written).
 int importCommand(const std::filesystem::path& directory, std::string_view source,
                   const std::optional<std::string>& output, const std::optional<std::string>& function, bool strict,
                   std::ostream& messages, const std::function<std::string(std::string_view)>& encode = {},
-                  bool utf8 = false, std::ostream* standardOutput = nullptr, bool all = false);
+                  bool utf8 = false, std::ostream* standardOutput = nullptr, bool all = false,
+                  const std::optional<std::string>& table = std::nullopt);
 
 }  // namespace app

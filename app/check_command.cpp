@@ -1,11 +1,14 @@
 #include "app/check_command.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/batch_commands.h"
+#include "app/table_files.h"
+#include "designio/table_binding.h"
 #include "designio/check.h"
 #include "designio/designfile.h"
 #include "host/cp437.h"
@@ -41,7 +44,7 @@ size_t printDesignErrors(std::string_view design, const designio::EntityQueue& q
 }
 
 int checkCommand(const std::filesystem::path& directory, std::string_view design, bool json, std::ostream& out,
-                 std::ostream& messages) {
+                 std::ostream& messages, const std::optional<std::string>& table) {
     pc::Dos dos(directory);
     platform::Files files(dos);
     designio::EntityQueue queue;
@@ -51,7 +54,16 @@ int checkCommand(const std::filesystem::path& directory, std::string_view design
         messages << loadFailureText(design, loaded) << '\n';
         return kExitFileError;
     }
-    const std::vector<designio::Finding> findings = designio::checkDesign(queue);
+    std::vector<designio::Finding> findings = designio::checkDesign(queue);
+    if (table) {
+        platform::TableStructure structure;
+        if (!loadTable(files, *table, structure, messages)) return kExitFileError;
+        // The table's findings join each entity's own, errors first.
+        for (designio::Finding& f : designio::checkAgainstTable(queue, structure)) findings.push_back(std::move(f));
+        std::stable_sort(findings.begin(), findings.end(), [](const designio::Finding& a, const designio::Finding& b) {
+            return a.entity != b.entity ? a.entity < b.entity : a.severity < b.severity;
+        });
+    }
     if (json) {
         out << designio::findingsJson(design, queue, findings, utf8, lines) << '\n';
     } else {
@@ -70,7 +82,8 @@ int runCheck(const Options& options) {
         std::cerr << "usage: velksd check DESIGN [--json]\n";
         return kExitUsage;
     }
-    return checkCommand(std::filesystem::current_path(), options.args[0], options.json, std::cout, std::cerr);
+    return checkCommand(std::filesystem::current_path(), options.args[0], options.json, std::cout, std::cerr,
+                        options.table);
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +23,8 @@ size_t printDesignErrors(std::string_view design, const designio::EntityQueue& q
 // velksd check DESIGN [--json] in `directory`: the findings on `out` (lines,
 // or one JSON array), file errors on `messages`. 0 without errors, 1 with
 // errors or when the design cannot be read.
+// With `table`, the bound fields are checked against that table too.
 int checkCommand(const std::filesystem::path& directory, std::string_view design, bool json, std::ostream& out,
-                 std::ostream& messages);
+                 std::ostream& messages, const std::optional<std::string>& table = std::nullopt);
 
 }  // namespace app

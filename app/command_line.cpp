@@ -9,8 +9,8 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 9> kCommands = {"generate", "list", "render", "demo-terminal",
-                                                       "import", "run", "check", "convert", "text"};
+constexpr std::array<std::string_view, 10> kCommands = {"generate", "list",  "render", "demo-terminal", "import",
+                                                        "run",      "check", "convert", "text",          "quick"};
 
 // What a command accepts beyond its positional arguments.
 struct Accepts {
@@ -29,6 +29,7 @@ Accepts acceptsOf(std::string_view command) {
     if (command == "check") return {1, 1, false, false, false, false};
     if (command == "convert") return {2, 2, false, false, false, false};
     if (command == "text") return {1, 1, false, false, false, false};
+    if (command == "quick") return {1, 1, true, false, false, false};
     return {0, 1, false, false, true, false};  // the designer
 }
 
@@ -65,10 +66,12 @@ const char* usageText() {
            "                                               turn Clipper screen code into a design\n"
            "  velksd import SOURCE --all -o FOLDER         one text design for each function\n"
            "  velksd run DESIGN [--headless --script FILE] run DESIGN as its generated code runs\n"
-           "  velksd check DESIGN [--json]                 what in DESIGN would not compile or run as meant\n"
+           "  velksd check DESIGN [--json] [--table TABLE] what in DESIGN would not compile or run as meant\n"
            "  velksd convert IN OUT                        a design from one format into the other\n"
            "                                               (DESIGN.vsd: text, any other name: binary)\n"
            "  velksd text DESIGN                           DESIGN as text on standard output\n"
+           "  velksd quick TABLE [-o DESIGN] [--fields NAME,...]\n"
+           "                                               a design that edits a record of TABLE\n"
            "Options:\n"
            "  --headless        no window; needs --script\n"
            "  --recovery        headless: keep a recovery file as the window does\n"
@@ -89,6 +92,9 @@ const char* usageText() {
            "                    source as UTF-8 (without it: when it reads as UTF-8)\n"
            "  --lf              generate: end lines with LF alone (LINEEND=LF)\n"
            "  --json            check: the findings as a JSON array\n"
+           "  --table FILE      check, run, import: the table the FIELD-> names are bound to\n"
+           "  --record N        run: start the bound fields from record N (default 1)\n"
+           "  --fields LIST     quick: these fields (NAME,NAME,...), in this order\n"
            "  --help, help      this text\n"
            "  --version         the program's name and version\n"
            "The designer reads and writes velksd.ini in the current directory. Batch\n"
@@ -168,6 +174,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (field) return fail(name + ": given twice");
             field = value();
             if (!field || field->empty()) return fail(name + ": missing file name");
+        } else if (name == "--table" || name == "--fields") {
+            std::optional<std::string>& field = name == "--table" ? o.table : o.fields;
+            if (field) return fail(name + ": given twice");
+            field = value();
+            if (!field || field->empty()) return fail(name + (name == "--table" ? ": missing file name" : ": missing names"));
+        } else if (name == "--record") {
+            if (o.record) return fail("--record: given twice");
+            auto text = value();
+            if (!text) return fail("--record: missing number");
+            long n = 0;
+            auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
+            if (ec != std::errc() || end != text->data() + text->size() || n < 1)
+                return fail("--record: bad number '" + *text + "'");
+            o.record = n;
         } else if (name == "--function") {
             if (o.function) return fail("--function: given twice");
             o.function = value();
@@ -206,6 +226,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (o.args.size() < accepts.minArgs)
         return fail(who + (o.command == "import"    ? "missing SOURCE"
                            : o.command == "convert" ? (o.args.empty() ? "missing IN" : "missing OUT")
+                           : o.command == "quick"   ? "missing TABLE"
                                                     : "missing DESIGN"));
     // "velksd gen X.PRF": a plain word (no dot, no directory) followed by
     // more is a misspelt command, not a design.
@@ -232,6 +253,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (o.json && o.command != "check") return fail(who + "--json does not apply");
     if (o.utf8 && o.command != "import" && o.command != "generate") return fail(who + "--utf8 does not apply");
     if (o.lf && o.command != "generate") return fail(who + "--lf does not apply");
+    if (o.table && o.command != "check" && o.command != "run" && o.command != "import")
+        return fail(who + "--table does not apply");
+    if (o.record && o.command != "run") return fail(who + "--record does not apply");
+    if (o.record && !o.table) return fail(who + "--record needs --table FILE");
+    if (o.fields && o.command != "quick") return fail(who + "--fields does not apply");
     if ((o.headless || o.script || o.noVesa) && !accepts.window)
         return fail(who + (o.noVesa ? "--no-vesa" : o.headless ? "--headless" : "--script") +
                     " does not apply");

@@ -31,6 +31,9 @@ struct Options {
     bool lf = false;                   // --lf (generate)
     bool harbour = false;              // --harbour (generate)
     bool all = false;                  // --all (import)
+    std::optional<std::string> table;  // --table FILE (check, run, import)
+    std::optional<long> record;        // --record N (run, with --table)
+    std::optional<std::string> fields; // --fields NAME,NAME,... (quick)
 };
 
 // The host the options ask for: the headless host driven by the key script,
@@ -49,8 +52,9 @@ int runList(const Options& options);          // velksd list DESIGN
 int runRender(const Options& options);        // velksd render DESIGN [-o FILE.png] [--dump FILE.txt] [--ansi FILE]
 int runImport(const Options& options);        // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]
 int runDesign(const Options& options);        // velksd run DESIGN
-int runCheck(const Options& options);         // velksd check DESIGN [--json]
+int runCheck(const Options& options);         // velksd check DESIGN [--json] [--table TABLE]
 int runConvert(const Options& options);       // velksd convert IN OUT
 int runText(const Options& options);          // velksd text DESIGN
+int runQuick(const Options& options);         // velksd quick TABLE [-o DESIGN] [--fields NAME,...]
 
 }  // namespace app

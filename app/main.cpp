@@ -27,6 +27,7 @@ constexpr Command kCommands[] = {
     {"check", &app::runCheck},
     {"convert", &app::runConvert},
     {"text", &app::runText},
+    {"quick", &app::runQuick},
 };
 
 int run(const app::Options& options) {

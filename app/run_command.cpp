@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "designio/design_run.h"
 #include "app/batch_commands.h"
+#include "app/table_files.h"
 #include "designio/designfile.h"
 #include "designio/program.h"
 #include "host/cp437.h"
@@ -74,14 +75,14 @@ int runDesign(const Options& options) {
     }
     const std::string& design = options.args[0];
     designio::EntityQueue queue;
-    {
-        pc::Dos dos(std::filesystem::current_path());
-        platform::Files files(dos);
-        if (platform::FileResult loaded = designio::readDesign(files, design, queue); !loaded) {
-            std::cerr << loadFailureText(design, loaded) << '\n';
-            return kExitFileError;
-        }
+    pc::Dos dos(std::filesystem::current_path());
+    platform::Files files(dos);
+    if (platform::FileResult loaded = designio::readDesign(files, design, queue); !loaded) {
+        std::cerr << loadFailureText(design, loaded) << '\n';
+        return kExitFileError;
     }
+    platform::TableStructure table;
+    if (options.table && !loadTable(files, *options.table, table, std::cerr)) return kExitFileError;
     const designio::Program program = designio::buildProgram(queue);
 
     std::unique_ptr<host::Host> host = makeHost(options);
@@ -95,6 +96,10 @@ int runDesign(const Options& options) {
         else rt.screen().uninstall();
     });
     designio::DesignRun run(rt, program);
+    // The table is only read: the run never writes it.
+    if (options.table &&
+        !startBoundFields(files, design, *options.table, table, options.record, program, run, std::cerr))
+        return kExitFileError;
     int lastKey = 0;
     int status = 0;
     try {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designio/footprint.h"
+#include "designio/table_binding.h"
 #include "platform/expr.h"
 #include "platform/picture.h"
 #include "platform/strings.h"
@@ -549,8 +550,12 @@ private:
     void get(size_t pos, const Entity& e) {
         const std::string name = trimmed(e.cVar());
         const std::string key = platform::upper(name);
+        const bool bound = boundField(name).has_value();
         if (name.empty()) {
             error(pos, "blank name");
+        } else if (startsWithAlias(name)) {
+            // FIELD->NAME: the field of the work area; the code declares nothing for it.
+            if (!bound) error(pos, "name \"" + name + "\" is no field: FIELD-> and a field name of at most 10 characters");
         } else if (!isIdentifier(name)) {
             error(pos, "name \"" + name + "\" is not an identifier (a letter or _, then letters, digits or _)");
         } else if (key == "GETLIST" || (key == "NINDSD" && verticalLine_)) {
@@ -598,7 +603,7 @@ private:
                 error(pos, std::string(clause) + " does not parse: " + *problem);
         }
 
-        if (type == 'N') {
+        if (type == 'N' && !bound) {
             const long width = fieldWidth(declaredValue(type, 0), pictureOk ? picture : "");
             if (e.nSize != width)
                 warning(pos, "size " + std::to_string(e.nSize) + " differs from the " + std::to_string(width) +

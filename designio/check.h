@@ -25,7 +25,8 @@ struct Finding {
 //
 // Errors: a text the code writes (a Say text, colour, name, picture, WHEN or
 // VALID) holding a byte that would break its line (see lineBreakers()); a
-// Say/Get name that is blank, no identifier, declared twice (in
+// Say/Get name that is blank, no identifier (nor FIELD-> and a field name of
+// at most 10 characters), declared twice (in
 // any case) or one the generated code declares itself; a type that is not
 // C, D, L, M or N; an empty Say text; a Say text, WHEN or VALID that does
 // not parse; a colour or picture that would end its string literal; a

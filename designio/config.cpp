@@ -53,6 +53,22 @@ bool harbourProfile(const platform::Ini& ini) {
     return platform::upper(platform::alltrim(platform::inisearchText(ini, kKeyProfile, "CLIPPER"))) == "HARBOUR";
 }
 
+std::string tableSetting(const platform::Ini& ini) {
+    return platform::alltrim(platform::inisearchText(ini, kKeyTable, ""));
+}
+
+void setTableSetting(platform::Ini& ini, std::string_view table) {
+    if (!ini) return;
+    bool present = false;
+    for (const std::string& key : ini->keys) present = present || platform::upper(platform::alltrim(key)) == kKeyTable;
+    if (!present) {
+        ini->keys.emplace_back(kKeyTable);
+        ini->values.emplace_back();
+        ini->comments.emplace_back("the table whose fields F6 lists");
+    }
+    platform::inisave(ini, kKeyTable, table);
+}
+
 platform::Ini loadConfig(platform::Files& files) { return platform::iniload(files, kIniFile, kIniSection); }
 
 platform::FileResult saveConfig(platform::Files& files, platform::Ini& ini, std::string_view fileName) {

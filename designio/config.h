@@ -22,6 +22,7 @@ inline constexpr std::string_view kKeyEncoding = "ENCODING";
 inline constexpr std::string_view kKeyLineEnd = "LINEEND";
 inline constexpr std::string_view kKeyFunctionName = "FUNCTIONNAME";
 inline constexpr std::string_view kKeyProfile = "PROFILE";
+inline constexpr std::string_view kKeyTable = "TABLE";
 
 // Indentation wider than this is cut (no string of the language is longer).
 inline constexpr long kMaxIndent = 65535;
@@ -51,6 +52,13 @@ bool lfLineEnds(const platform::Ini& ini);
 std::string functionNameSetting(const platform::Ini& ini);
 // PROFILE: true for HARBOUR in any case (UTF-8, LF and box.ch frames).
 bool harbourProfile(const platform::Ini& ini);
+
+// TABLE, blanks removed at both ends: the table the designer's F6 lists;
+// "" when absent.
+std::string tableSetting(const platform::Ini& ini);
+// Sets TABLE, adding the key when the file lacks it; without a loaded file
+// nothing is kept.
+void setTableSetting(platform::Ini& ini, std::string_view table);
 
 // The start-up load: INILOAD("velksd.ini", "VELKSD").
 platform::Ini loadConfig(platform::Files& files);

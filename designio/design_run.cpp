@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/form.h"
+#include "platform/lexer.h"
 #include "platform/picture.h"
 #include "platform/strings.h"
 
@@ -53,6 +54,20 @@ DesignRun::DesignRun(platform::Runtime& rt, const Program& program) : rt_(rt), p
     context_.functions["READVAR"] = [this](const std::vector<Value>&) {
         return Value(active_ ? platform::upper(active_->name()) : std::string());
     };
+}
+
+bool DesignRun::setField(std::string_view field, const Value& value) {
+    bool found = false;
+    for (size_t i = 0; i < program_.variables.size(); ++i) {
+        const designio::Variable& v = program_.variables[i];
+        if (v.field.empty() || !platform::sameName(v.field, field)) continue;
+        found = true;
+        Value start = value;
+        if (value.isString() && v.initial.isString() && value.string().size() < v.initial.string().size())
+            start = Value(platform::padr(value.string(), long(v.initial.string().size())));
+        *slots_[i] = start;
+    }
+    return found;
 }
 
 void DesignRun::run() {

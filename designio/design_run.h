@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "designio/program.h"
@@ -28,6 +29,11 @@ public:
     DesignRun(platform::Runtime& rt, const Program& program);
     DesignRun(const DesignRun&) = delete;
     DesignRun& operator=(const DesignRun&) = delete;
+
+    // Starts the Say/Gets bound to `field` (FIELD->NAME) with `value`, before
+    // run(); a string shorter than the field's blank start is padded to it,
+    // so a memo's GET has room to type. False when no Say/Get is bound to it.
+    bool setField(std::string_view field, const platform::Value& value);
 
     // Runs the function to its RETURN. Throws RunError.
     void run();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "designio/clipper_source.h"
@@ -9,6 +10,7 @@
 #include "designio/codegen.h"
 #include "designio/footprint.h"
 #include "designio/program.h"
+#include "designio/table_binding.h"
 #include "designio/sayparse.h"
 #include "platform/strings.h"
 
@@ -408,6 +410,7 @@ public:
     std::vector<ImportChange> changes;
     long headLine = 0;  // the FUNCTION or PROCEDURE line
     std::string head;   // that line's statement
+    const platform::TableStructure* table = nullptr;  // gives bound GETs their types
 
     void statement(const SourceStatement& s);
     // FOR v := t TO b / @ v, c SAY "│" [COLOR c] / NEXT [v]: true when the
@@ -463,7 +466,8 @@ private:
 void Routine::insert(size_t pos, Statement s, const InitialValue& initial) {
     s.entity = size_t(line_);
     Entity e = entityOf(s, initial);
-    if (s.kind == Statement::Kind::SayGet) program.declarations.push_back(Declaration{s.name, initial, size_t(line_)});
+    if (s.kind == Statement::Kind::SayGet && !boundField(s.name))
+        program.declarations.push_back(Declaration{s.name, initial, size_t(line_)});
     program.statements.insert(program.statements.begin() + long(pos - 1), std::move(s));
     if (pos <= queue.size()) {
         queue.insertPlaceholder(pos, e.nKind);
@@ -813,12 +817,14 @@ void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
         return add(std::move(statement));
     }
 
-    // GET name [PICTURE p] [WHEN w] [VALID v]
+    // GET name [PICTURE p] [WHEN w] [VALID v]; GET FIELD->NAME binds a field.
     if (!t.word(i, "GET") || !t.kind(i + 1, Token::Ident)) return skip(t);
-    const std::string_view var = t.text(i + 1);
+    const bool bound = t.name(i + 1, "FIELD") && t.op(i + 2, "->") && t.kind(i + 3, Token::Ident);
+    const std::string boundVar = bound ? boundName(t.text(i + 3)) : std::string();
+    const std::string_view var = bound ? std::string_view(boundVar) : t.text(i + 1);
     static constexpr std::array<Clause, 3> kGet = {{{"PICTURE", true}, {"WHEN", true}, {"VALID", true}}};
     std::array<Range, 3> found;
-    if (readClauses(t, i + 2, kGet, found) != t.n) return skip(t);
+    if (readClauses(t, i + (bound ? 4 : 2), kGet, found) != t.n) return skip(t);
     std::optional<std::string> picture = std::string();
     if (found[0].present()) {
         auto literal = t.string(found[0]);
@@ -832,7 +838,29 @@ void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
     std::string typeReason;
     Variable v;
     Variable* declared = nullptr;
-    if (auto it = variables_.find(upperName(var)); it == variables_.end() || it->second.type == 0) {
+    if (bound) {
+        const std::string field(var.substr(kFieldAlias.size()));
+        if (field.size() > kFieldNameWidth) {
+            typeReason = "field name longer than 10 characters";
+        } else if (table) {
+            const platform::TableField* f = table->field(field);
+            if (!f) typeReason = "no field " + field + " in the table";
+            else if (!f->offered()) typeReason = "field " + field + " is of type " + std::string(1, f->type);
+            else v = {f->type, f->type == 'M' ? 0 : f->length};
+        } else if (auto width = numericPictureWidth(*picture)) {
+            v = {'N', *width};
+        } else {
+            typeReason = "the type of " + std::string(var) + " is not known without its table";
+        }
+        // A memo shows in the columns its @S picture gives.
+        if (v.type == 'M') {
+            const std::string& p = *picture;
+            long columns = 10;
+            if (p.size() > 2 && p[0] == '@' && (p[1] == 'S' || p[1] == 's'))
+                columns = std::atol(p.c_str() + 2) > 0 ? std::atol(p.c_str() + 2) : columns;
+            v.size = columns;
+        }
+    } else if (auto it = variables_.find(upperName(var)); it == variables_.end() || it->second.type == 0) {
         typeReason = "the type of " + std::string(var) + " is not known";
     } else if (it->second.twice) {
         typeReason = std::string(var) + " declared twice";
@@ -853,9 +881,9 @@ void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
         typeReason,
     });
     if (!reason.empty()) return skip(t, reason);
-    noteVariable(var, *declared);
-    long size = v.type == 'C' || v.type == 'N' ? v.size : 0;
-    if (v.type == 'N') size = numericPictureWidth(*picture).value_or(size);
+    if (declared) noteVariable(var, *declared);
+    long size = v.type == 'C' || v.type == 'N' || (bound && v.type == 'M') ? v.size : 0;
+    if (v.type == 'N' && !bound) size = numericPictureWidth(*picture).value_or(size);
     Statement get = statementOf(Statement::Kind::SayGet, *y, *x, *y, *x, colour);
     get.say = say;
     get.name = std::string(var);
@@ -1062,10 +1090,11 @@ ImportResult resultOf(Routine& routine) {
 // none, the first FUNCTION or PROCEDURE (or the code before it).
 template <class Take>
 void readRoutines(std::string_view source, std::string_view programName, const std::optional<std::string>& function,
-                  Take take) {
+                  const platform::TableStructure* table, Take take) {
     SourceReader reader(source);
     Lookahead ahead(reader);
     Routine current(reader, std::string(programName), false);
+    current.table = table;
     std::optional<Routine> firstFunction;
     bool given = false;
     // Code before the first FUNCTION or PROCEDURE is a routine only when there is some.
@@ -1082,6 +1111,7 @@ void readRoutines(std::string_view source, std::string_view programName, const s
             if (wanted(current) && !hand(current)) return;
             if (current.isFunction && !firstFunction) firstFunction.emplace(std::move(current));
             current = Routine(reader, name, true);
+            current.table = table;
             current.headLine = s->line;
             current.head = headOf(Tokens(reader, *s));
             ahead.pop();
@@ -1112,18 +1142,19 @@ void readRoutines(std::string_view source, std::string_view programName, const s
 }  // namespace
 
 ImportResult importSource(std::string_view source, std::string_view programName,
-                          const std::optional<std::string>& function) {
+                          const std::optional<std::string>& function, const platform::TableStructure* table) {
     ImportResult found;
-    readRoutines(source, programName, function, [&](Routine& routine) {
+    readRoutines(source, programName, function, table, [&](Routine& routine) {
         found = resultOf(routine);
         return false;
     });
     return found;
 }
 
-std::vector<ImportResult> importAll(std::string_view source, std::string_view programName) {
+std::vector<ImportResult> importAll(std::string_view source, std::string_view programName,
+                                    const platform::TableStructure* table) {
     std::vector<ImportResult> all;
-    readRoutines(source, programName, std::nullopt, [&](Routine& routine) {
+    readRoutines(source, programName, std::nullopt, table, [&](Routine& routine) {
         if (routine.screen) all.push_back(resultOf(routine));
         return true;
     });

@@ -27,6 +27,7 @@
 
 #include "designio/entity.h"
 #include "designio/program.h"
+#include "platform/table.h"
 
 namespace designio {
 
@@ -64,11 +65,16 @@ struct ImportResult {
 // first one, and the code before it when there is none). `programName`
 // names the code before the first FUNCTION or PROCEDURE, as the compiler
 // names it after the file.
+// A GET FIELD->NAME is bound to the field: `table` gives its type and size
+// (C and N the field's length, M the columns of its @S picture); without a
+// table a numeric PICTURE makes it N, and any other is skipped.
 ImportResult importSource(std::string_view source, std::string_view programName,
-                          const std::optional<std::string>& function = std::nullopt);
+                          const std::optional<std::string>& function = std::nullopt,
+                          const platform::TableStructure* table = nullptr);
 
 // Every function or procedure (and the code before the first) that holds a
 // screen statement, in source order.
-std::vector<ImportResult> importAll(std::string_view source, std::string_view programName);
+std::vector<ImportResult> importAll(std::string_view source, std::string_view programName,
+                                    const platform::TableStructure* table = nullptr);
 
 }  // namespace designio

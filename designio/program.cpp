@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "designio/table_binding.h"
 #include "platform/strings.h"
 
 namespace designio {
@@ -154,11 +155,23 @@ Program buildProgram(const EntityQueue& queue) {
             s.valid = platform::alltrim(e.cValid());
             // A name is declared once, by its first Say/Get; later GETs of
             // it edit the same variable.
-            auto [it, added] = byName.try_emplace(platform::upper(s.name), program.variables.size());
+            // A bound field (FIELD->NAME) is no variable of the function:
+            // nothing declares it.
+            const std::optional<std::string> field = boundField(s.name);
+            auto [it, added] = byName.try_emplace(field ? boundName(*field) : platform::upper(s.name),
+                                                  program.variables.size());
             if (added) {
                 const InitialValue initial = InitialValue::of(e);
-                program.declarations.push_back(Declaration{s.name, initial, pos});
-                program.variables.push_back(Variable{s.name, initial.value(), pos});
+                if (!field) program.declarations.push_back(Declaration{s.name, initial, pos});
+                platform::Value start = initial.value();
+                // A bound number starts as 0 with the decimals its picture shows.
+                if (field && initial.type == 'N') {
+                    const size_t dot = s.picture.find('.');
+                    platform::Number zero;
+                    zero.decimals = dot == std::string::npos ? 0 : int(s.picture.size() - dot - 1);
+                    start = platform::Value(zero);
+                }
+                program.variables.push_back(Variable{s.name, start, pos, field.value_or(std::string())});
             }
             s.variable = it->second;
             break;

@@ -53,11 +53,14 @@ struct Declaration {
 };
 
 // A variable as the run sees it: the Say/Gets of one name (in any case)
-// share it, and it starts with the value its declaration gives.
+// share it, and it starts with the value its declaration gives. A bound
+// Say/Get's FIELD->NAME is a variable without a declaration: it starts
+// blank of its type, or with the field's value of the record the run reads.
 struct Variable {
     std::string name;
     platform::Value initial;
     size_t entity = 0;  // queue position of the first declaration
+    std::string field;  // a bound field's name (upper case); "" for a declared variable
 };
 
 struct Statement {
@@ -88,7 +91,7 @@ struct Program {
     std::vector<Declaration> declarations;
     std::vector<Variable> variables;
     std::vector<Statement> statements;
-    bool hasGets() const { return !declarations.empty(); }
+    bool hasGets() const { return !declarations.empty() || !variables.empty(); }
     bool hasLoop() const;  // a vertical line needs the loop variable
 };
 

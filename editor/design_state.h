@@ -47,6 +47,7 @@ struct DesignState {
     FileMemory known;                            // files this run loaded or wrote
     designio::DesignInfo info;                   // what a text design holds beside its records
     bool textDesign = false;                     // last loaded or saved as a text design
+    std::optional<std::string> cTable;          // the table F6 lists, once asked for
 };
 
 }  // namespace editor

@@ -11,6 +11,7 @@
 #include "editor/forms.h"
 #include "editor/mouse.h"
 #include "editor/status.h"
+#include "editor/table_fields.h"
 #include "editor/queue_browser.h"
 #include "library/library.h"
 #include "library/screensaver.h"
@@ -163,6 +164,15 @@ bool Editor::actOnKey(int key, const Pencil& pencil) {
             QUEUE(*this);
             DRAWENTITY();
             break;
+        case platform::kF6: {
+            // The fields placed are one change of the queue.
+            const designio::EntityQueue before = state.aQueue;
+            if (pickTableField(*this, r, c)) {
+                recordChange(*this, before);
+                DRAWENTITY();
+            }
+            break;
+        }
         case platform::kEsc:
             return !(INQUIRE(kExitQuestion, "Exit") && mayLeaveDesign(*this, "Exit"));
         case platform::kEnter: {

@@ -9,6 +9,8 @@
 #include "designio/entity.h"
 #include "designio/footprint.h"
 #include "designio/sayparse.h"
+#include "designio/table_binding.h"
+#include "editor/table_fields.h"
 #include "editor/editor.h"
 #include "editor/saved_area.h"
 #include "editor/undo.h"
@@ -92,12 +94,13 @@ bool declaredWithAnotherType(const Editor& ed, long nPos, std::string_view cVar,
     return false;
 }
 
-// VALID of a Say/Get name: an identifier, none the generated code declares
-// itself, not declared elsewhere with another type.
+// VALID of a Say/Get name: an identifier or a bound field (FIELD->NAME),
+// none the generated code declares itself, not used elsewhere with another
+// type.
 bool validName(const Editor& ed, long nPos, std::string_view cVar, std::string_view cType) {
     const std::string name = platform::alltrim(cVar);
     const std::string key = platform::upper(name);
-    return designio::isIdentifier(name) && key != "GETLIST" && key != "NINDSD" &&
+    return (designio::isIdentifier(name) || designio::boundField(name)) && key != "GETLIST" && key != "NINDSD" &&
            !declaredWithAnotherType(ed, nPos, cVar, cType);
 }
 
@@ -287,6 +290,7 @@ void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string
         [&](GetList& list) {
             ed.screen().say(12, 11, "Say", kWindowColour);
             ed.screen().say(17, 11, "Get", kWindowColour);
+            ed.screen().say(17, 16, boundFieldNote(ed, cVar).substr(0, 50), kWindowColour);
             field(ed, list, 13, 12, "Row    :", nY, "nY", "99", range(ed, designio::kLastRow));
             field(ed, list, 14, 12, "Column :", nX, "nX", "99", range(ed, designio::kLastColumn));
             field(ed, list, 15, 12, "Text   :", cText, "cText", "@S45", required(cText));

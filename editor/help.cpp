@@ -24,6 +24,7 @@ constexpr std::array kLines = {
     HelpLine{"editor", "", "F3", "take the entity under the pencil to move it"},
     HelpLine{"editor", "", "F4", "copy the entity under the pencil, take it"},
     HelpLine{"editor", "", "F5", "mark a block; F5 again takes what is inside"},
+    HelpLine{"editor", "", "F6", "a field of the table to place at the pencil"},
     HelpLine{"editor", "", "Del", "delete the entity under the pencil (Y/N)"},
     HelpLine{"editor", "", "Ctrl+Z, Ctrl+Y", "undo / redo a change of the design"},
     HelpLine{"editor", "", "F10", "entity queue browser"},
@@ -38,7 +39,7 @@ constexpr std::array kLines = {
     HelpLine{"queue browser", "browser", "click / double click", "move the highlight / edit the entity"},
 };
 
-constexpr int kTop = 3, kLeft = 1, kRight = 78;
+constexpr int kTop = 2, kLeft = 1, kRight = 78;
 constexpr int kBottom = kTop + int(kLines.size()) + 3;
 constexpr std::string_view kFrameColour = "W+/B";
 constexpr std::string_view kKeyColour = "GR+/B";

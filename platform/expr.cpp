@@ -110,6 +110,20 @@ bool tokenize(std::string_view s, std::vector<Token>& out, std::string& error) {
             t.logical = sameName(text, ".T.") || sameName(text, ".Y.");
             break;
         case Lexeme::Operator: {
+            // FIELD->NAME (or _FIELD->, FIEL->) is one name: the field of the current work area.
+            if (text == "->" && !out.empty() && out.back().kind == Tok::Name &&
+                (out.back().text == "FIELD" || out.back().text == "_FIELD" || out.back().text == "FIEL")) {
+                size_t next = i;
+                while (next < s.size() && (s[next] == ' ' || s[next] == '\t')) ++next;
+                if (next < s.size()) {
+                    const Lexeme field = lex(s, next, false);
+                    if (field.kind == Lexeme::Ident) {
+                        out.back().text = "FIELD->" + upper(s.substr(field.begin, field.end - field.begin));
+                        i = field.end;
+                        continue;
+                    }
+                }
+            }
             if (sameName(text, ".AND.")) t.kind = Tok::And;
             else if (sameName(text, ".OR.")) t.kind = Tok::Or;
             else if (sameName(text, ".NOT.")) t.kind = Tok::Not;

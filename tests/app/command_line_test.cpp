@@ -225,5 +225,29 @@ TEST(CommandLine, TheManualPageCoversTheHelpText) {
     for (const std::string& word : words) EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 
+TEST(CommandLine, TableOptions) {
+    const CommandLine quick = parseCommandLine({"quick", "CUST.DBF", "--fields", "NAME,CITY", "-o", "C.PRF"});
+    ASSERT_EQ(quick.action, CommandLine::Action::Run) << quick.error;
+    EXPECT_EQ(quick.options.fields, "NAME,CITY");
+    EXPECT_EQ(quick.options.output, "C.PRF");
+    const CommandLine run = parseCommandLine({"run", "C.PRF", "--table=CUST.DBF", "--record", "2"});
+    ASSERT_EQ(run.action, CommandLine::Action::Run) << run.error;
+    EXPECT_EQ(run.options.table, "CUST.DBF");
+    EXPECT_EQ(run.options.record, 2);
+    const std::pair<std::vector<std::string>, const char*> errors[] = {
+        {{"quick"}, "quick: missing TABLE"},
+        {{"run", "C.PRF", "--record", "2"}, "run: --record needs --table FILE"},
+        {{"run", "C.PRF", "--table", "T.DBF", "--record", "0"}, "--record: bad number '0'"},
+        {{"generate", "C.PRF", "--table", "T.DBF"}, "generate: --table does not apply"},
+        {{"check", "C.PRF", "--fields", "A"}, "check: --fields does not apply"},
+        {{"check", "C.PRF", "--table"}, "--table: missing file name"},
+    };
+    for (const auto& [args, message] : errors) {
+        const CommandLine line = parseCommandLine(args);
+        EXPECT_EQ(line.action, CommandLine::Action::Error) << message;
+        EXPECT_EQ(line.error, message);
+    }
+}
+
 }  // namespace
 }  // namespace app

@@ -186,15 +186,14 @@ protected:
         const char* source = std::getenv("VELK_SOURCE_DIR");
         if (!source) GTEST_SKIP() << "VELK_SOURCE_DIR is not set";
         ProgramTest::SetUp();
-        for (const auto& entry : fs::directory_iterator(fs::path(source) / "examples"))
-            fs::copy_file(entry.path(), dir / entry.path().filename());
+        fs::copy(fs::path(source) / "examples", dir, fs::copy_options::recursive);
     }
     // Every file of the directory but the program's own output streams.
     std::map<std::string, std::string> files() const {
         std::map<std::string, std::string> out;
         for (const auto& entry : fs::directory_iterator(dir)) {
             const std::string name = entry.path().filename().string();
-            if (name != "stdout.txt" && name != "stderr.txt") out[name] = get(name);
+            if (entry.is_regular_file() && name != "stdout.txt" && name != "stderr.txt") out[name] = get(name);
         }
         return out;
     }

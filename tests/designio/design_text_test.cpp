@@ -236,6 +236,7 @@ TEST_F(TextDesignFileTest, ExamplesAndSeedsConvertBothWaysByteForByte) {
     size_t designs = 0;
     for (const char* folder : {"examples", "fuzz/corpus/design"}) {
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / folder)) {
+            if (!entry.is_regular_file()) continue;
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string bytes(std::istreambuf_iterator<char>(in), {});
             put("in.prf", bytes);

@@ -279,6 +279,9 @@ TEST_F(Forms, SayGetNameMustBeAnIdentifierDeclaredWithOneType) {
         {"the loop variable the code declares", "NINDSD", true},
         {"a name declared as N elsewhere", "nAmount", true},
         {"a name declared as C elsewhere", "CNAME", false},
+        {"a bound field", "FIELD->CITY", false},
+        {"a bound field name over 10 characters", "FIELD->CITY_NAME_X", true},
+        {"another alias", "CUST->CITY", true},
     };
     for (const NameCase& c : cases) {
         run(std::string("key Enter 4\ntext \"") + c.typed +
