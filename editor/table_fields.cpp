@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "designio/config.h"
+#include "designio/footprint.h"
 #include "designio/table_binding.h"
 #include "editor/editor.h"
 #include "editor/saved_area.h"
@@ -21,7 +22,6 @@ constexpr std::string_view kColour = "W+/B";
 constexpr std::string_view kTitle = "Table Fields";
 constexpr char kMark = '\xFB';  // √
 constexpr int kShowCursor = 1;
-constexpr int kLastColumn = 79;
 
 // The table's name: TABLE= (or what this run was told), else asked for.
 std::optional<std::string> tableName(Editor& ed) {
@@ -106,7 +106,7 @@ bool pickTableField(Editor& ed, int row, int col) {
     const platform::TableField& field = table.fields[size_t(chosen - 1)];
     const std::string label = designio::fieldLabel(field.name);
     const int getColumn = col + int(label.size()) + 1;
-    const long room = kLastColumn - getColumn + 1;
+    const long room = designio::kLastColumn - getColumn + 1;
     const long least = field.type == 'C' || field.type == 'M' ? 1 : designio::fieldColumns(field, room);
     if (room < least) {
         ed.SHOWMSG("The field " + field.name + " does not fit at the pencil", kTitle);
