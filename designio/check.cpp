@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designio/footprint.h"
+#include "designio/program.h"
 #include "designio/table_binding.h"
 #include "platform/expr.h"
 #include "platform/picture.h"
@@ -18,7 +19,7 @@ namespace designio {
 
 namespace {
 
-constexpr size_t kSignificant = 10;  // characters of a name the compiler tells apart
+constexpr size_t kSignificant = kSignificantName;
 
 using Severity = Finding::Severity;
 
@@ -561,7 +562,15 @@ private:
         } else if (key == "GETLIST" || (key == "NINDSD" && verticalLine_)) {
             error(pos, "name " + name + " is declared by the generated code itself");
         } else if (auto it = names_.find(key); it != names_.end()) {
-            error(pos, "name " + name + " is declared twice (also by entity " + std::to_string(it->second) + ")");
+            // A second GET of one variable is declared once, by the first;
+            // it edits that variable as the first declares it.
+            const Entity& first = queue_.at(it->second);
+            const InitialValue mine = InitialValue::of(e), declared = InitialValue::of(first);
+            if (mine.type != declared.type || mine.size != declared.size)
+                warning(pos, "name " + name + " is declared by entity " + std::to_string(it->second) + " as " +
+                                 std::string(first.cType().substr(0, 1)) + " " + std::to_string(first.nSize) +
+                                 "; this field is " + std::string(e.cType().substr(0, 1)) + " " +
+                                 std::to_string(e.nSize));
         } else {
             // Names sharing their first 10 characters stand together in the
             // sorted map; the first of them is the one to name.

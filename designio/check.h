@@ -26,15 +26,15 @@ struct Finding {
 // Errors: a text the code writes (a Say text, colour, name, picture, WHEN or
 // VALID) holding a byte that would break its line (see lineBreakers()); a
 // Say/Get name that is blank, no identifier (nor FIELD-> and a field name of
-// at most 10 characters), declared twice (in
-// any case) or one the generated code declares itself; a type that is not
+// at most 10 characters) or one the generated code declares itself; a type that is not
 // C, D, L, M or N; an empty Say text; a Say text, WHEN or VALID that does
 // not parse; a colour or picture that would end its string literal; a
 // picture that the field's type cannot take; a row or column outside the
 // screen; a line longer than the screen.
 //
 // Warnings: an entity drawn over the text (or field) of an earlier Say or
-// Say/Get; a Say/Get with no Read after it; a character field of size 0; a
+// Say/Get; a second Say/Get of a name (in any case) whose type or size
+// differs from the first's, which declares it; a Say/Get with no Read after it; a character field of size 0; a
 // numeric size that differs from the width of the field the code declares;
 // two names equal in their first 10 characters; a Say text or Say/Get field
 // that runs past the right edge of the screen; a colour the run time does

@@ -25,6 +25,7 @@ constexpr std::array kLines = {
     HelpLine{"editor", "", "F4", "copy the entity under the pencil, take it"},
     HelpLine{"editor", "", "F5", "mark a block; F5 again takes what is inside"},
     HelpLine{"editor", "", "F6", "a field of the table to place at the pencil"},
+    HelpLine{"editor", "", "F7", "READ order: + / - move a field, S by position"},
     HelpLine{"editor", "", "Del", "delete the entity under the pencil (Y/N)"},
     HelpLine{"editor", "", "Ctrl+Z, Ctrl+Y", "undo / redo a change of the design"},
     HelpLine{"editor", "", "F10", "entity queue browser"},

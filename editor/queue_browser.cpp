@@ -20,7 +20,7 @@ namespace editor {
 namespace {
 
 constexpr std::string_view kBrowserColour = "W+/B";
-constexpr std::string_view kBrowserHelp = "Enter: edit  Ins: insert  Del: delete  Esc: back to the design";
+constexpr std::string_view kBrowserHelp = "Enter: edit  Ins: insert  Del: delete  +/-: move  Esc: back";
 
 }  // namespace
 
@@ -47,6 +47,20 @@ int USERQUEUE(Editor& ed, int nMode, int nItem, int nListRow) {
         return platform::kAcAbort;
     }
     case platform::kMouseLeftDown: return browserPress(ed, nItem, nListRow);
+    case '+':
+    case '-': {
+        // The entity one place down (up) the queue: later (earlier) drawn and read.
+        const size_t from = size_t(nItem);
+        const size_t to = ed.rt().keyboard().lastkey() == '+' ? from + 1 : from - 1;
+        if (to < 1 || to > ed.state.aQueue.size()) return platform::kAcContinue;
+        designio::Entity moved = ed.state.aQueue.at(from);
+        ed.state.aQueue.remove(from);
+        ed.state.aQueue.insert(to, std::move(moved));
+        // The list comes back with the moved entity highlighted.
+        ed.tools.mouse.browserItem = int(to);
+        ed.tools.mouse.browserRow = nListRow + (to > from ? 1 : -1);
+        return platform::kAcAbort;
+    }
     case platform::kDel:
         if (!ed.INQUIRE("Do you want to delete the " + describe(ed.state.aQueue.at(size_t(nItem))) + "? (Y/N)",
                         "Delete Entity"))

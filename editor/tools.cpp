@@ -4,6 +4,7 @@
 #include "editor/help.h"
 #include "editor/mouse.h"
 #include "editor/move.h"
+#include "editor/read_order_view.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 
@@ -18,6 +19,7 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
         case platform::kF3: takeEntity(ed, pencil, false); return true;
         case platform::kF4: takeEntity(ed, pencil, true); return true;
         case platform::kF5: markBlock(ed, pencil); return true;
+        case platform::kF7: showReadOrder(ed, pencil); return true;
         case platform::kDel: deleteEntity(ed, pencil); return true;
         case platform::kCtrlZ:
         case platform::kCtrlY: {
