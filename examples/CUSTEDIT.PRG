@@ -2,6 +2,7 @@
 * Clipper 5.2, 1993
 
 #include "inkey.ch"
+#include "box.ch"
 
 FUNCTION CustEdit()
 LOCAL cName := SPACE( 30 )
@@ -18,6 +19,8 @@ LOCAL GetList := {}
    @  7, 12 SAY "Active:" GET lActive
    @  1,  8 TO 9, 60 DOUBLE COLOR "W+/B"
    @ 10,  8 SAY Replicate( "-", 53 )
+   @ 11,  8, 13, 60 BOX B_SINGLE + " "
+   @ 12, 10 SAY "PgDn saves, Esc leaves"
    @ 24, 10 PROMPT "Save"
    READ
 

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 #include "app/batch_commands.h"
+#include "app/check_command.h"
 #include "designio/designfile.h"
 #include "designio/fixtures.h"
 #include "platform/codepage.h"
@@ -133,6 +135,27 @@ TEST_F(ManyScreens, ALegacySourceImportsOneTextDesignForEachScreenFunction) {
     EXPECT_NE(code.find("FUNCTION CustEdit()"), std::string::npos);
     EXPECT_NE(code.find("FUNCTION Orders()"), std::string::npos);
     EXPECT_EQ(code.find("LOCAL nQty"), code.rfind("LOCAL nQty"));
+}
+
+// A fresh import is checked as its source would be: the README's hand-written
+// screen and the project's own generated code give no warning of their own.
+TEST_F(ManyScreens, AFreshImportChecksAsItsSource) {
+    const char* source = std::getenv("VELK_SOURCE_DIR");
+    ASSERT_TRUE(source) << "VELK_SOURCE_DIR is not set";
+    std::ifstream in(std::filesystem::path(source) / "examples" / "CUSTEDIT.PRG", std::ios::binary);
+    put("CUSTEDIT.PRG", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    ASSERT_EQ(importCommand(dir_, "CUSTEDIT.PRG", std::nullopt, std::nullopt, false, messages_), kExitDone);
+    std::ostringstream findings, errors;
+    EXPECT_EQ(checkCommand(dir_, "CUSTEDIT.PRF", false, findings, errors), kExitDone);
+    EXPECT_EQ(findings.str(), "") << errors.str();
+
+    put("EXAMPLE.PRF", designBytes(test::exampleDesign()));
+    ASSERT_EQ(generate({"EXAMPLE.PRF"}, "EXAMPLE.PRG"), kExitDone);
+    ASSERT_EQ(importCommand(dir_, "EXAMPLE.PRG", "BACK.PRF", std::nullopt, false, messages_), kExitDone);
+    std::ostringstream original, back;
+    checkCommand(dir_, "EXAMPLE.PRF", false, original, errors);
+    checkCommand(dir_, "BACK.PRF", false, back, errors);
+    EXPECT_EQ(back.str(), std::regex_replace(original.str(), std::regex("EXAMPLE"), "BACK"));
 }
 
 }  // namespace
