@@ -10,6 +10,7 @@
 #include "app/table_files.h"
 #include "designio/table_binding.h"
 #include "designio/check.h"
+#include "designio/config.h"
 #include "designio/designfile.h"
 #include "host/cp437.h"
 #include "pc/dos.h"
@@ -55,9 +56,13 @@ int checkCommand(const std::filesystem::path& directory, std::string_view design
         return kExitFileError;
     }
     std::vector<designio::Finding> findings = designio::checkDesign(queue);
-    if (table) {
+    // --table, else the table the design names (a text design's header, then
+    // TABLE= in velksd.ini).
+    std::string named = table.value_or(info.table);
+    if (named.empty()) named = designio::tableSetting(designio::loadConfig(files));
+    if (!named.empty()) {
         platform::TableStructure structure;
-        if (!loadTable(files, *table, structure, messages)) return kExitFileError;
+        if (!loadTable(files, named, structure, messages)) return kExitFileError;
         // The table's findings join each entity's own, errors first.
         for (designio::Finding& f : designio::checkAgainstTable(queue, structure)) findings.push_back(std::move(f));
         std::stable_sort(findings.begin(), findings.end(), [](const designio::Finding& a, const designio::Finding& b) {

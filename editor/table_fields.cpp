@@ -23,10 +23,16 @@ constexpr std::string_view kTitle = "Table Fields";
 constexpr char kMark = '\xFB';  // √
 constexpr int kShowCursor = 1;
 
-// The table's name: TABLE= (or what this run was told), else asked for.
+// The table the design names: a text design's own, else what this run was
+// told, else TABLE=; "" for none.
+std::string knownTable(const Editor& ed) {
+    if (!ed.state.info.table.empty()) return ed.state.info.table;
+    return ed.state.cTable.value_or(designio::tableSetting(ed.state.hIni));
+}
+
+// The table's name: the one the design names, else asked for.
 std::optional<std::string> tableName(Editor& ed) {
-    if (ed.state.cTable) return ed.state.cTable;
-    if (std::string setting = designio::tableSetting(ed.state.hIni); !setting.empty()) return setting;
+    if (std::string known = knownTable(ed); !known.empty()) return known;
     std::string name = platform::space(40);
     {
         SavedArea saved(ed, 12, 14, 16, 66);
@@ -62,7 +68,7 @@ std::vector<std::string> tableFieldLines(const platform::TableStructure& table, 
 std::string boundFieldNote(Editor& ed, std::string_view cVar) {
     const std::optional<std::string> field = designio::boundField(platform::alltrim(cVar));
     if (!field) return {};
-    const std::string table = ed.state.cTable.value_or(designio::tableSetting(ed.state.hIni));
+    const std::string table = knownTable(ed);
     platform::TableStructure structure;
     if (table.empty() || !platform::readTableStructure(ed.files(), table, structure))
         return "bound to the field " + *field;
@@ -86,9 +92,14 @@ bool pickTableField(Editor& ed, int row, int col) {
         ed.state.cTable.reset();
         return false;
     }
-    // Known from now on, and kept in velksd.ini at exit.
-    if (!ed.state.cTable) designio::setTableSetting(ed.state.hIni, *name);
-    ed.state.cTable = *name;
+    // Known from now on: a text design keeps it in its header (written with
+    // the design), a binary one in velksd.ini (written at exit).
+    if (ed.state.textDesign) {
+        ed.state.info.table = *name;
+    } else {
+        if (!ed.state.cTable) designio::setTableSetting(ed.state.hIni, *name);
+        ed.state.cTable = *name;
+    }
 
     const std::vector<std::string> lines = tableFieldLines(table, ed.state.aQueue);
     std::vector<bool> selectable;

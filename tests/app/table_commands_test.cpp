@@ -130,6 +130,12 @@ TEST_F(TableCommandsTest, CheckAgainstTheTable) {
     EXPECT_EQ(other.status, 1);
     EXPECT_NE(other.out.find("C.PRF:3 Say/Get 2,3: error: field NAME is not in the table\n"), std::string::npos)
         << other.out;
+    // Without --table: the table a text design names, else TABLE= in velksd.ini.
+    ASSERT_EQ(velksd("convert C.PRF c.vsd").status, 0);
+    put("c.vsd", "velksd design 1\ntable=\"LONGCHAR.DBF\"\n" + get("c.vsd").substr(16));
+    EXPECT_EQ(velksd("check c.vsd").status, 1) << "its header names LONGCHAR.DBF";
+    put("velksd.ini", "[VELKSD]\r\nTABLE=LONGCHAR.DBF\r\n");
+    EXPECT_EQ(velksd("check C.PRF").status, 1) << "TABLE= names LONGCHAR.DBF";
     const Result usage = velksd("run C.PRF --record 2");
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("--record needs --table FILE"), std::string::npos);
