@@ -17,38 +17,25 @@
 #include "designio/designfile.h"
 #include "editor/editor.h"
 #include "editor/file_menu.h"
+#include "editor/system.h"
 #include "host/ansi_writer.h"
 #include "host/headless_host.h"
 #include "host/png_writer.h"
 #include "host/replace_file.h"
 #include "host/screen_reader.h"
 #include "host/sdl_host.h"
-#include "library/library.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
-#include "platform/runtime.h"
 #include "platform/strings.h"
-#include "terminal/graphics_terminal.h"
 
 namespace app {
 
 namespace {
 
-// Everything one run of the designer stands on.
-struct System {
-    System(host::Host& host, const Options& options)
-        : machine(host, pc::MachineOptions{!options.noVesa}),
-          rt(machine),
-          gt(machine, rt, terminalOptions(rt.screen())),
-          lib(rt, gt),
-          ed(editor::Context{rt, gt, lib, &std::cerr, !options.headless || options.recovery}) {}
-
-    pc::Machine machine;
-    platform::Runtime rt;
-    terminal::GraphicsTerminal gt;
-    library::Library lib;
-    editor::Editor ed;
-};
+// One run of the designer as the options ask for it.
+editor::SystemOptions systemOptions(const Options& options) {
+    return editor::SystemOptions{pc::MachineOptions{!options.noVesa}, fontDirectory(), &std::cerr,
+                                 !options.headless || options.recovery};
+}
 
 // Writes `text` to `path` through the replacing writer; false, with the
 // reason on standard error (naming the file as `name`), when it could not.
@@ -71,7 +58,7 @@ bool writeText(const std::string& path, const std::string& name, const std::stri
 int runDesigner(const Options& options) {
     std::unique_ptr<host::Host> host = makeHost(options);
     if (!host) return 1;
-    System system(*host, options);
+    editor::System system(*host, systemOptions(options));
     std::optional<std::string> design;
     if (!options.args.empty()) design = options.args[0];
     return system.rt.run([&] {
@@ -90,7 +77,7 @@ int runDesigner(const Options& options) {
 int runRender(const Options& options) {
     const std::string& design = options.args.at(0);
     host::HeadlessHost host{host::KeyScript{}};
-    System system(host, options);
+    editor::System system(host, systemOptions(options));
     editor::Editor& ed = system.ed;
     platform::FileResult loaded;
     host::Frame frame;

@@ -15,6 +15,7 @@
 #include "platform/events.h"
 #include "platform/terminal.h"
 #include "terminal/graphics_terminal.h"
+#include "tests/support/null_host.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ struct Terminal {
           gt(machine, context, terminal::TerminalOptions{&errors, {}}) {
         gt.GTINIT(mode);
     }
-    host::NullHost host;
+    test_support::NullHost host;
     pc::Machine machine;
     Context context;
     std::ostringstream errors;

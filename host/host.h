@@ -104,34 +104,5 @@ public:
     }
 };
 
-// A host for unit tests: no display, no input, a clock that advances by a
-// fixed step on every pump.
-class NullHost final : public Host {
-public:
-    explicit NullHost(uint64_t startMicros = 12ull * 3600 * 1000000, uint64_t stepMicros = 100)
-        : now_(startMicros), step_(stepMicros) {}
-    void attach(const FrameSource* display, InputSink* input) override {
-        display_ = display;
-        input_ = input;
-    }
-    void pump(Poll) override { advance(step_); }
-    uint64_t microsSinceMidnight() override { return now_; }
-    void present() override {}
-    void speaker(unsigned hz) override { lastTone = hz; }
-
-    void advance(uint64_t micros) { now_ = (now_ + micros) % kDayMicros; }
-    void setTime(uint64_t micros) { now_ = micros % kDayMicros; }
-    InputSink* input() const { return input_; }
-    const FrameSource* display() const { return display_; }
-
-    static constexpr uint64_t kDayMicros = 86400ull * 1000000;
-    unsigned lastTone = 0;
-
-private:
-    const FrameSource* display_ = nullptr;
-    InputSink* input_ = nullptr;
-    uint64_t now_;
-    uint64_t step_;
-};
 
 }  // namespace host

@@ -1,7 +1,7 @@
 // The run time of one program run: every service the application and the
 // library call, owned by one object over one modelled PC.
 //
-//   host::NullHost host;
+//   host::HeadlessHost host{host::KeyScript{}};
 //   pc::Machine machine(host);
 //   platform::Runtime rt(machine);
 //   platform::CharTerminal grid(rt);

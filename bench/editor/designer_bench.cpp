@@ -15,12 +15,14 @@
 #include "app/installed_fonts.h"
 #include "designio/entity.h"
 #include "editor/editor.h"
+#include "editor/system.h"
 #include "host/host.h"
 #include "host/sdl_host.h"
 #include "library/library.h"
 #include "pc/machine.h"
 #include "platform/runtime.h"
 #include "terminal/graphics_terminal.h"
+#include "tests/support/null_host.h"
 
 namespace {
 
@@ -47,28 +49,21 @@ designio::Entity entityOf(int i) {
 }
 
 // A run of the designer over `host`, with the DOS files in a scratch directory.
-struct System {
-    explicit System(host::Host& host)
-        : dir(fs::temp_directory_path() / ("velk-bench-" + std::to_string(::getpid()))),
-          machine(host, pc::MachineOptions{true, true, (fs::create_directories(dir), dir)}),
-          rt(machine),
-          gt(machine, rt, app::terminalOptions(rt.screen())),
-          lib(rt, gt),
-          ed(editor::Context{rt, gt, lib}) {}
-    ~System() {
+struct ScratchDirectory {
+    fs::path dir = fs::temp_directory_path() / ("velk-bench-" + std::to_string(::getpid()));
+    ScratchDirectory() { fs::create_directories(dir); }
+    ~ScratchDirectory() {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    fs::path dir;
-    pc::Machine machine;
-    platform::Runtime rt;
-    terminal::GraphicsTerminal gt;
-    library::Library lib;
-    editor::Editor ed;
+};
+struct System : ScratchDirectory, editor::System {
+    explicit System(host::Host& host)
+        : editor::System(host, editor::SystemOptions{pc::MachineOptions{true, true, dir}, app::fontDirectory()}) {}
 };
 
 void BM_DrawEntity1000(benchmark::State& state) {
-    host::NullHost host;
+    test_support::NullHost host;
     System s(host);
     s.rt.run([&] {
         s.lib.startUp();

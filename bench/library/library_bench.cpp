@@ -12,6 +12,7 @@
 #include "pc/machine.h"
 #include "platform/runtime.h"
 #include "terminal/graphics_terminal.h"
+#include "tests/support/null_host.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct System {
     System() : machine(host), rt(machine), gt(machine, rt, terminal::installInto(rt.screen())), lib(rt, gt) {
         gt.GTINIT(terminal::kPlanarInitMode);
     }
-    host::NullHost host;
+    test_support::NullHost host;
     pc::Machine machine;
     platform::Runtime rt;
     terminal::GraphicsTerminal gt;

@@ -6,6 +6,7 @@
 
 #include "host/host.h"
 #include "pc/machine.h"
+#include "tests/support/null_host.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void fillPlanar(pc::Machine& m) {
 }
 
 void BM_RenderPlanarFrame(benchmark::State& state) {
-    host::NullHost host;
+    test_support::NullHost host;
     pc::Machine m(host);
     fillPlanar(m);
     if (state.range(0)) {
@@ -43,7 +44,7 @@ void BM_RenderPlanarFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderPlanarFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderVbe1024x768(benchmark::State& state) {
-    host::NullHost host;
+    test_support::NullHost host;
     pc::Machine m(host);
     pc::Registers r;
     r.ax = 0x4F02;
@@ -59,7 +60,7 @@ void BM_RenderVbe1024x768(benchmark::State& state) {
 BENCHMARK(BM_RenderVbe1024x768)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderTextMode(benchmark::State& state) {
-    host::NullHost host;
+    test_support::NullHost host;
     pc::Machine m(host);
     for (uint32_t i = 0; i < 80 * 25; ++i) m.write16(0xB8000 + i * 2, uint16_t(0x1E00 | (i & 0xFF)));
     host::Frame frame;

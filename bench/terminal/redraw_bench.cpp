@@ -11,12 +11,13 @@
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "terminal/graphics_terminal.h"
+#include "tests/support/null_host.h"
 
 namespace {
 
 struct Design {
     Design() : rt(machine), gt(machine, rt, terminal::installInto(rt.screen())) { gt.GTINIT(terminal::kPlanarInitMode); }
-    host::NullHost host;
+    test_support::NullHost host;
     pc::Machine machine{host};
     platform::Runtime rt;
     terminal::GraphicsTerminal gt;

@@ -7,6 +7,7 @@
 #include "pc/machine.h"
 #include "platform/events.h"
 #include "terminal/graphics_terminal.h"
+#include "tests/support/null_host.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ private:
 
 struct Screen {
     explicit Screen(int mode) : machine(host), gt(machine, context) { gt.GTINIT(mode); }
-    host::NullHost host;
+    test_support::NullHost host;
     pc::Machine machine;
     Context context;
     terminal::GraphicsTerminal gt;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/system.h"
 #include "host/cp437.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
@@ -29,11 +30,7 @@ namespace editor::testing {
 struct Rig {
     Rig(const std::filesystem::path& directory, std::string_view script)
         : host(host::parseKeyScript(script, "script"), hostErrors),
-          machine(host, pc::MachineOptions{true, true, directory}),
-          rt(machine),
-          gt(machine, rt, terminal::installInto(rt.screen())),
-          lib(rt, gt),
-          ed(Context{rt, gt, lib, &errors}) {}
+          system(host, SystemOptions{pc::MachineOptions{true, true, directory}, {}, &errors}) {}
 
     // Runs `body` as the program's main routine (exit procedures included);
     // the exit status. A used-up script ends the run where it stands, with 0.
@@ -104,11 +101,12 @@ struct Rig {
     std::ostringstream hostErrors;
     std::ostringstream errors;
     host::HeadlessHost host;
-    pc::Machine machine;
-    platform::Runtime rt;
-    terminal::GraphicsTerminal gt;
-    library::Library lib;
-    Editor ed;
+    System system;
+    pc::Machine& machine = system.machine;
+    platform::Runtime& rt = system.rt;
+    terminal::GraphicsTerminal& gt = system.gt;
+    library::Library& lib = system.lib;
+    Editor& ed = system.ed;
 };
 
 }  // namespace editor::testing

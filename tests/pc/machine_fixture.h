@@ -8,6 +8,7 @@
 
 #include "host/host.h"
 #include "pc/machine.h"
+#include "support/null_host.h"
 
 namespace pc::testing {
 
@@ -44,7 +45,7 @@ protected:
         m.out8(0x3C0, 0x20);
     }
 
-    host::NullHost host;
+    test_support::NullHost host;
     Machine m{host};
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/null_host.h"
 #include "tests/pc/machine_fixture.h"
 
 namespace pc::testing {
@@ -108,7 +109,7 @@ TEST_F(MouseTest, MaskSelectsEventsAndZeroRemovesTheHandler) {
 }
 
 TEST(MouseAbsent, ResetSaysNoDriverAndEventsAreIgnored) {
-    host::NullHost host;
+    test_support::NullHost host;
     Machine m(host, MachineOptions{.mouse = false});
     Registers r;
     m.interrupt(0x33, r);

@@ -3,12 +3,13 @@
 
 #include <cstdint>
 
+#include "support/null_host.h"
 #include "tests/pc/machine_fixture.h"
 
 namespace pc::testing {
 namespace {
 
-constexpr uint64_t kDay = host::NullHost::kDayMicros;
+constexpr uint64_t kDay = test_support::NullHost::kDayMicros;
 
 uint32_t ticksOf(Machine& m) {
     Registers r;
@@ -18,7 +19,7 @@ uint32_t ticksOf(Machine& m) {
 
 TEST(Timer, TickCountIsHostTimeInBiosTicks) {
     for (uint64_t micros : {uint64_t(0), uint64_t(54925), uint64_t(3600) * 1000000, kDay - 1000}) {
-        host::NullHost host(micros, 100);
+        test_support::NullHost host(micros, 100);
         Machine m(host);
         const uint64_t expect = (micros + 100) * 1193182 / (65536ull * 1000000);  // one pump first
         EXPECT_EQ(ticksOf(m), expect) << micros;
@@ -30,7 +31,7 @@ TEST(Timer, TickCountIsHostTimeInBiosTicks) {
 }
 
 TEST(Timer, MidnightFlagIsReportedOnce) {
-    host::NullHost host(kDay - 1000, 100);
+    test_support::NullHost host(kDay - 1000, 100);
     Machine m(host);
     Registers r;
     m.interrupt(0x1A, r);
@@ -45,7 +46,7 @@ TEST(Timer, MidnightFlagIsReportedOnce) {
 
 TEST(Timer, FineTimeFromTicksAndLatchedCountNeverRunsBackwards) {
     for (uint64_t step : {7ull, 100ull, 3001ull, 40000ull}) {
-        host::NullHost host(12ull * 3600 * 1000000, step);
+        test_support::NullHost host(12ull * 3600 * 1000000, step);
         Machine m(host);
         uint64_t previous = 0;
         for (int i = 0; i < 20000; ++i) {
@@ -62,7 +63,7 @@ TEST(Timer, FineTimeFromTicksAndLatchedCountNeverRunsBackwards) {
 }
 
 TEST(Timer, LatchedCountRunsDownWithinTheTick) {
-    host::NullHost host(0, 0);
+    test_support::NullHost host(0, 0);
     Machine m(host);
     for (uint64_t micros : {0ull, 1000ull, 54000ull}) {
         host.setTime(micros);
@@ -75,7 +76,7 @@ TEST(Timer, LatchedCountRunsDownWithinTheTick) {
 }
 
 TEST(Speaker, PlaysChannel2WhileBothGateBitsAreSet) {
-    host::NullHost host;
+    test_support::NullHost host;
     Machine m(host);
     m.out8(0x43, 0xB6);
     m.out8(0x42, 1193 & 0xFF);

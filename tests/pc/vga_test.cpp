@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "pc/vga.h"
+#include "support/null_host.h"
 #include "tests/pc/machine_fixture.h"
 
 namespace pc::testing {
@@ -234,7 +235,7 @@ TEST_F(VgaTest, FrameFollowsStartAddressAndPelPanning) {
 
 TEST_F(VgaTest, RetraceBitComesAndGoesWithTheClock) {
     for (uint64_t step : {50ull, 100ull, 16667ull, 2 * 16667ull}) {
-        host::NullHost h(12ull * 3600 * 1000000, step);
+        test_support::NullHost h(12ull * 3600 * 1000000, step);
         Machine pc(h);
         int edges = 0;
         bool last = pc.in8(0x3DA) & 0x08;

@@ -8,6 +8,7 @@
 
 #include "fonts/fonts.h"
 #include "pc/vga.h"
+#include "support/null_host.h"
 #include "tests/pc/machine_fixture.h"
 
 namespace pc::testing {
@@ -164,7 +165,7 @@ TEST_F(VideoBiosTest, VbeWindowWritesLandAtBankTimes64KPlusOffset) {
 }
 
 TEST(VideoBiosWithoutVesa, EveryVbeCallFails) {
-    host::NullHost host;
+    test_support::NullHost host;
     Machine m(host, MachineOptions{.vesa = false});
     for (uint16_t ax : {0x4F00, 0x4F01, 0x4F02, 0x4F03, 0x4F05, 0x4F07}) {
         Registers r;

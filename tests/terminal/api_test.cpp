@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "support/null_host.h"
 #include "terminal/callables.h"
 #include "tests/terminal/terminal_rig.h"
 
@@ -161,7 +162,7 @@ public:
 
 struct BoxRig {
     BoxRig() : machine(host), gt(machine, context) { gt.GTINIT(4); }
-    host::NullHost host;
+    test_support::NullHost host;
     pc::Machine machine;
     FakeContext context;
     BoxRecorder gt;

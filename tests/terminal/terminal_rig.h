@@ -17,6 +17,7 @@
 #include "pc/machine.h"
 #include "platform/events.h"
 #include "platform/terminal.h"
+#include "support/null_host.h"
 #include "support/scratch_dir.h"
 #include "terminal/graphics_terminal.h"
 
@@ -76,7 +77,7 @@ struct Rig {
     static std::vector<int> glyphPixels(uint8_t ch, int fg, int bg);
 
     test_support::ScratchDir dir;
-    host::NullHost nullHost;
+    test_support::NullHost nullHost;
     host::Host* host;
     pc::Machine machine;
     FakeContext context;

@@ -5,6 +5,7 @@
 
 #include "host/host.h"
 #include "pc/machine.h"
+#include "support/null_host.h"
 #include "terminal_rig.h"
 
 namespace terminal::testing {
@@ -22,7 +23,7 @@ protected:
     }
     int cursorLocation() { return crtc(0x0E) << 8 | crtc(0x0F); }
 
-    host::NullHost host;
+    test_support::NullHost host;
     pc::Machine machine{host};
     FakeContext context;
     platform::Terminal* installed = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/null_host.h"
 #include "terminal/callables.h"
 #include "tests/terminal/terminal_rig.h"
 
@@ -25,7 +26,7 @@ TEST(Sound, SwitchReportsThePreviousState) {
 }
 
 TEST(Delay, WaitsItsTimeInHostTimeAcrossMidnight) {
-    constexpr uint64_t kDay = host::NullHost::kDayMicros;
+    constexpr uint64_t kDay = test_support::NullHost::kDayMicros;
     constexpr uint64_t kTick = 54925;  // one BIOS tick in microseconds
     struct Case {
         uint64_t start;
