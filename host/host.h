@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     // The same without a blinking text cursor over the characters, for
     // reading them back; by default the frame itself.
     virtual void renderCells(Frame& out) const { renderFrame(out); }
+    // A number that changes whenever what renderFrame() gives may have
+    // changed, so an unchanged display need not be rendered again; nothing
+    // when the display cannot tell (it is rendered every time).
+    virtual std::optional<uint64_t> frameVersion() const { return std::nullopt; }
     // Colour of the 16-colour text palette entry n (0..15) as the display
     // currently shows it; the screen reader uses it to name colours.
     virtual uint32_t paletteColour(int n) const = 0;

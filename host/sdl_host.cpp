@@ -132,14 +132,14 @@ struct Tone {
 
 struct SdlHost::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0, textureHeight = 0;
+    int frameWidth = 0, frameHeight = 0;  // of the frame on the screen
+    int scale = 1, offsetX = 0, offsetY = 0;  // where it stands in the window
 
     const FrameSource* display = nullptr;
     InputSink* input = nullptr;
 
     Frame frame;          // rendered, being compared
+    std::optional<uint64_t> shownVersion;  // the display's frameVersion() when last rendered
     Frame shown;          // on the screen now
     bool repaint = true;  // the window needs the frame again
     bool lastChanged = true;
@@ -163,8 +163,6 @@ struct SdlHost::Impl {
 
     ~Impl() {
         if (audio) SDL_CloseAudioDevice(audio);
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
     }
@@ -216,10 +214,18 @@ struct SdlHost::Impl {
     }
 
     void onMouse(int x, int y) {
-        const int w = textureWidth > 0 ? textureWidth : kDefaultWidth;
-        const int h = textureHeight > 0 ? textureHeight : kDefaultHeight;
-        mouseX = std::clamp(x, 0, w - 1);
-        mouseY = std::clamp(y, 0, h - 1);
+        const int w = frameWidth > 0 ? frameWidth : kDefaultWidth;
+        const int h = frameHeight > 0 ? frameHeight : kDefaultHeight;
+        // Window points to frame pixels: the frame stands scaled and centred.
+        int windowW = 0, windowH = 0, pixelsW = 0, pixelsH = 0;
+        SDL_GetWindowSize(window, &windowW, &windowH);
+        SDL_GetWindowSizeInPixels(window, &pixelsW, &pixelsH);
+        if (windowW > 0 && windowH > 0) {
+            x = int(int64_t(x) * pixelsW / windowW);
+            y = int(int64_t(y) * pixelsH / windowH);
+        }
+        mouseX = std::clamp((x - offsetX) / std::max(1, scale), 0, w - 1);
+        mouseY = std::clamp((y - offsetY) / std::max(1, scale), 0, h - 1);
         if (input) input->mouse(mouseX, mouseY, buttons);
     }
 
@@ -285,40 +291,104 @@ struct SdlHost::Impl {
         repaint = true;
     }
 
-    bool resize(int width, int height) {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (!texture) {
-            textureWidth = textureHeight = 0;
-            return false;
-        }
-        textureWidth = width;
-        textureHeight = height;
-        SDL_RenderSetLogicalSize(renderer, width, height);
-        SDL_SetWindowMinimumSize(window, width, height);  // grows the window if it is smaller
-        return true;
-    }
-
     void show(Clock::time_point now) {
         lastPresent = now;
         const bool wanted = repaint;
         repaint = false;
         if (!display) return;
+        // Nothing the program did since the last frame can have changed it.
+        const std::optional<uint64_t> version = display->frameVersion();
+        if (!wanted && version && shownVersion == version) {
+            lastChanged = false;
+            return;
+        }
         display->renderFrame(frame);
         const int w = frame.width, h = frame.height;
         if (w <= 0 || h <= 0 || frame.pixels.size() < size_t(w) * size_t(h)) return;
-        bool changed = w != shown.width || h != shown.height || frame.pixels != shown.pixels;
-        if ((w != textureWidth || h != textureHeight) && !resize(w, h)) return;
-        lastChanged = changed;
-        if (changed) {
-            SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), w * int(sizeof(uint32_t)));
-            std::swap(frame, shown);
+        const bool changed = w != shown.width || h != shown.height || frame.pixels != shown.pixels;
+        if (w != frameWidth || h != frameHeight) {
+            frameWidth = w;
+            frameHeight = h;
+            SDL_SetWindowMinimumSize(window, w, h);  // grows the window if it is smaller
         }
-        if (changed || wanted) {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-            SDL_RenderPresent(renderer);
+        shownVersion = version;
+        lastChanged = changed;
+        if (changed || wanted) present(wanted);
+        if (changed) std::swap(frame, shown);
+    }
+
+    // Copies frame rows [top, bottom) and columns [left, right) to the
+    // window surface, each pixel a scale x scale square.
+    void blit(SDL_Surface* surface, int top, int bottom, int left, int right) {
+        const int w = frame.width;
+        const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                            surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+        for (int y = top; y < bottom; ++y) {
+            const uint32_t* in = frame.pixels.data() + size_t(y) * size_t(w);
+            for (int dy = 0; dy < scale; ++dy) {
+                const int row = offsetY + y * scale + dy;
+                if (row < 0 || row >= surface->h) continue;
+                auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                        size_t(row) * size_t(surface->pitch));
+                for (int x = left; x < right; ++x) {
+                    const uint32_t p = in[x];
+                    const uint32_t value =
+                        direct ? (p | 0xFF000000u)
+                               : SDL_MapRGB(surface->format, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
+                    for (int dx = 0; dx < scale; ++dx) {
+                        const int column = offsetX + x * scale + dx;
+                        if (column >= 0 && column < surface->w) out[column] = value;
+                    }
+                }
+            }
+        }
+    }
+
+    // Shows the frame on the window's surface: all of it after a repaint, a
+    // new size or a new scale; otherwise only the rectangle of rows and
+    // columns that changed, so a blinking cursor sends one cell.
+    void present(bool whole) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface || surface->format->BytesPerPixel != 4) return;
+        const int w = frame.width, h = frame.height;
+        const int newScale = std::max(1, std::min(surface->w / w, surface->h / h));
+        const int newX = (surface->w - w * newScale) / 2, newY = (surface->h - h * newScale) / 2;
+        whole = whole || w != shown.width || h != shown.height || newScale != scale || newX != offsetX ||
+                newY != offsetY;
+        scale = newScale;
+        offsetX = newX;
+        offsetY = newY;
+        int top = 0, bottom = h, left = 0, right = w;
+        if (!whole) {
+            auto rowDiffers = [&](int y) {
+                return std::memcmp(frame.pixels.data() + size_t(y) * size_t(w),
+                                   shown.pixels.data() + size_t(y) * size_t(w), size_t(w) * sizeof(uint32_t)) != 0;
+            };
+            while (top < h && !rowDiffers(top)) ++top;
+            if (top == h) return;
+            while (bottom > top && !rowDiffers(bottom - 1)) --bottom;
+            left = w;
+            right = 0;
+            for (int y = top; y < bottom; ++y) {
+                const uint32_t* now = frame.pixels.data() + size_t(y) * size_t(w);
+                const uint32_t* was = shown.pixels.data() + size_t(y) * size_t(w);
+                int l = 0, r = w;
+                while (l < r && now[l] == was[l]) ++l;
+                while (r > l && now[r - 1] == was[r - 1]) --r;
+                left = std::min(left, l);
+                right = std::max(right, r);
+            }
+        }
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        blit(surface, top, bottom, left, right);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (whole) {
+            SDL_UpdateWindowSurface(window);
+        } else {
+            const SDL_Rect changed{offsetX + left * scale, offsetY + top * scale, (right - left) * scale,
+                                   (bottom - top) * scale};
+            SDL_UpdateWindowSurfaceRects(window, &changed, 1);
         }
     }
 
@@ -375,7 +445,8 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
         error = kNoDisplay;
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles SIGINT, SIGTERM and SIGHUP
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the program handles SIGINT, SIGTERM and SIGHUP
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -387,7 +458,6 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();  // from here on its destructor calls SDL_Quit
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 
     int scale = 1;
     SDL_Rect usable;
@@ -397,16 +467,15 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
     }
     impl->window = SDL_CreateWindow("VELK.SD", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth * scale,
                                     kDefaultHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-    if (!impl->renderer) {
+    // The window's own surface, in plain memory (not through a GL texture):
+    // a change is sent as the rectangle it covers.
+    SDL_Surface* surface = impl->window ? SDL_GetWindowSurface(impl->window) : nullptr;
+    if (!surface) {
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_RenderSetIntegerScale(impl->renderer, SDL_TRUE);
-    SDL_RenderSetLogicalSize(impl->renderer, kDefaultWidth, kDefaultHeight);
-    SDL_SetRenderDrawColor(impl->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl->renderer);
-    SDL_RenderPresent(impl->renderer);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(impl->window);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
@@ -493,7 +562,7 @@ uint64_t SdlHost::microsSinceMidnight() {
 }
 
 void SdlHost::present() {
-    impl_->repaint = true;
+    // What changed goes to the window now; the rest is there already.
     impl_->show(Clock::now());
 }
 

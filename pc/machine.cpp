@@ -69,8 +69,12 @@ struct Machine::Impl final : Bus {
 
     void write8(uint32_t address, uint8_t value) {
         address &= Memory::kMask;
-        if (inWindow(address)) vga.writeWindow(uint16_t(address - kWindowStart), value);
-        else memory.write8(address, value);
+        if (inWindow(address)) {
+            ++displayWrites;
+            vga.writeWindow(uint16_t(address - kWindowStart), value);
+        } else {
+            memory.write8(address, value);
+        }
     }
 
     // Splits [address, address + bytes) at the VGA window's edges and at the
@@ -101,10 +105,12 @@ struct Machine::Impl final : Bus {
 
     void writeBlock(uint32_t address, const uint8_t* in, size_t bytes) {
         splitRuns(address, bytes, [&](bool window, uint32_t at, size_t done, size_t length) {
-            if (window)
+            if (window) {
+                ++displayWrites;
                 vga.writeWindow(uint16_t(at - kWindowStart), in + done, length);
-            else
+            } else {
                 memory.write(at, in + done, length);
+            }
         });
     }
 
@@ -137,8 +143,10 @@ struct Machine::Impl final : Bus {
             case 0x61: speaker.out(value); return;
             default:
                 if ((port >= vga::kAttributePort && port <= vga::kGraphicsData) || port == vga::kCrtcIndex ||
-                    port == vga::kCrtcData || port == vga::kInputStatus1)
+                    port == vga::kCrtcData || port == vga::kInputStatus1) {
+                    ++displayWrites;
                     vga.out(port, value);
+                }
                 return;
         }
     }
@@ -178,10 +186,11 @@ struct Machine::Impl final : Bus {
     std::map<uint32_t, FarProc> farProcs;  // by linear address
     bool interrupts = true;
     bool inHandler = false;
+    uint64_t displayWrites = 0;
 };
 
 Machine::Machine(host::Host& host, MachineOptions options)
-    : impl_(std::make_unique<Impl>(host, std::move(options))), vga_(&impl_->vga) {
+    : impl_(std::make_unique<Impl>(host, std::move(options))), vga_(&impl_->vga), displayWrites_(&impl_->displayWrites) {
     host.attach(this, this);
 }
 
@@ -189,7 +198,10 @@ Machine::~Machine() { impl_->host.attach(nullptr, nullptr); }
 
 void Machine::interrupt(uint8_t number, Registers& regs) {
     switch (number) {
-        case 0x10: impl_->video.interrupt(regs); break;
+        case 0x10:
+            ++impl_->displayWrites;
+            impl_->video.interrupt(regs);
+            break;
         case 0x11: regs.ax = impl_->memory.read16(layout::kEquipment); break;
         case 0x12: regs.ax = impl_->memory.read16(layout::kMemorySize); break;
         case 0x16: impl_->keyboard.interrupt(regs); break;
@@ -271,6 +283,12 @@ uint16_t Machine::bank() const { return impl_->vga.bank(); }
 
 void Machine::renderFrame(host::Frame& out) const { impl_->vga.render(out, impl_->host.microsSinceMidnight()); }
 void Machine::renderCells(host::Frame& out) const { impl_->vga.render(out, 0, false); }
+
+std::optional<uint64_t> Machine::frameVersion() const {
+    // A text screen's cursor blinks with time: it is rendered every time.
+    if (impl_->vga.mode().kind == DisplayKind::Text) return std::nullopt;
+    return impl_->displayWrites;
+}
 uint32_t Machine::paletteColour(int n) const { return impl_->vga.paletteColour(n); }
 bool Machine::keystroke(uint16_t word) { return impl_->keyboard.store(word); }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "host/host.h"
 #include "pc/dos.h"
@@ -86,9 +87,12 @@ public:
     uint16_t in16(uint16_t port);             // low byte from port, high from port + 1
     // Low byte to port, high to port + 1.
     void out16(uint16_t port, uint16_t value) {
-        if (port == vga::kSequencerIndex || port == vga::kGraphicsIndex || port == vga::kCrtcIndex)
+        if (port == vga::kSequencerIndex || port == vga::kGraphicsIndex || port == vga::kCrtcIndex) {
+            ++*displayWrites_;
             vga_->outPair(port, uint8_t(value), uint8_t(value >> 8));
-        else outBytes(port, value);
+        } else {
+            outBytes(port, value);
+        }
     }
 
     // Memory at a linear address, wrapping at 1 MiB. A0000h-AFFFFh goes
@@ -99,8 +103,12 @@ public:
     }
     void write8(uint32_t address, uint8_t value) {
         const uint32_t window = (address & kAddressMask) - kWindowStart;
-        if (window < Vga::kBankSize) vga_->writeWindow(uint16_t(window), value);
-        else writeMemory(address, value);
+        if (window < Vga::kBankSize) {
+            ++*displayWrites_;
+            vga_->writeWindow(uint16_t(window), value);
+        } else {
+            writeMemory(address, value);
+        }
     }
     uint16_t read16(uint32_t address);
     void write16(uint32_t address, uint16_t value);
@@ -153,6 +161,7 @@ public:
 
     void renderFrame(host::Frame& out) const override;
     void renderCells(host::Frame& out) const override;
+    std::optional<uint64_t> frameVersion() const override;
     uint32_t paletteColour(int n) const override;
     bool keystroke(uint16_t word) override;
     void mouse(int x, int y, unsigned buttons) override;
@@ -170,6 +179,9 @@ private:
 
     std::unique_ptr<Impl> impl_;
     Vga* vga_;  // impl_'s VGA, for window A and the register files
+    // Counts what the program did that can change a graphics screen: writes
+    // to window A and the VGA ports, and video BIOS calls.
+    uint64_t* displayWrites_;
 };
 
 }  // namespace pc
