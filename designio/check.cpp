@@ -726,8 +726,16 @@ bool hasCoordinates(EntityKind kind) {
 std::vector<Finding> checkDesign(const EntityQueue& queue) { return Checker(queue).run(); }
 
 std::string lineBreakerProblem(std::string_view text) {
-    const size_t at = text.find_first_of(kLineBreakers);
-    if (at == std::string_view::npos) return {};
+    // One pass over the text: the texts of a large design are many.
+    static const std::array<bool, 256> breaks = [] {
+        std::array<bool, 256> table{};
+        for (char c : kLineBreakers) table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    const auto found = std::find_if(text.begin(), text.end(),
+                                    [](char c) { return breaks[static_cast<unsigned char>(c)]; });
+    if (found == text.end()) return {};
+    const size_t at = size_t(found - text.begin());
     static constexpr char kHex[] = "0123456789ABCDEF";
     const auto byte = static_cast<unsigned char>(text[at]);
     const std::string code = std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 15];

@@ -5,8 +5,10 @@
 // counter max_rss_mb.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -122,6 +124,34 @@ void BM_CopyDesign(benchmark::State& state) {
     state.counters["input_mb"] = double(fs::file_size(design().dir / "BIG.PRF")) / 1e6;
 }
 
+// `velksd generate` of the 100,000-entity design against a copy of the
+// design that is flushed to the disk (cp and sync), the yardstick of the
+// goal "within 5 times": both timed in each iteration, the ratio reported.
+void BM_GenerateAgainstCopyAndSync(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const fs::path dir = design().dir;
+    double generate = 0, copy = 0;
+    for (auto _ : state) {
+        std::ostringstream messages;
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(app::generateCommand(dir, "BIG.PRF", "BIG.PRG", messages));
+        const Clock::time_point generated = Clock::now();
+        fs::copy_file(dir / "BIG.PRF", dir / "COPY.PRF", fs::copy_options::overwrite_existing);
+        const int fd = ::open((dir / "COPY.PRF").c_str(), O_RDONLY);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+        const Clock::time_point copied = Clock::now();
+        generate += std::chrono::duration<double, std::milli>(generated - start).count();
+        copy += std::chrono::duration<double, std::milli>(copied - generated).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["generate_ms"] = generate / n;
+    state.counters["copy_sync_ms"] = copy / n;
+    state.counters["ratio"] = copy > 0 ? generate / copy : 0;
+}
+
 void BM_GenerateInMemory(benchmark::State& state) {
     pc::Dos dos(design().dir);
     platform::Files files(dos);
@@ -209,5 +239,6 @@ BENCHMARK(BM_CopyDesign)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextDesign)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateAgainstCopyAndSync)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportSource)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCommand)->Unit(benchmark::kMillisecond);
