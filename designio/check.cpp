@@ -370,6 +370,8 @@ std::optional<std::string> colourProblem(std::string_view spec) {
     return std::nullopt;
 }
 
+constexpr const char* kColourQuote = "holds a double quote, which ends the string the code writes";
+
 platform::Value declaredValue(char type, long size) {
     switch (type) {
     case 'C':
@@ -463,7 +465,7 @@ private:
         if (blank(e.cColor())) return;
         const std::string spec = trimmed(e.cColor());
         if (spec.find('"') != std::string::npos) {
-            error(pos, "colour " + spec + " holds a double quote, which ends the string the code writes");
+            error(pos, "colour " + spec + " " + kColourQuote);
             return;
         }
         if (auto problem = colourProblem(spec))
@@ -725,6 +727,14 @@ std::string lineBreakerProblem(std::string_view text) {
     const bool lineEnd = byte == '\r' || byte == '\n';
     return "holds " + (lineEnd ? "a line end (" + code + ")" : code) +
            ", which would put a line of its own into the code";
+}
+
+std::string colourRuleProblem(std::string_view spec) {
+    if (blank(spec)) return {};
+    if (std::string problem = lineBreakerProblem(spec); !problem.empty()) return problem;
+    const std::string trimmedSpec = trimmed(spec);
+    if (trimmedSpec.find('"') != std::string::npos) return std::string(kColourQuote);
+    return colourProblem(trimmedSpec).value_or(std::string());
 }
 
 std::vector<Finding> lineBreakers(const EntityQueue& queue) {

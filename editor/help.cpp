@@ -37,10 +37,15 @@ constexpr std::array kLines = {
     HelpLine{"editor, mouse", "mouse", "drag an entity", "move it; it drops where the button comes up"},
     HelpLine{"editor, mouse", "mouse", "drag on empty cells", "New Entity with the rectangle filled in"},
     HelpLine{"queue browser", "browser", "click / double click", "move the highlight / edit the entity"},
+    HelpLine{"entity form", "form", "F1", "help for the field under the cursor"},
+    HelpLine{"entity form, Color field", "form", "F2", "the colour picker: a grid of all pairs"},
 };
 
+// The lines a page shows; PgDn and PgUp turn the pages.
+constexpr int kPageLines = 22;
+constexpr int kPages = (int(kLines.size()) + kPageLines - 1) / kPageLines;
 constexpr int kTop = 2, kLeft = 1, kRight = 78;
-constexpr int kBottom = kTop + int(kLines.size()) + 3;
+constexpr int kBottom = kTop + kPageLines + 4;
 constexpr std::string_view kFrameColour = "W+/B";
 constexpr std::string_view kKeyColour = "GR+/B";
 constexpr std::string_view kTextColour = "W+/B";
@@ -56,19 +61,29 @@ void showHelp(Editor& ed) {
     platform::Screen& s = ed.screen();
     s.setcursor(0);
     s.setcolor(kFrameColour);
-    ed.PUSHMSG("Esc closes the help");
+    ed.PUSHMSG("PgDn, PgUp: turn the page  Esc: close the help");
     library::GTWINBOX(ed.lib(), kTop, kLeft, kBottom, kRight, kFrameColour, "Help: keys of the editor");
-    int row = kTop + 2;
-    for (const HelpLine& line : kLines) {
-        const std::string keys = line.tag.empty() ? std::string(line.keys)
-                                                  : std::string(line.tag) + ": " + std::string(line.keys);
-        s.say(row, kKeyCol, keys, kKeyColour);
-        s.say(row, kTextCol, line.what, kTextColour);
-        ++row;
-    }
-    for (;;) {
+    const std::string blank(size_t(kRight - kKeyCol - 1), ' ');
+    for (int page = 0;;) {
+        for (int i = 0; i < kPageLines; ++i) {
+            const int row = kTop + 2 + i;
+            s.say(row, kKeyCol, blank, kTextColour);
+            const size_t at = size_t(page * kPageLines + i);
+            if (at >= kLines.size()) continue;
+            const HelpLine& line = kLines[at];
+            const std::string keys = line.tag.empty() ? std::string(line.keys)
+                                                      : std::string(line.tag) + ": " + std::string(line.keys);
+            s.say(row, kKeyCol, keys, kKeyColour);
+            s.say(row, kTextCol, line.what, kTextColour);
+        }
+        const std::string footer = "Page " + std::to_string(page + 1) + " of " + std::to_string(kPages) +
+                                   (page + 1 < kPages ? "  PgDn: next page" : "") + (page > 0 ? "  PgUp: previous page" : "");
+        s.say(kBottom - 1, kKeyCol, blank, kTextColour);
+        s.say(kBottom - 1, kKeyCol, footer, kKeyColour);
         const int key = ed.OWNINKEY(0);
         if (key == platform::kEsc || key == platform::kF1 || key == platform::kEnter) break;
+        if (key == platform::kPgDn && page + 1 < kPages) ++page;
+        if (key == platform::kPgUp && page > 0) --page;
     }
     ed.POPMSG();
 }

@@ -192,8 +192,11 @@ TEST_F(ToolKeys, AFullUndoHistoryDropsTheOldestChangeAndSaysSo) {
 }
 
 TEST_F(ToolKeys, F1ListsEveryKeyAndEscPutsTheScreenBack) {
-    loop(dump("before.txt") + "key F1\n" + dump("help.txt") + "key x\nkey Esc\n" + dump("after.txt"));
-    const std::string help = get("help.txt");
+    // Two pages: PgDn turns to the second, PgDn there stays, PgUp goes back.
+    loop(dump("before.txt") + "key F1\n" + dump("help.txt") + "key x\nkey PgDn 2\n" + dump("help2.txt") +
+         "key PgUp\n" + dump("help1.txt") + "key Esc\n" + dump("after.txt"));
+    EXPECT_NE(get("help1.txt").find("Page 1 of 2"), std::string::npos);
+    const std::string help = get("help.txt") + get("help2.txt");
     for (const editor::HelpLine& line : editor::helpLines()) {
         EXPECT_NE(help.find(std::string(line.keys)), std::string::npos) << line.keys;
         EXPECT_NE(help.find(std::string(line.what)), std::string::npos) << line.what;
