@@ -27,6 +27,7 @@ constexpr std::array kLines = {
     HelpLine{"editor", "", "F6", "a field of the table to place at the pencil"},
     HelpLine{"editor", "", "Del", "delete the entity under the pencil (Y/N)"},
     HelpLine{"editor", "", "Ctrl+Z, Ctrl+Y", "undo / redo a change of the design"},
+    HelpLine{"editor", "", "Alt+F", "find a text, name or picture (pencil to it)"},
     HelpLine{"editor", "", "F10", "entity queue browser"},
     HelpLine{"editor", "", "Esc", "exit to DOS (Y/N)"},
     HelpLine{"editor, moving", "moving", "pencil keys", "move what F3, F4 or F5 took"},

@@ -1,6 +1,7 @@
 #include "editor/tools.h"
 
 #include "editor/editor.h"
+#include "editor/find.h"
 #include "editor/help.h"
 #include "editor/mouse.h"
 #include "editor/move.h"
@@ -19,6 +20,7 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
         case platform::kF4: takeEntity(ed, pencil, true); return true;
         case platform::kF5: markBlock(ed, pencil); return true;
         case platform::kDel: deleteEntity(ed, pencil); return true;
+        case platform::kAltF: findEntity(ed, pencil); return true;
         case platform::kCtrlZ:
         case platform::kCtrlY: {
             const bool undo = key == platform::kCtrlZ;

@@ -239,4 +239,23 @@ TEST_F(ToolKeys, InTheBrowserAClickMovesTheHighlightAndADoubleClickEdits) {
     EXPECT_NE(get("box.txt").find("Row    1:  2"), std::string::npos) << get("box.txt");
 }
 
+TEST_F(ToolKeys, AltFFindsTheNextEntityAndOffersTheTextAgain) {
+    const Entity city = designio::makeSayGet(12, 20, "\"City\"", "City", "", "cCity", "C", "", "", "", 20);
+    // "name" finds the Say at 4,8; Alt+F and Enter again: only that one holds
+    // it, so the pencil stays; "nothing" is not found and the pencil stays;
+    // Esc leaves; "CCITY" finds the Say/Get.
+    loop("key Alt+F\ntext \"name\"\nkey Enter\n" + dump("found.txt") + "key Alt+F\nkey Enter\n" + dump("again.txt") +
+             "key Alt+F\nkey Ctrl+Y\ntext \"nothing\"\nkey Enter\n" + dump("none.txt") + "key Alt+F\nkey Esc\n" +
+             "key Alt+F\nkey Ctrl+Y\ntext \"CCITY\"\nkey Enter\n" + dump("city.txt"),
+         {kBox, kSay, city});
+    EXPECT_EQ(row("found.txt", 29).substr(34, 16), "Found: 2 Say 4,8");
+    EXPECT_EQ(row("found.txt", 29).substr(74, 5), " 4: 8");
+    EXPECT_EQ(row("again.txt", 29).substr(74, 5), " 4: 8");
+    EXPECT_EQ(row("none.txt", 29).substr(34, 18), "Not found: nothing");
+    EXPECT_EQ(row("none.txt", 29).substr(74, 5), " 4: 8");
+    EXPECT_EQ(row("city.txt", 29).substr(34, 23), "Found: 3 Say/Get 12,20 ");
+    EXPECT_EQ(row("city.txt", 29).substr(74, 5), "12:20");
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, city})) << "finding changes nothing";
+}
+
 }  // namespace
