@@ -1,5 +1,6 @@
 #include "editor/forms.h"
 
+#include <cctype>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "editor/colour_picker.h"
 #include "editor/editor.h"
 #include "editor/field_help.h"
+#include "editor/mouse.h"
 #include "editor/table_fields.h"
 #include "editor/saved_area.h"
 #include "editor/undo.h"
@@ -252,10 +254,14 @@ void askRectangle(Editor& ed, designio::EntityKind kind, std::string_view title,
 
 int USERNEW(Editor& ed, int nMode, int, int) {
     if (nMode != platform::kAcException) return platform::kAcContinue;
-    switch (ed.rt().keyboard().lastkey()) {
+    const int key = ed.rt().keyboard().lastkey();
+    switch (key) {
     case platform::kEnter: return platform::kAcSelect;
     case platform::kEsc: return platform::kAcAbort;
-    default: return platform::kAcContinue;
+    default:
+        // A letter or digit: the next item starting with it.
+        if (key > 32 && key < 128 && std::isalnum(key)) return platform::kAcGoto;
+        return platform::kAcContinue;
     }
 }
 
@@ -265,8 +271,10 @@ int NEWENTITY(Editor& ed) {
     ed.screen().setcolor(kMenuColour);
     ed.PUSHMSG("Select an entity");
     library::GTWINBOX(ed.lib(), 10, 30, 21, 50, kMenuColour, "New Entity");
-    const int kind = platform::achoice(ed.rt(), 12, 32, 20, 48, ed.state.aNames, {},
-                                       [&ed](int mode, int item, int row) { return USERNEW(ed, mode, item, row); });
+    const int kind = platform::achoice(
+        ed.rt(), 12, 32, 20, 48, ed.state.aNames, {},
+        [&ed](int mode, int item, int row) { return USERNEW(ed, mode, item, row); }, std::nullopt, std::nullopt,
+        [&ed] { return pointerCell(ed); });
     ed.POPMSG();
     return kind;
 }

@@ -28,6 +28,7 @@ constexpr std::array kLines = {
     HelpLine{"editor", "", "Del", "delete the entity under the pencil (Y/N)"},
     HelpLine{"editor", "", "Ctrl+Z, Ctrl+Y", "undo / redo a change of the design"},
     HelpLine{"editor", "", "Alt+F", "find a text, name or picture (pencil to it)"},
+    HelpLine{"editor", "", "Alt+N", "File New: an empty design (Y/N if changed)"},
     HelpLine{"editor", "", "F10", "entity queue browser"},
     HelpLine{"editor", "", "Esc", "exit to DOS (Y/N)"},
     HelpLine{"editor, moving", "moving", "pencil keys", "move what F3, F4 or F5 took"},
@@ -38,6 +39,8 @@ constexpr std::array kLines = {
     HelpLine{"editor, mouse", "mouse", "drag an entity", "move it; it drops where the button comes up"},
     HelpLine{"editor, mouse", "mouse", "drag on empty cells", "New Entity with the rectangle filled in"},
     HelpLine{"queue browser", "browser", "click / double click", "move the highlight / edit the entity"},
+    HelpLine{"\"New Entity\" menu, File menu", "menu", "a letter or digit", "the next item starting with it"},
+    HelpLine{"\"New Entity\" menu, File menu, F6 field list", "menu", "click", "choose the item clicked"},
     HelpLine{"entity form", "form", "F1", "help for the field under the cursor"},
     HelpLine{"entity form, Color field", "form", "F2", "the colour picker: a grid of all pairs"},
 };

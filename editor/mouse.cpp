@@ -137,6 +137,11 @@ void leftPress(Editor& ed, Pencil& pencil) {
     newEntityIn(ed, r);
 }
 
+std::pair<int, int> pointerCell(Editor& ed) {
+    const Pencil cell = cellOf(readPointer(ed));
+    return {cell.row, cell.col};
+}
+
 int browserPress(Editor& ed, int nItem, int nListRow) {
     const Pencil cell = cellOf(readPointer(ed));
     if (cell.row < kListTop || cell.row > kListBottom || cell.col < kListLeft || cell.col > kListRight)

@@ -4,6 +4,8 @@
 // click moves the highlight and a double click edits.
 #pragma once
 
+#include <utility>
+
 namespace editor {
 
 class Editor;
@@ -18,6 +20,8 @@ struct Pointer {
     unsigned buttons = 0;
 };
 Pointer readPointer(Editor& ed);
+// The screen cell (row, column) under the pointer, as the pick lists ask.
+std::pair<int, int> pointerCell(Editor& ed);
 
 // Called while the editor waits for a key: once the mouse has moved or a
 // button was pressed, the terminal's pointer is shown where the mouse is.

@@ -1,6 +1,7 @@
 #include "editor/tools.h"
 
 #include "editor/editor.h"
+#include "editor/file_menu.h"
 #include "editor/find.h"
 #include "editor/help.h"
 #include "editor/mouse.h"
@@ -21,6 +22,7 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
         case platform::kF5: markBlock(ed, pencil); return true;
         case platform::kDel: deleteEntity(ed, pencil); return true;
         case platform::kAltF: findEntity(ed, pencil); return true;
+        case platform::kAltN: NEWDESIGN(ed); return true;
         case platform::kCtrlZ:
         case platform::kCtrlY: {
             const bool undo = key == platform::kCtrlZ;

@@ -37,7 +37,7 @@ struct Tools {
 };
 
 // Acts on a key the editor adds (F1, F3, F4, F5, Del, Ctrl+Z, Ctrl+Y, Alt+F,
-// the left mouse button); false when `key` is none of them.
+// Alt+N, the left mouse button); false when `key` is none of them.
 bool actOnToolKey(Editor& ed, int key, Pencil& pencil);
 
 }  // namespace editor

@@ -544,4 +544,26 @@ TEST_F(Forms, F1ShowsTheHelpOfTheFieldUnderTheCursor) {
     EXPECT_NE(Rig::rowOf(rig.waits[4].screen, 7).find("cCity"), std::string::npos);
 }
 
+TEST_F(Forms, TheNewEntityMenuTakesLettersAndClicks) {
+    // A letter moves to the next item starting with it (in any case);
+    // a click on an item chooses it at once.
+    struct Case {
+        const char* name;
+        std::string script;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"h", "text \"h\"\nkey Enter\n", 4},
+        {"s twice", "text \"sS\"\nkey Enter\n", 6},
+        {"a letter no item starts with", "text \"z\"\nkey Enter\n", 1},
+        {"a click on Say/Get", clickCell(18, 35, "left") + clickCell(18, 35, "release"), 7},
+        {"a click beside the list", clickCell(18, 60, "left") + clickCell(18, 60, "release") + "key Enter\n", 1},
+    };
+    for (const Case& c : cases) {
+        int chosen = -1;
+        run(c.script, [&](Editor& ed) { chosen = editor::NEWENTITY(ed); });
+        EXPECT_EQ(chosen, c.chosen) << c.name;
+    }
+}
+
 }  // namespace

@@ -258,4 +258,12 @@ TEST_F(ToolKeys, AltFFindsTheNextEntityAndOffersTheTextAgain) {
     EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, city})) << "finding changes nothing";
 }
 
+TEST_F(ToolKeys, AltNStartsANewDesignAfterTheQuestion) {
+    loop("key Alt+N\nkey n\n" + dump("kept.txt") + "key Alt+N\nkey y\nkey Ctrl+Z\n" + dump("new.txt"));
+    EXPECT_NE(get("kept.txt").find("Name:"), std::string::npos) << "N keeps the design";
+    EXPECT_TRUE(queue().empty());
+    EXPECT_EQ(row("new.txt", 2), " File: noname");
+    EXPECT_EQ(row("new.txt", 29).substr(34, 16), "Nothing to undo ");
+}
+
 }  // namespace
