@@ -38,6 +38,7 @@ constexpr std::array kLines = {
     HelpLine{"editor, mouse", "mouse", "double click", "edit the entity in its form"},
     HelpLine{"editor, mouse", "mouse", "drag an entity", "move it; it drops where the button comes up"},
     HelpLine{"editor, mouse", "mouse", "drag on empty cells", "New Entity with the rectangle filled in"},
+    HelpLine{"editor, mouse", "mouse", "wheel", "as Up / Down; lists scroll with it"},
     HelpLine{"queue browser", "browser", "click / double click", "move the highlight / edit the entity"},
     HelpLine{"\"New Entity\" menu, File menu", "menu", "a letter or digit", "the next item starting with it"},
     HelpLine{"\"New Entity\" menu, File menu, F6 field list", "menu", "click", "choose the item clicked"},

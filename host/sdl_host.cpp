@@ -27,6 +27,7 @@ using std::chrono::milliseconds;
 
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
+constexpr int kWheelNotches = 5;  // the most arrow keys one wheel event gives
 constexpr auto kBusyFrame = std::chrono::microseconds(16'667);  // 60 per second
 constexpr auto kQuietFrame = milliseconds(100);                 // 10 per second
 constexpr auto kRecentInput = milliseconds(500);
@@ -223,6 +224,16 @@ struct SdlHost::Impl {
         if (input) input->mouse(mouseX, mouseY, buttons);
     }
 
+    // The wheel turns as the arrow keys do: Up or Down once a notch, at
+    // most kWheelNotches for one event, so a fast spin cannot flood the keyboard.
+    bool onWheel(const SDL_MouseWheelEvent& wheel) {
+        const int y = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+        const int notches = std::min(std::abs(y), kWheelNotches);
+        bool any = false;
+        for (int i = 0; i < notches; ++i) any = deliver(keystroke(y > 0 ? Key::Up : Key::Down)) || any;
+        return any;
+    }
+
     static unsigned buttonBit(Uint8 button) {
         switch (button) {
             case SDL_BUTTON_LEFT: return kMouseLeft;
@@ -264,6 +275,9 @@ struct SdlHost::Impl {
                     else buttons &= ~buttonBit(event.button.button);
                     onMouse(event.button.x, event.button.y);
                     got = true;
+                    break;
+                case SDL_MOUSEWHEEL:
+                    got = onWheel(event.wheel) || got;
                     break;
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
