@@ -64,8 +64,9 @@ int waitKey(Editor& ed, const Pencil& pencil) {
 
 // Moves the grab with the pencil keys until Enter drops it, Esc puts it
 // back, or (a block) Del deletes it; F4 copies it.
-void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block) {
+void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block, const std::string& dropped = {}) {
     const Pencil anchor = pencil;
+    const Offset base = grab.offset();
     WaitingFor waiting(ed, block ? kBlockHelp : kMoveHelp);
     ed.PUSHMSG(block ? kBlockHelp : kMoveHelp);
     grab.show();
@@ -74,8 +75,9 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block) {
         const int key = waitKey(ed, pencil);
         switch (key) {
             case platform::kEnter: {
-                const std::string what = block ? std::string(grab.copied() ? "block copy of " : "block move of ") + entities(grab.count())
-                                               : std::string(grab.copied() ? "copy of " : "move of ") + describe(grab.first());
+                const std::string what = !dropped.empty() ? dropped
+                                         : block ? std::string(grab.copied() ? "block copy of " : "block move of ") + entities(grab.count())
+                                                 : std::string(grab.copied() ? "copy of " : "move of ") + describe(grab.first());
                 // A copy still on the entity it was copied from is not placed.
                 if (grab.onPlaced()) {
                     grab.remove();
@@ -105,8 +107,8 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block) {
             default: {
                 const Pencil next = movePencil(pencil, key);
                 if (next == pencil) break;
-                const Offset got = grab.moveTo({next.row - anchor.row, next.col - anchor.col});
-                pencil = {anchor.row + got.rows, anchor.col + got.cols};
+                const Offset got = grab.moveTo({base.rows + next.row - anchor.row, base.cols + next.col - anchor.col});
+                pencil = {anchor.row + got.rows - base.rows, anchor.col + got.cols - base.cols};
                 grab.show();
                 break;
             }
@@ -165,6 +167,10 @@ std::string entities(size_t n) { return std::to_string(n) + (n == 1 ? " entity" 
 Grab::Grab(Editor& ed, std::vector<size_t> positions) : ed_(ed), before_(ed.state.aQueue), positions_(std::move(positions)) {
     originals_.reserve(positions_.size());
     for (size_t pos : positions_) originals_.push_back(ed_.state.aQueue.at(pos));
+}
+
+Grab::Grab(Editor& ed, std::vector<size_t> positions, designio::EntityQueue before) : Grab(ed, std::move(positions)) {
+    before_ = std::move(before);
 }
 
 Offset Grab::moveTo(Offset wanted) {
@@ -268,6 +274,40 @@ void markBlock(Editor& ed, Pencil& pencil) {
     }
     Grab grab(ed, std::move(inside));
     carry(ed, pencil, grab, true);
+}
+
+void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pasted) {
+    if (pasted.empty()) return;
+    designio::EntityQueue& queue = ed.state.aQueue;
+    const designio::EntityQueue before = queue;
+    // The top left corner of what has coordinates.
+    int top = designio::kLastRow, left = designio::kLastColumn;
+    for (const designio::Entity& e : pasted) {
+        if (!extentOf(e)) continue;
+        top = std::min(top, e.nY1);
+        left = std::min(left, e.nX1);
+    }
+    size_t at = queue.size() + 1;
+    for (size_t pos = queue.size(); pos >= 1; --pos)
+        if (queue.at(pos).nKind == designio::EntityKind::Read) {
+            at = pos;
+            break;
+        }
+    std::vector<size_t> positions;
+    for (designio::Entity& e : pasted) {
+        if (e.nKind == designio::EntityKind::SayGet) {
+            bool taken = false;
+            for (const designio::Entity& other : queue)
+                taken = taken || (other.nKind == designio::EntityKind::SayGet && significant(other.cVar()) == significant(e.cVar()));
+            if (taken) e.setField(designio::Entity::kVar, copyName(queue, e.cVar()));
+        }
+        queue.insert(at, e);
+        positions.push_back(at++);
+    }
+    Grab grab(ed, std::move(positions), before);
+    const Offset got = grab.moveTo({pencil.row - kDesignTop - top, pencil.col - left});
+    (void)got;
+    carry(ed, pencil, grab, false, "paste of " + entities(grab.count()));
 }
 
 void deleteEntity(Editor& ed, const Pencil& pencil) {

@@ -20,6 +20,9 @@ struct Pencil;
 class Grab {
 public:
     Grab(Editor& ed, std::vector<size_t> positions);
+    // Entities just put into the queue at `positions`: `before` is the queue
+    // without them, which cancel() puts back and drop() records from.
+    Grab(Editor& ed, std::vector<size_t> positions, designio::EntityQueue before);
 
     // Moves the taken entities to `wanted` from where they were, as far as
     // the design area allows; gives the offset applied.
@@ -62,6 +65,11 @@ private:
 void takeEntity(Editor& ed, Pencil& pencil, bool copy);
 // F5: marks a block from the pencil, takes what is inside on the second F5.
 void markBlock(Editor& ed, Pencil& pencil);
+// Paste: `pasted` put into the queue before its last Read (at the end when
+// there is none), their top left corner at the pencil, a Say/Get whose name
+// the design has renamed as F4 names a copy; then carried as F4 carries a
+// copy until Enter drops them (one change) or Esc takes them out again.
+void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pasted);
 // Del: the topmost entity under the pencil, after a question.
 void deleteEntity(Editor& ed, const Pencil& pencil);
 

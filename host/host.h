@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -102,6 +103,18 @@ public:
         (void)what;
         (void)question;
     }
+
+    // The clipboard, UTF-8 text: the system's in the window, one kept in
+    // memory for the run otherwise. setClipboard is false when the text
+    // could not be put there.
+    virtual std::string clipboard() { return clipboard_; }
+    virtual bool setClipboard(std::string_view text) {
+        clipboard_ = std::string(text);
+        return true;
+    }
+
+private:
+    std::string clipboard_;
 };
 
 // A host for unit tests: no display, no input, a clock that advances by a

@@ -511,6 +511,16 @@ void SdlHost::present() {
     impl_->show(Clock::now());
 }
 
+std::string SdlHost::clipboard() {
+    char* text = SDL_GetClipboardText();
+    if (!text) return {};
+    std::string out(text);
+    SDL_free(text);
+    return out;
+}
+
+bool SdlHost::setClipboard(std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; }
+
 void SdlHost::speaker(unsigned hz) {
     if (hz != 0 && !impl_->audioTried) impl_->openAudio();
     impl_->tone.hz.store(hz, std::memory_order_relaxed);
