@@ -6,9 +6,12 @@
 #include <utility>
 
 #include "editor/change.h"
+#include "editor/clipboard.h"
 #include "editor/editor.h"
 #include "editor/renderer.h"
 #include "editor/tools.h"
+#include "host/host.h"
+#include "pc/machine.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/strings.h"
@@ -20,7 +23,7 @@ namespace {
 constexpr std::string_view kHighlight = "N/W";
 constexpr std::string_view kBandColour = "GR+/N";
 constexpr std::string_view kMoveHelp = "Moving: arrows move, Enter drops, F4 copies, Esc puts back";
-constexpr std::string_view kBlockHelp = "Block: arrows move, Enter drops, F4 copies, Del deletes, Esc cancels";
+constexpr std::string_view kBlockHelp = "Block: arrows, Enter drops, F4, Del, Alt+C copy, Alt+X cut, Esc cancels";
 constexpr std::string_view kNothingUnder = "No entity under the pencil";
 
 std::string at(int row, int col) { return std::to_string(row) + "," + std::to_string(col); }
@@ -72,8 +75,30 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block, const std::string
     grab.show();
     bool done = false;
     while (!done) {
-        const int key = waitKey(ed, pencil);
+        int key = waitKey(ed, pencil);
+        // Ctrl+C and Ctrl+X, told from PgDn and Down by the keys pressed.
+        if (platform::typedCharacter(ed.rt().keyboard().lastKeystroke())) {
+            if (key == platform::kCtrlC) key = platform::kAltC;
+            if (key == platform::kCtrlX) key = platform::kAltX;
+        }
         switch (key) {
+            case platform::kAltC:
+            case platform::kAltX: {
+                if (!block) break;
+                const bool cut = key == platform::kAltX;
+                if (!ed.rt().machine().host().setClipboard(clipboardText(grab.entities()))) {
+                    ed.SHOWMSG("The clipboard could not be written", cut ? "Cut" : "Copy");
+                    break;
+                }
+                ed.tools.note = std::string(cut ? "Cut to the clipboard: " : "Copied to the clipboard: ") +
+                                entities(grab.count());
+                if (!cut) break;
+                const std::string what = "cut of " + entities(grab.count());
+                grab.remove();
+                grab.drop(what);
+                done = true;
+                break;
+            }
             case platform::kEnter: {
                 const std::string what = !dropped.empty() ? dropped
                                          : block ? std::string(grab.copied() ? "block copy of " : "block move of ") + entities(grab.count())
@@ -221,6 +246,14 @@ void Grab::drop(const std::string& what) {
     recordChange(ed_, before_, what);
 }
 
+std::vector<designio::Entity> Grab::entities() const {
+    std::vector<designio::Entity> out;
+    std::vector<size_t> order = positions_;
+    std::sort(order.begin(), order.end());
+    for (size_t pos : order) out.push_back(ed_.state.aQueue.at(pos));
+    return out;
+}
+
 void Grab::show() {
     ed_.DRAWENTITY();
     const std::optional<std::string> colour{std::string(kHighlight)};
@@ -308,6 +341,18 @@ void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pas
     const Offset got = grab.moveTo({pencil.row - kDesignTop - top, pencil.col - left});
     (void)got;
     carry(ed, pencil, grab, false, "paste of " + entities(grab.count()));
+}
+
+void selectAll(Editor& ed, Pencil& pencil) {
+    std::vector<size_t> all;
+    for (size_t pos = 1; pos <= ed.state.aQueue.size(); ++pos)
+        if (extentOf(ed.state.aQueue.at(pos))) all.push_back(pos);
+    if (all.empty()) {
+        ed.tools.note = "No entity to take";
+        return;
+    }
+    Grab grab(ed, std::move(all));
+    carry(ed, pencil, grab, true);
 }
 
 void deleteEntity(Editor& ed, const Pencil& pencil) {

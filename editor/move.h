@@ -45,6 +45,8 @@ public:
     void show();
 
     size_t count() const { return positions_.size(); }
+    // The taken entities as they are now, in queue order.
+    std::vector<designio::Entity> entities() const;
     bool copied() const { return copied_; }
     // The first taken entity as it was.
     const designio::Entity& first() const { return originals_.front(); }
@@ -63,13 +65,19 @@ private:
 // F3 (copy false) and F4 (copy true): the topmost entity under the pencil,
 // moved with the pencil keys until Enter or Esc.
 void takeEntity(Editor& ed, Pencil& pencil, bool copy);
-// F5: marks a block from the pencil, takes what is inside on the second F5.
+// F5: marks a block from the pencil, takes what is inside on the second F5;
+// in the block Alt+C (Ctrl+C) copies it to the clipboard and Alt+X (Ctrl+X)
+// cuts it.
 void markBlock(Editor& ed, Pencil& pencil);
 // Paste: `pasted` put into the queue before its last Read (at the end when
 // there is none), their top left corner at the pencil, a Say/Get whose name
 // the design has renamed as F4 names a copy; then carried as F4 carries a
 // copy until Enter drops them (one change) or Esc takes them out again.
 void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pasted);
+// Alt+A, Ctrl+A: every entity that shows on the design taken as a block, as
+// F5 takes one: moved, copied (F4), deleted (Del), copied or cut to the
+// clipboard (Alt+C, Alt+X).
+void selectAll(Editor& ed, Pencil& pencil);
 // Del: the topmost entity under the pencil, after a question.
 void deleteEntity(Editor& ed, const Pencil& pencil);
 

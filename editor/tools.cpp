@@ -18,6 +18,10 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
     // Ctrl+C, Ctrl+X and Ctrl+V; only the typed control character counts.
     const bool typed = platform::typedCharacter(ed.rt().keyboard().lastKeystroke());
     if (key == platform::kCtrlZ && !typed) return false;
+    if (typed && key == platform::kCtrlA) {
+        selectAll(ed, pencil);
+        return true;
+    }
     if (typed && (key == platform::kCtrlC || key == platform::kCtrlX || key == platform::kCtrlV)) {
         if (key == platform::kCtrlV) pasteFromClipboard(ed, pencil);
         else copyToClipboard(ed, pencil, key == platform::kCtrlX);
@@ -31,6 +35,7 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
         case platform::kDel: deleteEntity(ed, pencil); return true;
         case platform::kAltF: findEntity(ed, pencil); return true;
         case platform::kAltN: NEWDESIGN(ed); return true;
+        case platform::kAltA: selectAll(ed, pencil); return true;
         case platform::kAltC: copyToClipboard(ed, pencil, false); return true;
         case platform::kAltX: copyToClipboard(ed, pencil, true); return true;
         case platform::kAltV: pasteFromClipboard(ed, pencil); return true;

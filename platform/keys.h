@@ -42,6 +42,7 @@ enum KeyCode : int {
     kAltC = 302,
     kAltF = 289,
     kAltN = 305,
+    kAltA = 286,
     kAltX = 301,
     kAltV = 303,
     kF2 = -1, kF3 = -2, kF4 = -3, kF5 = -4, kF6 = -5, kF7 = -6, kF8 = -7, kF9 = -8, kF10 = -9,

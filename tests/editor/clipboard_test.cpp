@@ -144,4 +144,32 @@ TEST_F(Clipboard, TextThatIsNoDesignIsRefusedWithAMessage) {
         << Rig::rowOf(rig.waits.front().screen, 21);
 }
 
+TEST_F(Clipboard, SelectAllTakesEveryEntityAsABlockForTheClipboard) {
+    const Entity read = designio::makeRead();
+    // Alt+A, Alt+C, Esc: the clipboard holds the box and the Say (the Read
+    // shows nothing), the design stays.
+    Rig& rig = loop("key Alt+A\nkey Alt+C\nkey Esc\n", {kBox, kSay, read});
+    EXPECT_EQ(rig.host.clipboard(), editor::clipboardText({kBox, kSay}));
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, read}));
+
+    // Ctrl+A, then moved two right and dropped: one change, undone at once.
+    loop("key Ctrl+A\nkey Right 2\nkey Enter\n", {kBox, kSay, read});
+    EXPECT_EQ(queue()[0].nX1, 7);
+    EXPECT_EQ(queue()[1].nX1, 10);
+    loop("key Ctrl+A\nkey Right 2\nkey Enter\nkey Ctrl+Z\n", {kBox, kSay, read});
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, read}));
+
+    // Ctrl+X cuts the block; Ctrl+Z brings it back.
+    loop("key Ctrl+A\nkey Ctrl+X\n", {kBox, kSay, read});
+    EXPECT_EQ(queue(), (std::vector<Entity>{read}));
+    loop("key Ctrl+A\nkey Ctrl+X\nkey Ctrl+Z\n", {kBox, kSay, read});
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, read}));
+
+    // Copied, then pasted into a new design at 3,0: the block's top left
+    // corner (2,5) goes there, the Say keeps its place inside the box.
+    loop("key Alt+A\nkey Ctrl+C\nkey Esc\nkey Alt+N\nkey y\nkey Down 3\nkey Ctrl+V\nkey Enter\n", {kBox, kSay, read});
+    EXPECT_EQ(queue(), (std::vector<Entity>{loaded(designio::makeRectangle(designio::EntityKind::DoubleBox, 3, 0, 11, 55, "W+/B")),
+                                            loaded(designio::makeSay(5, 3, "\"Name:\"", "Name:", ""))}));
+}
+
 }  // namespace
