@@ -33,6 +33,7 @@ constexpr std::array kLines = {
     HelpLine{"editor", "", "Alt+C, Ctrl+C", "copy the pencil's entity to the clipboard"},
     HelpLine{"editor", "", "Alt+X, Ctrl+X", "cut the pencil's entity to the clipboard"},
     HelpLine{"editor", "", "Alt+V, Ctrl+V", "paste the clipboard at the pencil, take it"},
+    HelpLine{"editor", "", "Alt+PgUp, Alt+PgDn", "to the front / back, within its Read group"},
     HelpLine{"editor", "", "F10", "entity queue browser"},
     HelpLine{"editor", "", "Esc", "exit to DOS (Y/N)"},
     HelpLine{"editor, moving", "moving", "pencil keys", "move what F3, F4 or F5 took"},

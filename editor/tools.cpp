@@ -7,6 +7,7 @@
 #include "editor/help.h"
 #include "editor/mouse.h"
 #include "editor/move.h"
+#include "editor/order.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 
@@ -36,6 +37,8 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
         case platform::kAltF: findEntity(ed, pencil); return true;
         case platform::kAltN: NEWDESIGN(ed); return true;
         case platform::kAltA: selectAll(ed, pencil); return true;
+        case platform::kAltPgUp: moveInOrder(ed, pencil, true); return true;
+        case platform::kAltPgDn: moveInOrder(ed, pencil, false); return true;
         case platform::kAltC: copyToClipboard(ed, pencil, false); return true;
         case platform::kAltX: copyToClipboard(ed, pencil, true); return true;
         case platform::kAltV: pasteFromClipboard(ed, pencil); return true;

@@ -45,6 +45,8 @@ enum KeyCode : int {
     kAltA = 286,
     kAltX = 301,
     kAltV = 303,
+    kAltPgUp = 256 + 0x99,
+    kAltPgDn = 256 + 0xA1,
     kF2 = -1, kF3 = -2, kF4 = -3, kF5 = -4, kF6 = -5, kF7 = -6, kF8 = -7, kF9 = -8, kF10 = -9,
     kF11 = -40,
     // Control characters typed with Ctrl and a letter, where the editor

@@ -266,4 +266,14 @@ TEST_F(ToolKeys, AltNStartsANewDesignAfterTheQuestion) {
     EXPECT_EQ(row("new.txt", 29).substr(34, 16), "Nothing to undo ");
 }
 
+TEST_F(ToolKeys, AltPgDnSendsToTheBackAndAltPgUpBringsToTheFront) {
+    // The Say over the box sent to the back, then brought to the front
+    // again; the second Alt+PgUp finds it in front already; undone twice.
+    loop("key Down 4\nkey Right 8\nkey Alt+PgDn\n" + dump("back.txt") + "key Alt+PgUp\nkey Alt+PgUp\n" +
+         dump("front.txt") + "key Ctrl+Z\n" + dump("undone.txt"));
+    EXPECT_EQ(row("back.txt", 29).substr(34, 29), "Sent to the back: Say at 4,8 ");
+    EXPECT_EQ(row("front.txt", 29).substr(34, 34), "The Say at 4,8 is in front already");
+    EXPECT_EQ(queue(), (std::vector<Entity>{kSay, kBox})) << "the last change undone";
+}
+
 }  // namespace
