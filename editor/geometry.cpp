@@ -67,4 +67,34 @@ designio::Entity shifted(const designio::Entity& e, Offset by) {
     return out;
 }
 
+bool isHandle(const designio::Entity& e, int row, int col) {
+    using designio::EntityKind;
+    if (e.nY1 > e.nY2 || e.nX1 > e.nX2) return false;
+    switch (e.nKind) {
+    case EntityKind::Scroll:
+    case EntityKind::DoubleBox:
+    case EntityKind::SingleBox: return (row == e.nY1 || row == e.nY2) && (col == e.nX1 || col == e.nX2);
+    case EntityKind::HorizontalLine: return row == e.nY1 && (col == e.nX1 || col == e.nX2);
+    case EntityKind::VerticalLine: return col == e.nX1 && (row == e.nY1 || row == e.nY2);
+    default: return false;
+    }
+}
+
+designio::Entity resized(const designio::Entity& e, int fromRow, int fromCol, int toRow, int toCol) {
+    using designio::EntityKind;
+    if (!isHandle(e, fromRow, fromCol)) return e;
+    designio::Entity out = e;
+    // The corner across from the handle stays.
+    const int stayRow = fromRow == e.nY1 ? e.nY2 : e.nY1;
+    const int stayCol = fromCol == e.nX1 ? e.nX2 : e.nX1;
+    if (e.nKind == EntityKind::HorizontalLine) toRow = e.nY1;
+    if (e.nKind == EntityKind::VerticalLine) toCol = e.nX1;
+    const Extent r = spanning(stayRow, stayCol, toRow, toCol);
+    out.nY1 = r.top;
+    out.nX1 = r.left;
+    out.nY2 = r.bottom;
+    out.nX2 = r.right;
+    return out;
+}
+
 }  // namespace editor

@@ -48,4 +48,14 @@ Offset clampOffset(const std::vector<designio::Entity>& entities, Offset wanted)
 // Color and unknown kinds are returned as they are.
 designio::Entity shifted(const designio::Entity& e, Offset by);
 
+// Whether design cell (row, col) is a handle of the entity: a corner of a
+// Scroll or box, an end of a line (corners in order only).
+bool isHandle(const designio::Entity& e, int row, int col);
+
+// The entity with its handle at (fromRow, fromCol) dragged to (toRow,
+// toCol): the opposite corner (or end) stays and the corners are put back
+// in order; a line stays straight. An entity without that handle is
+// returned as it is.
+designio::Entity resized(const designio::Entity& e, int fromRow, int fromCol, int toRow, int toCol);
+
 }  // namespace editor

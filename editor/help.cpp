@@ -43,6 +43,7 @@ constexpr std::array kLines = {
     HelpLine{"editor, mouse", "mouse", "click", "put the pencil on the cell"},
     HelpLine{"editor, mouse", "mouse", "double click", "edit the entity in its form"},
     HelpLine{"editor, mouse", "mouse", "drag an entity", "move it; it drops where the button comes up"},
+    HelpLine{"editor, mouse", "mouse", "drag a corner or end", "resize the box or line; Esc puts it back"},
     HelpLine{"editor, mouse", "mouse", "drag on empty cells", "New Entity with the rectangle filled in"},
     HelpLine{"editor, mouse", "mouse", "wheel", "as Up / Down; lists scroll with it"},
     HelpLine{"queue browser", "browser", "click / double click", "move the highlight / edit the entity"},

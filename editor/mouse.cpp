@@ -89,6 +89,15 @@ void leftPress(Editor& ed, Pencil& pencil) {
     designio::EntityQueue& queue = ed.state.aQueue;
     const std::optional<size_t> hit = topmostAt(queue, start.row - kDesignTop, start.col);
 
+    // A corner of a box or an end of a line resizes it; a handle of a
+    // single-cell entity is taken as the entity itself.
+    const int startRow = start.row - kDesignTop;
+    std::optional<designio::Entity> sized;
+    if (hit) {
+        const designio::Entity& e = queue.at(*hit);
+        if (isHandle(e, startRow, start.col) && !(e.nY1 == e.nY2 && e.nX1 == e.nX2)) sized = e;
+    }
+
     // Follow the mouse until the button comes up; a move is shown at once.
     std::optional<Grab> grab;
     Pencil now = start;
@@ -97,7 +106,10 @@ void leftPress(Editor& ed, Pencil& pencil) {
         const Pencil cell = inDesign(cellOf(readPointer(ed)));
         if (cell != now) {
             now = cell;
-            if (hit) {
+            if (sized) {
+                queue.replace(*hit, resized(*sized, startRow, start.col, now.row - kDesignTop, now.col));
+                ed.DRAWENTITY();
+            } else if (hit) {
                 if (!grab) grab.emplace(ed, std::vector<size_t>{*hit});
                 const Offset got = grab->moveTo({now.row - start.row, now.col - start.col});
                 now = {start.row + got.rows, start.col + got.cols};
@@ -112,6 +124,7 @@ void leftPress(Editor& ed, Pencil& pencil) {
         if (key == platform::kMouseLeftUp) break;
         if (key == platform::kEsc) {
             if (grab) grab->cancel();
+            if (sized) queue.replace(*hit, *sized);
             ed.DRAWENTITY();
             return;
         }
@@ -119,12 +132,21 @@ void leftPress(Editor& ed, Pencil& pencil) {
 
     if (now == start) {  // a click
         if (grab) grab->cancel();
+        if (sized) queue.replace(*hit, *sized);
         ed.DRAWENTITY();
         pencil = start;
         if (doubleClick(ed, start.row, start.col) && hit) change(ed, [&] { editEntity(ed, int(*hit)); });
         return;
     }
     ed.tools.mouse.lastClick = -1;
+    if (sized) {
+        designio::EntityQueue before = queue;
+        before.replace(*hit, *sized);
+        if (queue.at(*hit) != *sized) recordChange(ed, before, "resize of " + describe(*sized));
+        ed.DRAWENTITY();
+        pencil = now;
+        return;
+    }
     if (grab) {
         grab->drop("move of " + describe(grab->first()));
         ed.DRAWENTITY();

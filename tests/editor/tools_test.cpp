@@ -276,4 +276,41 @@ TEST_F(ToolKeys, AltPgDnSendsToTheBackAndAltPgUpBringsToTheFront) {
     EXPECT_EQ(queue(), (std::vector<Entity>{kSay, kBox})) << "the last change undone";
 }
 
+const Entity kLine = designio::makeHorizontalLine(15, 10, 30, "");
+
+struct ResizeCase {
+    const char* name;
+    std::string script;
+    std::vector<Entity> after;  // the box and the line
+};
+
+class Resize : public ToolKeys, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(Resize, ACornerOrALinesEndDraggedResizesIt) {
+    loop(GetParam().script, {kBox, kLine});
+    EXPECT_EQ(queue(), GetParam().after);
+}
+
+using designio::EntityKind;
+INSTANTIATE_TEST_SUITE_P(
+    Drags, Resize,
+    ::testing::Values(
+        ResizeCase{"the bottom right corner", mouse(10, 60, "left") + mouse(12, 70) + mouse(12, 70, "release"),
+                   {designio::makeRectangle(EntityKind::DoubleBox, 2, 5, 12, 70, "W+/B"), kLine}},
+        ResizeCase{"the top right corner", mouse(2, 60, "left") + mouse(4, 50) + mouse(4, 50, "release"),
+                   {designio::makeRectangle(EntityKind::DoubleBox, 4, 5, 10, 50, "W+/B"), kLine}},
+        ResizeCase{"a corner past the other", mouse(2, 5, "left") + mouse(12, 70) + mouse(12, 70, "release"),
+                   {designio::makeRectangle(EntityKind::DoubleBox, 10, 60, 12, 70, "W+/B"), kLine}},
+        ResizeCase{"a line's end keeps its row", mouse(15, 30, "left") + mouse(17, 40) + mouse(17, 40, "release"),
+                   {kBox, designio::makeHorizontalLine(15, 10, 40, "")}},
+        ResizeCase{"a line's start past its end", mouse(15, 10, "left") + mouse(15, 50) + mouse(15, 50, "release"),
+                   {kBox, designio::makeHorizontalLine(15, 30, 50, "")}},
+        ResizeCase{"Esc puts it back", mouse(10, 60, "left") + mouse(12, 70) + "key Esc\n" + mouse(12, 70, "release"),
+                   {kBox, kLine}},
+        ResizeCase{"undone", mouse(10, 60, "left") + mouse(12, 70) + mouse(12, 70, "release") + "key Ctrl+Z\n", {kBox, kLine}},
+        ResizeCase{"an edge that is no corner moves the box",
+                   mouse(2, 20, "left") + mouse(3, 21) + mouse(3, 21, "release"),
+                   {designio::makeRectangle(EntityKind::DoubleBox, 3, 6, 11, 61, "W+/B"), kLine}}),
+    [](const auto& p) { return test_support::paramName(p.param.name); });
+
 }  // namespace
