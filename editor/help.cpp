@@ -40,6 +40,7 @@ constexpr std::array kLines = {
     HelpLine{"editor, moving", "moving", "Enter / Esc", "drop it there / put it back"},
     HelpLine{"editor, moving a block", "block", "F4 / Del", "copy the block / delete it (Y/N)"},
     HelpLine{"editor, moving a block", "block", "Alt+C / Alt+X", "the block to the clipboard / cut it"},
+    HelpLine{"editor, moving a block", "block", "Alt+L", "line it up: edges, centres, even spacing"},
     HelpLine{"editor, mouse", "mouse", "click", "put the pencil on the cell"},
     HelpLine{"editor, mouse", "mouse", "double click", "edit the entity in its form"},
     HelpLine{"editor, mouse", "mouse", "drag an entity", "move it; it drops where the button comes up"},

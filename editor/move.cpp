@@ -8,6 +8,11 @@
 #include "editor/change.h"
 #include "editor/clipboard.h"
 #include "editor/editor.h"
+#include "editor/forms.h"
+#include "editor/mouse.h"
+#include "editor/saved_area.h"
+#include "library/widgets.h"
+#include "platform/achoice.h"
 #include "editor/renderer.h"
 #include "editor/tools.h"
 #include "host/host.h"
@@ -23,7 +28,7 @@ namespace {
 constexpr std::string_view kHighlight = "N/W";
 constexpr std::string_view kBandColour = "GR+/N";
 constexpr std::string_view kMoveHelp = "Moving: arrows move, Enter drops, F4 copies, Esc puts back";
-constexpr std::string_view kBlockHelp = "Block: arrows, Enter drops, F4, Del, Alt+C copy, Alt+X cut, Esc cancels";
+constexpr std::string_view kBlockHelp = "Block: arrows, Enter, F4, Del, Alt+C copy, Alt+X cut, Alt+L align, Esc";
 constexpr std::string_view kNothingUnder = "No entity under the pencil";
 
 std::string at(int row, int col) { return std::to_string(row) + "," + std::to_string(col); }
@@ -65,6 +70,23 @@ int waitKey(Editor& ed, const Pencil& pencil) {
     return key;
 }
 
+// The Align menu; nothing after Esc.
+std::optional<Alignment> chooseAlignment(Editor& ed) {
+    static const std::vector<std::string> items = {"Left edges",   "Right edges",   "Top edges",    "Bottom edges",
+                                                   "Centres, column", "Centres, row", "Even across", "Even down"};
+    constexpr int kTop = 8, kLeft = 28, kBottom = kTop + 11, kRight = 52;
+    SavedArea saved(ed, kTop, kLeft, kBottom, kRight);
+    WaitingFor waiting(ed, "Align");
+    ed.screen().setcolor("N/BG");
+    library::GTWINBOX(ed.lib(), kTop, kLeft, kBottom, kRight, "N/BG", "Align");
+    const int chosen = platform::achoice(
+        ed.rt(), kTop + 2, kLeft + 2, kBottom - 1, kRight - 2, items, {},
+        [&ed](int mode, int item, int row) { return USERNEW(ed, mode, item, row); }, std::nullopt, std::nullopt,
+        [&ed] { return pointerCell(ed); });
+    if (chosen < 1) return std::nullopt;
+    return Alignment(chosen - 1);
+}
+
 // Moves the grab with the pencil keys until Enter drops it, Esc puts it
 // back, or (a block) Del deletes it; F4 copies it.
 void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block, const std::string& dropped = {}) {
@@ -82,6 +104,16 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block, const std::string
             if (key == platform::kCtrlX) key = platform::kAltX;
         }
         switch (key) {
+            case platform::kAltL: {
+                if (!block) break;
+                const std::optional<Alignment> how = chooseAlignment(ed);
+                if (!how) break;
+                const std::string what = "alignment of " + entities(grab.count());
+                grab.align(*how);
+                grab.drop(what);
+                done = true;
+                break;
+            }
             case platform::kAltC:
             case platform::kAltX: {
                 if (!block) break;
@@ -252,6 +284,13 @@ std::vector<designio::Entity> Grab::entities() const {
     std::sort(order.begin(), order.end());
     for (size_t pos : order) out.push_back(ed_.state.aQueue.at(pos));
     return out;
+}
+
+void Grab::align(Alignment how) {
+    std::vector<size_t> order = positions_;
+    std::sort(order.begin(), order.end());
+    const std::vector<designio::Entity> lined = aligned(entities(), how);
+    for (size_t i = 0; i < order.size(); ++i) ed_.state.aQueue.replace(order[i], lined[i]);
 }
 
 void Grab::show() {

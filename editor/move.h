@@ -45,6 +45,8 @@ public:
     void show();
 
     size_t count() const { return positions_.size(); }
+    // Lines the taken entities up as they are now (geometry.h's aligned()).
+    void align(Alignment how);
     // The taken entities as they are now, in queue order.
     std::vector<designio::Entity> entities() const;
     bool copied() const { return copied_; }
@@ -66,8 +68,8 @@ private:
 // moved with the pencil keys until Enter or Esc.
 void takeEntity(Editor& ed, Pencil& pencil, bool copy);
 // F5: marks a block from the pencil, takes what is inside on the second F5;
-// in the block Alt+C (Ctrl+C) copies it to the clipboard and Alt+X (Ctrl+X)
-// cuts it.
+// in the block Alt+C (Ctrl+C) copies it to the clipboard, Alt+X (Ctrl+X)
+// cuts it and Alt+L lines it up from a menu (edges, centres, even spacing).
 void markBlock(Editor& ed, Pencil& pencil);
 // Paste: `pasted` put into the queue before its last Read (at the end when
 // there is none), their top left corner at the pencil, a Say/Get whose name

@@ -43,6 +43,7 @@ enum KeyCode : int {
     kAltF = 289,
     kAltN = 305,
     kAltA = 286,
+    kAltL = 256 + 0x26,
     kAltX = 301,
     kAltV = 303,
     kAltPgUp = 256 + 0x99,

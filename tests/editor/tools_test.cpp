@@ -313,4 +313,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {designio::makeRectangle(EntityKind::DoubleBox, 3, 6, 11, 61, "W+/B"), kLine}}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
+TEST_F(ToolKeys, AltLInABlockLinesItUpFromTheMenuAsOneChange) {
+    const Entity code = designio::makeSay(6, 20, "\"Code\"", "Code", "");
+    // Select all, Alt+L, "Left edges": the Say moves to the box's column 5.
+    loop("key Alt+A\nkey Alt+L\nkey Enter\n", {kBox, kSay, code});
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, designio::makeSay(4, 5, "\"Name:\"", "Name:", ""),
+                                            designio::makeSay(6, 5, "\"Code\"", "Code", "")}));
+    // A letter and a click choose too; Ctrl+Z undoes it whole; Esc in the menu keeps the block.
+    loop("key Alt+A\nkey Alt+L\ntext \"t\"\nkey Enter\nkey Ctrl+Z\n", {kBox, kSay, code});
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, code}));
+    loop("key Alt+A\nkey Alt+L\nkey Esc\nkey Esc\n", {kBox, kSay, code});
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, code}));
+}
+
 }  // namespace
