@@ -2,6 +2,7 @@
 
 #include "designio/design_text.h"
 #include "designio/designfile.h"
+#include "designio/footprint.h"
 #include "designio/sayparse.h"
 #include "editor/change.h"
 #include "editor/editor.h"
@@ -36,6 +37,12 @@ std::variant<std::vector<designio::Entity>, std::string> clipboardEntities(std::
     std::string parsed;
     for (size_t i = 0; i < records.count(); ++i) {
         designio::Entity e = designio::decodeRecord(records.record(i));
+        const bool corners = designio::usesCorners(e.nKind);
+        if ((corners || designio::usesStart(e.nKind)) &&
+            (!designio::insideDesign(e.nY1, e.nX1) || (corners && !designio::insideDesign(e.nY2, e.nX2)))) {
+            const size_t line = records.lines.empty() ? i + 1 : records.lines[i] - (headed ? 0 : 1);
+            return "line " + std::to_string(line) + " places an entity outside the design area";
+        }
         designio::lparse(e.cText(), parsed);
         e.setField(designio::Entity::kParsed, parsed);
         out.push_back(std::move(e));

@@ -72,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"blank", " \n\n", 0, "the clipboard is empty"},
                       TextCase{"prose", "Dear customer,\nthanks\n", 0, "no design lines: 1:"},
                       TextCase{"a bad second line", "read\nsay x\n", 0, "no design lines: 2:"},
-                      TextCase{"the first line alone", "velksd design 1\n", 0, "no entities"}),
+                      TextCase{"the first line alone", "velksd design 1\n", 0, "no entities"},
+                      TextCase{"a row outside the design", "read\nsay 30 2 text=\"\\\"A\\\"\"\n", 0,
+                               "line 2 places an entity outside the design area"}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
 class Clipboard : public test_support::ScratchDirTest {
