@@ -45,6 +45,7 @@ constexpr std::array kLines = {
     HelpLine{"editor, mouse", "mouse", "double click", "edit the entity in its form"},
     HelpLine{"editor, mouse", "mouse", "drag an entity", "move it; it drops where the button comes up"},
     HelpLine{"editor, mouse", "mouse", "drag a corner or end", "resize the box or line; Esc puts it back"},
+    HelpLine{"editor, mouse", "mouse", "Shift+drag", "take what is inside as a block (F5's keys)"},
     HelpLine{"editor, mouse", "mouse", "drag on empty cells", "New Entity with the rectangle filled in"},
     HelpLine{"editor, mouse", "mouse", "wheel", "as Up / Down; lists scroll with it"},
     HelpLine{"queue browser", "browser", "click / double click", "move the highlight / edit the entity"},

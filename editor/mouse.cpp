@@ -22,6 +22,9 @@ namespace editor {
 
 namespace {
 
+// The keyboard BIOS's bits of the right and the left Shift key.
+constexpr uint8_t kEitherShift = 0x03;
+
 // The screen cell under the pointer.
 Pencil cellOf(const Pointer& p) { return {p.y / 16, p.x / 8}; }
 
@@ -64,6 +67,13 @@ void newEntityIn(Editor& ed, const Extent& r) {
 
 }  // namespace
 
+uint8_t shiftKeys(Editor& ed) {
+    pc::Registers r;
+    r.ax = 0x0200;
+    r = ed.gt().realMode().realModeInterrupt(0x16, r);
+    return uint8_t(r.ax & 0xFF);
+}
+
 Pointer readPointer(Editor& ed) {
     pc::Registers r;
     r.ax = 0x0003;
@@ -87,7 +97,10 @@ void leftPress(Editor& ed, Pencil& pencil) {
     const Pencil start = cellOf(readPointer(ed));
     if (start.row < kDesignTop || start.row > kDesignBottom || start.col < 0 || start.col > kLastCol) return;
     designio::EntityQueue& queue = ed.state.aQueue;
-    const std::optional<size_t> hit = topmostAt(queue, start.row - kDesignTop, start.col);
+    // With Shift held the drag draws a selection rectangle, wherever it starts.
+    const bool selecting = (shiftKeys(ed) & kEitherShift) != 0;
+    const std::optional<size_t> hit =
+        selecting ? std::nullopt : topmostAt(queue, start.row - kDesignTop, start.col);
 
     // A corner of a box or an end of a line resizes it; a handle of a
     // single-cell entity is taken as the entity itself.
@@ -155,6 +168,11 @@ void leftPress(Editor& ed, Pencil& pencil) {
     }
     ed.DRAWENTITY();
     const Extent r = spanning(start.row - kDesignTop, start.col, now.row - kDesignTop, now.col);
+    if (selecting) {
+        pencil = now;
+        takeBlock(ed, pencil, r);
+        return;
+    }
     pencil = {r.top + kDesignTop, r.left};
     newEntityIn(ed, r);
 }

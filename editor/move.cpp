@@ -337,7 +337,10 @@ bool markUntilF5(Editor& ed, const Pencil& anchor, Pencil& pencil) {
 void markBlock(Editor& ed, Pencil& pencil) {
     const Pencil anchor = pencil;
     if (!markUntilF5(ed, anchor, pencil)) return;
-    const Extent block = spanning(anchor.row - kDesignTop, anchor.col, pencil.row - kDesignTop, pencil.col);
+    takeBlock(ed, pencil, spanning(anchor.row - kDesignTop, anchor.col, pencil.row - kDesignTop, pencil.col));
+}
+
+void takeBlock(Editor& ed, Pencil& pencil, const Extent& block) {
     std::vector<size_t> inside = entitiesInside(ed.state.aQueue, block);
     if (inside.empty()) {
         ed.DRAWENTITY();

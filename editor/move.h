@@ -76,6 +76,9 @@ void markBlock(Editor& ed, Pencil& pencil);
 // the design has renamed as F4 names a copy; then carried as F4 carries a
 // copy until Enter drops them (one change) or Esc takes them out again.
 void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pasted);
+// The entities wholly inside `block` (design cells) taken as F5 takes a
+// block; the status line says so when there is none.
+void takeBlock(Editor& ed, Pencil& pencil, const Extent& block);
 // Alt+A, Ctrl+A: every entity that shows on the design taken as a block, as
 // F5 takes one: moved, copied (F4), deleted (Del), copied or cut to the
 // clipboard (Alt+C, Alt+X).

@@ -36,6 +36,8 @@ public:
 
 // Mouse buttons as the mouse driver reports them.
 enum MouseButton : unsigned { kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 4 };
+// The keyboard BIOS's shift flag bits.
+enum ShiftFlag : uint8_t { kShiftHeld = 0x02, kCtrlHeld = 0x04, kAltHeld = 0x08 };
 
 // Implemented by the PC: where host input goes.
 class InputSink {
@@ -49,6 +51,9 @@ public:
     virtual void mouse(int x, int y, unsigned buttons) = 0;
     // Number of keystrokes waiting in the keyboard buffer.
     virtual int keysWaiting() const = 0;
+    // The shift keys held, as the keyboard BIOS keeps them in its flag byte
+    // (bit 1 Shift, bit 2 Ctrl, bit 3 Alt); the lock keys are not told.
+    virtual void shiftFlags(uint8_t flags) { (void)flags; }
 };
 
 // Why the program is calling the pump.

@@ -216,6 +216,17 @@ struct SdlHost::Impl {
         return any;
     }
 
+    // The shift keys held, for the program's shift flags.
+    void tellShiftKeys() {
+        if (!input) return;
+        const SDL_Keymod mod = SDL_GetModState();
+        uint8_t flags = 0;
+        if (mod & KMOD_SHIFT) flags |= kShiftHeld;
+        if (mod & KMOD_CTRL) flags |= kCtrlHeld;
+        if (mod & KMOD_ALT) flags |= kAltHeld;
+        input->shiftFlags(flags);
+    }
+
     void onMouse(int x, int y) {
         const int w = textureWidth > 0 ? textureWidth : kDefaultWidth;
         const int h = textureHeight > 0 ? textureHeight : kDefaultHeight;
@@ -273,6 +284,7 @@ struct SdlHost::Impl {
                 case SDL_MOUSEBUTTONUP:
                     if (event.type == SDL_MOUSEBUTTONDOWN) buttons |= buttonBit(event.button.button);
                     else buttons &= ~buttonBit(event.button.button);
+                    tellShiftKeys();
                     onMouse(event.button.x, event.button.y);
                     got = true;
                     break;

@@ -326,4 +326,17 @@ TEST_F(ToolKeys, AltLInABlockLinesItUpFromTheMenuAsOneChange) {
     EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, code}));
 }
 
+TEST_F(ToolKeys, AShiftDragTakesWhatIsInsideTheRectangleAsABlock) {
+    // From the box's corner, which without Shift would resize it: the box and
+    // the Say taken, moved two right and dropped.
+    loop("hold shift\n" + mouse(2, 5, "left") + mouse(12, 70) + mouse(12, 70, "release") + "hold none\n" +
+         "key Right 2\nkey Enter\n");
+    EXPECT_EQ(queue(), (std::vector<Entity>{designio::makeRectangle(designio::EntityKind::DoubleBox, 2, 7, 10, 62, "W+/B"),
+                                            designio::makeSay(4, 10, "\"Name:\"", "Name:", "")}));
+    // Around the Say alone, then Alt+X cuts it to the clipboard.
+    Rig& rig = loop("hold shift\n" + mouse(3, 6, "left") + mouse(5, 20) + mouse(5, 20, "release") + "hold none\nkey Alt+X\n");
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox}));
+    EXPECT_NE(rig.host.clipboard().find("say 4 8"), std::string::npos) << rig.host.clipboard();
+}
+
 }  // namespace
