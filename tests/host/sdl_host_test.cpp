@@ -126,6 +126,19 @@ TEST_F(SdlHostTest, TheWheelTurnsAsTheArrowKeys) {
     EXPECT_EQ(feed({wheel(0)}), std::vector<uint16_t>());
 }
 
+TEST_F(SdlHostTest, AButtonTellsTheShiftKeysHeld) {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    SDL_SetModState(KMOD_LSHIFT);
+    feed({down});
+    SDL_SetModState(KMOD_RCTRL);
+    feed({down});
+    SDL_SetModState(KMOD_NONE);
+    feed({down});
+    EXPECT_EQ(pc.shifts, std::vector<uint8_t>({kShiftHeld, kCtrlHeld, 0}));
+}
+
 TEST_F(SdlHostTest, ClosingTypesEscAndASecondCloseEndsTheRun) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
