@@ -729,12 +729,12 @@ std::string lineBreakerProblem(std::string_view text) {
            ", which would put a line of its own into the code";
 }
 
-std::string colourRuleProblem(std::string_view spec) {
-    if (blank(spec)) return {};
-    if (std::string problem = lineBreakerProblem(spec); !problem.empty()) return problem;
-    const std::string trimmedSpec = trimmed(spec);
-    if (trimmedSpec.find('"') != std::string::npos) return std::string(kColourQuote);
-    return colourProblem(trimmedSpec).value_or(std::string());
+std::string colourRuleProblem(std::string_view colours) {
+    if (blank(colours)) return {};
+    if (std::string problem = lineBreakerProblem(colours); !problem.empty()) return problem;
+    const std::string trimmedColours = trimmed(colours);
+    if (trimmedColours.find('"') != std::string::npos) return std::string(kColourQuote);
+    return colourProblem(trimmedColours).value_or(std::string());
 }
 
 std::vector<Finding> lineBreakers(const EntityQueue& queue) {

@@ -33,16 +33,16 @@ void showPair(platform::Screen& s, int fg, int bg) {
 
 }  // namespace
 
-std::string withFirstPair(std::string_view spec, platform::CellColours pair) {
-    const std::string trimmed = platform::alltrim(spec);
+std::string withFirstPair(std::string_view colours, platform::CellColours pair) {
+    const std::string trimmed = platform::alltrim(colours);
     const size_t comma = trimmed.find(',');
     const std::string rest = comma == std::string::npos ? std::string() : trimmed.substr(comma);
     return platform::formatColourPair(pair) + rest;
 }
 
-std::optional<std::string> pickColour(Editor& ed, std::string_view spec) {
+std::optional<std::string> pickColour(Editor& ed, std::string_view colours) {
     platform::CellColours start{7, 0, false};
-    const std::string trimmed = platform::alltrim(spec);
+    const std::string trimmed = platform::alltrim(colours);
     if (auto pair = platform::parseColourPair(trimmed.substr(0, trimmed.find(',')))) start = *pair;
     int fg = start.fg & 15, bg = start.bg & 15;
 
@@ -70,7 +70,7 @@ std::optional<std::string> pickColour(Editor& ed, std::string_view spec) {
         case platform::kPgUp: newBg = 0; break;
         case platform::kPgDn: newBg = 15; break;
         case platform::kEnter:
-            chosen = withFirstPair(spec, {uint8_t(fg), uint8_t(bg), false});
+            chosen = withFirstPair(colours, {uint8_t(fg), uint8_t(bg), false});
             open = false;
             break;
         case platform::kEsc: open = false; break;
@@ -78,7 +78,7 @@ std::optional<std::string> pickColour(Editor& ed, std::string_view spec) {
             const Pointer p = readPointer(ed);
             const int row = p.y / 16 - kPickerGridTop, col = p.x / 8 - kPickerGridLeft;
             if (row >= 0 && row < 16 && col >= 0 && col < 48) {
-                chosen = withFirstPair(spec, {uint8_t(col / 3), uint8_t(row), false});
+                chosen = withFirstPair(colours, {uint8_t(col / 3), uint8_t(row), false});
                 open = false;
             }
             break;
