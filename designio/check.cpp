@@ -371,6 +371,8 @@ std::optional<std::string> colourProblem(std::string_view spec) {
     return std::nullopt;
 }
 
+constexpr const char* kColourQuote = "holds a double quote, which ends the string the code writes";
+
 platform::Value declaredValue(char type, long size) {
     switch (type) {
     case 'C':
@@ -464,7 +466,7 @@ private:
         if (blank(e.cColor())) return;
         const std::string spec = trimmed(e.cColor());
         if (spec.find('"') != std::string::npos) {
-            error(pos, "colour " + spec + " holds a double quote, which ends the string the code writes");
+            error(pos, "colour " + spec + " " + kColourQuote);
             return;
         }
         if (auto problem = colourProblem(spec))
@@ -742,6 +744,14 @@ std::string lineBreakerProblem(std::string_view text) {
     const bool lineEnd = byte == '\r' || byte == '\n';
     return "holds " + (lineEnd ? "a line end (" + code + ")" : code) +
            ", which would put a line of its own into the code";
+}
+
+std::string colourRuleProblem(std::string_view colours) {
+    if (blank(colours)) return {};
+    if (std::string problem = lineBreakerProblem(colours); !problem.empty()) return problem;
+    const std::string trimmedColours = trimmed(colours);
+    if (trimmedColours.find('"') != std::string::npos) return std::string(kColourQuote);
+    return colourProblem(trimmedColours).value_or(std::string());
 }
 
 std::vector<Finding> lineBreakers(const EntityQueue& queue) {

@@ -55,6 +55,11 @@ std::vector<Finding> lineBreakers(const EntityQueue& queue);
 // kLineBreakers, else the message ("holds a line end (byte 0x0D), ...").
 std::string lineBreakerProblem(std::string_view text);
 
+// The check's colour rule for one colour string as a form takes it: "" when
+// the check finds nothing in it (blanks only included), else why it objects
+// ("more than one \"/\" in \"W/B/R\"").
+std::string colourRuleProblem(std::string_view colours);
+
 // Counts the errors among `findings`.
 size_t errorCount(const std::vector<Finding>& findings);
 

@@ -15,6 +15,7 @@
 #include "designio/designfile.h"
 #include "editor/editor.h"
 #include "editor/forms.h"
+#include "editor/mouse.h"
 #include "editor/saved_area.h"
 #include "host/replace_file.h"
 #include "library/widgets.h"
@@ -44,6 +45,7 @@ constexpr std::string_view kChangedQuestion = " has changed on disk since it was
 // The longest text a message box shows whole.
 constexpr size_t kMessageLongest = 75;
 constexpr size_t kQuestionLongest = 73;
+constexpr std::string_view kNewDesignName = "noname";
 
 const std::vector<std::string>& menuItems() {
     static const std::vector<std::string> items = {"File Save", "File Load", "Generate Code", "PseudoGenerate"};
@@ -62,7 +64,8 @@ int chooseItem(Editor& ed, int nOption, std::optional<std::string_view> given, s
     const auto user = [&ed](int mode, int item, int row) { return USERNEW(ed, mode, item, row); };
     int item;
     if (nOption == 0) {
-        item = platform::achoice(ed.rt(), 12, 15, 16, 35, menuItems(), {}, user);
+        item = platform::achoice(ed.rt(), 12, 15, 16, 35, menuItems(), {}, user, std::nullopt, std::nullopt,
+                                 [&ed] { return pointerCell(ed); });
         // After a text design, its extension; a binary design's otherwise.
         const std::string_view designExtension = ed.state.textDesign ? designio::kTextDesignExtension : ".PRF";
         const std::string_view extension = item == kFileSave || item == kFileLoad ? designExtension : ".PRG";
@@ -260,6 +263,23 @@ bool designChanged(Editor& ed) { return designRecords(ed.state.aQueue) != ed.sta
 
 bool mayLeaveDesign(Editor& ed, std::string_view cTitle) {
     return !designChanged(ed) || ed.INQUIRE(kLeaveQuestion, cTitle);
+}
+
+bool NEWDESIGN(Editor& ed) {
+    if (!mayLeaveDesign(ed, "File New")) return false;
+    DesignState& state = ed.state;
+    state.aQueue = designio::EntityQueue();
+    state.info = designio::DesignInfo();
+    state.textDesign = false;
+    state.cPseudoCode.reset();
+    state.known.savedRecords = designRecords(state.aQueue);
+    state.cFileName = std::string(kNewDesignName);
+    ed.tools.history.clear();
+    ed.tools.recovery.unnamed(ed);
+    ed.showFileName();
+    ed.DRAWENTITY();
+    ed.tools.note = "A new design";
+    return true;
 }
 
 std::string designName(std::string_view cFile) {

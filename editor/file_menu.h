@@ -48,6 +48,11 @@ bool designChanged(Editor& ed);
 // when it has; true when the design may be dropped.
 bool mayLeaveDesign(Editor& ed, std::string_view cTitle);
 
+// File New: after the question about unsaved changes (as File Load asks),
+// an empty design named "noname" with a fresh undo history; no file is
+// touched. False when the user kept the design.
+bool NEWDESIGN(Editor& ed);
+
 // The design name an entered file name gives: the part before its first
 // dot, or all of it (blanks included) when it has none.
 std::string designName(std::string_view cFile);

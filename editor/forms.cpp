@@ -1,5 +1,6 @@
 #include "editor/forms.h"
 
+#include <cctype>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,8 +11,11 @@
 #include "designio/footprint.h"
 #include "designio/sayparse.h"
 #include "designio/table_binding.h"
-#include "editor/table_fields.h"
+#include "editor/colour_picker.h"
 #include "editor/editor.h"
+#include "editor/field_help.h"
+#include "editor/mouse.h"
+#include "editor/table_fields.h"
 #include "editor/saved_area.h"
 #include "editor/undo.h"
 #include "library/widgets.h"
@@ -35,7 +39,7 @@ constexpr int kShowCursor = 1;
 constexpr std::string_view kAddQuestion = "Do you want to add the new entity? (Y/N)";
 constexpr std::string_view kAddTitle = "Add Entity";
 constexpr std::string_view kChangeTitle = "Change Entity";
-constexpr std::string_view kFormHelp = "Enter, Down: next field  Up: previous field  Esc: leave the form";
+constexpr std::string_view kFormHelp = "Enter, Down: next  Up: previous  F1: help  F2: colors  Esc: leave";
 // The longest typed text the quoting question shows whole.
 constexpr size_t kQuotedLongest = 40;
 
@@ -71,6 +75,38 @@ platform::GetCheck range(Editor& ed, int high) {
 platform::GetCheck plain(const std::string& text) {
     return [&text](Get&) { return designio::lineBreakerProblem(text).empty(); };
 }
+// VALID of a colour field: the check's colour rule; a string it objects to
+// is refused with the reason.
+platform::GetCheck colourRule(Editor& ed, const std::string& colour) {
+    return [&ed, &colour](Get&) {
+        const std::string problem = designio::colourRuleProblem(colour);
+        if (problem.empty()) return true;
+        ed.SHOWMSG("Not a colour: " + problem, "Color");
+        return false;
+    };
+}
+
+// The keys every form adds to the fields' own: F1 the help of the field,
+// F2 in a colour field the colour picker.
+platform::FormKeys formKeys(Editor& ed) {
+    return [&ed](Get& get, int key) {
+        if (key == platform::kF1) {
+            showFieldHelp(ed, get.name());
+            return true;
+        }
+        if (key != platform::kF2 || get.name() != "cColor") return false;
+        const std::optional<std::string> chosen = pickColour(ed, get.buffer());
+        if (!chosen) return true;
+        if (chosen->size() > designio::kColorWidth) {
+            ed.SHOWMSG("The colour string would not fit in its field", "Color");
+            return true;
+        }
+        get.varPut(Value(platform::padr(*chosen, long(designio::kColorWidth))));
+        get.updateBuffer();
+        return true;
+    };
+}
+
 // VALID: the text field is not blank, and plain.
 platform::GetCheck required(const std::string& text) {
     return [&text](Get&) { return notEmpty(text) && designio::lineBreakerProblem(text).empty(); };
@@ -123,7 +159,7 @@ void runForm(Editor& ed, long nPos, const Window& window, const std::function<vo
     fields(list);
     std::optional<int> start;
     for (;;) {
-        platform::readmodal(ed.rt(), list, start);
+        platform::readmodal(ed.rt(), list, start, formKeys(ed));
         if (ed.rt().keyboard().lastkey() == platform::kEsc) break;
         if (afterEdit) afterEdit();
         if (refused) {
@@ -198,7 +234,7 @@ void askRectangle(Editor& ed, designio::EntityKind kind, std::string_view title,
             field(ed, list, 13, 12, "Column 1:", nX1, "nX1", "99", range(ed, designio::kLastColumn));
             if (hasRow2) field(ed, list, 12, 42, "Row    2:", nY2, "nY2", "99", range(ed, nY1, designio::kLastRow));
             if (hasColumn2) field(ed, list, 13, 42, "Column 2:", nX2, "nX2", "99", range(ed, nX1, designio::kLastColumn));
-            field(ed, list, 14, 12, "Color   :", cColor, "cColor", "@S45", plain(cColor));
+            field(ed, list, 14, 12, "Color   :", cColor, "cColor", "@S45", colourRule(ed, cColor));
         },
         [&] {
             if (kind == designio::EntityKind::HorizontalLine) nY2 = nY1;
@@ -218,10 +254,14 @@ void askRectangle(Editor& ed, designio::EntityKind kind, std::string_view title,
 
 int USERNEW(Editor& ed, int nMode, int, int) {
     if (nMode != platform::kAcException) return platform::kAcContinue;
-    switch (ed.rt().keyboard().lastkey()) {
+    const int key = ed.rt().keyboard().lastkey();
+    switch (key) {
     case platform::kEnter: return platform::kAcSelect;
     case platform::kEsc: return platform::kAcAbort;
-    default: return platform::kAcContinue;
+    default:
+        // A letter or digit: the next item starting with it.
+        if (key > 32 && key < 128 && std::isalnum(key)) return platform::kAcGoto;
+        return platform::kAcContinue;
     }
 }
 
@@ -231,8 +271,10 @@ int NEWENTITY(Editor& ed) {
     ed.screen().setcolor(kMenuColour);
     ed.PUSHMSG("Select an entity");
     library::GTWINBOX(ed.lib(), 10, 30, 21, 50, kMenuColour, "New Entity");
-    const int kind = platform::achoice(ed.rt(), 12, 32, 20, 48, ed.state.aNames, {},
-                                       [&ed](int mode, int item, int row) { return USERNEW(ed, mode, item, row); });
+    const int kind = platform::achoice(
+        ed.rt(), 12, 32, 20, 48, ed.state.aNames, {},
+        [&ed](int mode, int item, int row) { return USERNEW(ed, mode, item, row); }, std::nullopt, std::nullopt,
+        [&ed] { return pointerCell(ed); });
     ed.POPMSG();
     return kind;
 }
@@ -262,7 +304,7 @@ void ASKSAY(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string_vi
             field(ed, list, 12, 12, "Row   :", nY, "nY", "99", range(ed, designio::kLastRow));
             field(ed, list, 13, 12, "Column:", nX, "nX", "99", range(ed, designio::kLastColumn));
             field(ed, list, 14, 12, "Text  :", cText, "cText", "@S45", required(cText));
-            field(ed, list, 15, 12, "Color :", cColor, "cColor", "@S45", plain(cColor));
+            field(ed, list, 15, 12, "Color :", cColor, "cColor", "@S45", colourRule(ed, cColor));
         },
         {}, [&] { return checkText(ed, cText, 3); },
         [&] {
@@ -294,7 +336,7 @@ void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string
             field(ed, list, 13, 12, "Row    :", nY, "nY", "99", range(ed, designio::kLastRow));
             field(ed, list, 14, 12, "Column :", nX, "nX", "99", range(ed, designio::kLastColumn));
             field(ed, list, 15, 12, "Text   :", cText, "cText", "@S45", required(cText));
-            field(ed, list, 16, 12, "Color  :", cColor, "cColor", "@S45", plain(cColor));
+            field(ed, list, 16, 12, "Color  :", cColor, "cColor", "@S45", colourRule(ed, cColor));
             field(ed, list, 18, 12, "Name   :", cVar, "cVar", "@S45",
                   [&](Get&) { return notEmpty(cVar) && validName(ed, nPos, cVar, cType); });
             field(ed, list, 19, 12, "Type   :", cType, "cType", "@!", [&](Get&) {
@@ -326,7 +368,7 @@ void ASKCOLOR(Editor& ed, std::string_view cColorIn, long nPos) {
     std::string cColor = platform::padr(cColorIn, long(designio::kColorWidth));
     runForm(
         ed, nPos, {13, "Default Color Entity"},
-        [&](GetList& list) { field(ed, list, 12, 12, "Color   :", cColor, "cColor", "@S45", plain(cColor)); }, {}, {},
+        [&](GetList& list) { field(ed, list, 12, 12, "Color   :", cColor, "cColor", "@S45", colourRule(ed, cColor)); }, {}, {},
         [&] { storeEntity(ed, nPos, designio::makeDefaultColor(platform::alltrim(cColor))); });
 }
 

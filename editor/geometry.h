@@ -48,4 +48,23 @@ Offset clampOffset(const std::vector<designio::Entity>& entities, Offset wanted)
 // Color and unknown kinds are returned as they are.
 designio::Entity shifted(const designio::Entity& e, Offset by);
 
+// How a block's entities are lined up: their extents' edges or centres
+// made equal, or spread so that the gaps between them are equal (the first
+// and last staying where they are).
+enum class Alignment { Left, Right, Top, Bottom, CentreAcross, CentreDown, SpreadAcross, SpreadDown };
+
+// The entities lined up; each stays inside the design area (as near the
+// line as that allows). Entities without an extent stay as they are.
+std::vector<designio::Entity> aligned(const std::vector<designio::Entity>& entities, Alignment how);
+
+// Whether design cell (row, col) is a handle of the entity: a corner of a
+// Scroll or box, an end of a line (corners in order only).
+bool isHandle(const designio::Entity& e, int row, int col);
+
+// The entity with its handle at (fromRow, fromCol) dragged to (toRow,
+// toCol): the opposite corner (or end) stays and the corners are put back
+// in order; a line stays straight. An entity without that handle is
+// returned as it is.
+designio::Entity resized(const designio::Entity& e, int fromRow, int fromCol, int toRow, int toCol);
+
 }  // namespace editor

@@ -22,6 +22,9 @@ namespace editor {
 
 namespace {
 
+// The keyboard BIOS's bits of the right and the left Shift key.
+constexpr uint8_t kEitherShift = 0x03;
+
 // The screen cell under the pointer.
 Pencil cellOf(const Pointer& p) { return {p.y / 16, p.x / 8}; }
 
@@ -64,6 +67,13 @@ void newEntityIn(Editor& ed, const Extent& r) {
 
 }  // namespace
 
+uint8_t shiftKeys(Editor& ed) {
+    pc::Registers r;
+    r.ax = 0x0200;
+    r = ed.gt().realMode().realModeInterrupt(0x16, r);
+    return uint8_t(r.ax & 0xFF);
+}
+
 Pointer readPointer(Editor& ed) {
     pc::Registers r;
     r.ax = 0x0003;
@@ -87,7 +97,19 @@ void leftPress(Editor& ed, Pencil& pencil) {
     const Pencil start = cellOf(readPointer(ed));
     if (start.row < kDesignTop || start.row > kDesignBottom || start.col < 0 || start.col > kLastCol) return;
     designio::EntityQueue& queue = ed.state.aQueue;
-    const std::optional<size_t> hit = topmostAt(queue, start.row - kDesignTop, start.col);
+    // With Shift held the drag draws a selection rectangle, wherever it starts.
+    const bool selecting = (shiftKeys(ed) & kEitherShift) != 0;
+    const std::optional<size_t> hit =
+        selecting ? std::nullopt : topmostAt(queue, start.row - kDesignTop, start.col);
+
+    // A corner of a box or an end of a line resizes it; a handle of a
+    // single-cell entity is taken as the entity itself.
+    const int startRow = start.row - kDesignTop;
+    std::optional<designio::Entity> sized;
+    if (hit) {
+        const designio::Entity& e = queue.at(*hit);
+        if (isHandle(e, startRow, start.col) && !(e.nY1 == e.nY2 && e.nX1 == e.nX2)) sized = e;
+    }
 
     // Follow the mouse until the button comes up; a move is shown at once.
     std::optional<Grab> grab;
@@ -97,7 +119,10 @@ void leftPress(Editor& ed, Pencil& pencil) {
         const Pencil cell = inDesign(cellOf(readPointer(ed)));
         if (cell != now) {
             now = cell;
-            if (hit) {
+            if (sized) {
+                queue.replace(*hit, resized(*sized, startRow, start.col, now.row - kDesignTop, now.col));
+                ed.DRAWENTITY();
+            } else if (hit) {
                 if (!grab) grab.emplace(ed, std::vector<size_t>{*hit});
                 const Offset got = grab->moveTo({now.row - start.row, now.col - start.col});
                 now = {start.row + got.rows, start.col + got.cols};
@@ -112,6 +137,7 @@ void leftPress(Editor& ed, Pencil& pencil) {
         if (key == platform::kMouseLeftUp) break;
         if (key == platform::kEsc) {
             if (grab) grab->cancel();
+            if (sized) queue.replace(*hit, *sized);
             ed.DRAWENTITY();
             return;
         }
@@ -119,12 +145,21 @@ void leftPress(Editor& ed, Pencil& pencil) {
 
     if (now == start) {  // a click
         if (grab) grab->cancel();
+        if (sized) queue.replace(*hit, *sized);
         ed.DRAWENTITY();
         pencil = start;
         if (doubleClick(ed, start.row, start.col) && hit) change(ed, [&] { editEntity(ed, int(*hit)); });
         return;
     }
     ed.tools.mouse.lastClick = -1;
+    if (sized) {
+        designio::EntityQueue before = queue;
+        before.replace(*hit, *sized);
+        if (queue.at(*hit) != *sized) recordChange(ed, before, "resize of " + describe(*sized));
+        ed.DRAWENTITY();
+        pencil = now;
+        return;
+    }
     if (grab) {
         grab->drop("move of " + describe(grab->first()));
         ed.DRAWENTITY();
@@ -133,8 +168,18 @@ void leftPress(Editor& ed, Pencil& pencil) {
     }
     ed.DRAWENTITY();
     const Extent r = spanning(start.row - kDesignTop, start.col, now.row - kDesignTop, now.col);
+    if (selecting) {
+        pencil = now;
+        takeBlock(ed, pencil, r);
+        return;
+    }
     pencil = {r.top + kDesignTop, r.left};
     newEntityIn(ed, r);
+}
+
+std::pair<int, int> pointerCell(Editor& ed) {
+    const Pencil cell = cellOf(readPointer(ed));
+    return {cell.row, cell.col};
 }
 
 int browserPress(Editor& ed, int nItem, int nListRow) {

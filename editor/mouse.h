@@ -4,6 +4,9 @@
 // click moves the highlight and a double click edits.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+
 namespace editor {
 
 class Editor;
@@ -18,13 +21,19 @@ struct Pointer {
     unsigned buttons = 0;
 };
 Pointer readPointer(Editor& ed);
+// The shift keys held now, as the keyboard BIOS's flag byte gives them.
+uint8_t shiftKeys(Editor& ed);
+// The screen cell (row, column) under the pointer, as the pick lists ask.
+std::pair<int, int> pointerCell(Editor& ed);
 
 // Called while the editor waits for a key: once the mouse has moved or a
 // button was pressed, the terminal's pointer is shown where the mouse is.
 void watchPointer(Editor& ed);
 
 // The left button went down in the editor loop: follows the mouse until the
-// button is released (Esc puts back what the drag changed).
+// button is released (Esc puts back what the drag changed). With Shift held
+// the drag draws a rectangle whose entities are then taken as F5 takes a
+// block.
 void leftPress(Editor& ed, Pencil& pencil);
 
 // The left button went down in the queue browser whose highlight is on

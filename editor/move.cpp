@@ -6,9 +6,17 @@
 #include <utility>
 
 #include "editor/change.h"
+#include "editor/clipboard.h"
 #include "editor/editor.h"
+#include "editor/forms.h"
+#include "editor/mouse.h"
+#include "editor/saved_area.h"
+#include "library/widgets.h"
+#include "platform/achoice.h"
 #include "editor/renderer.h"
 #include "editor/tools.h"
+#include "host/host.h"
+#include "pc/machine.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/strings.h"
@@ -20,7 +28,7 @@ namespace {
 constexpr std::string_view kHighlight = "N/W";
 constexpr std::string_view kBandColour = "GR+/N";
 constexpr std::string_view kMoveHelp = "Moving: arrows move, Enter drops, F4 copies, Esc puts back";
-constexpr std::string_view kBlockHelp = "Block: arrows move, Enter drops, F4 copies, Del deletes, Esc cancels";
+constexpr std::string_view kBlockHelp = "Block: arrows, Enter, F4, Del, Alt+C copy, Alt+X cut, Alt+L align, Esc";
 constexpr std::string_view kNothingUnder = "No entity under the pencil";
 
 std::string at(int row, int col) { return std::to_string(row) + "," + std::to_string(col); }
@@ -62,20 +70,71 @@ int waitKey(Editor& ed, const Pencil& pencil) {
     return key;
 }
 
+// The Align menu; nothing after Esc.
+std::optional<Alignment> chooseAlignment(Editor& ed) {
+    static const std::vector<std::string> items = {"Left edges",   "Right edges",   "Top edges",    "Bottom edges",
+                                                   "Centres, column", "Centres, row", "Even across", "Even down"};
+    constexpr int kTop = 8, kLeft = 28, kBottom = kTop + 11, kRight = 52;
+    SavedArea saved(ed, kTop, kLeft, kBottom, kRight);
+    WaitingFor waiting(ed, "Align");
+    ed.screen().setcolor("N/BG");
+    library::GTWINBOX(ed.lib(), kTop, kLeft, kBottom, kRight, "N/BG", "Align");
+    const int chosen = platform::achoice(
+        ed.rt(), kTop + 2, kLeft + 2, kBottom - 1, kRight - 2, items, {},
+        [&ed](int mode, int item, int row) { return USERNEW(ed, mode, item, row); }, std::nullopt, std::nullopt,
+        [&ed] { return pointerCell(ed); });
+    if (chosen < 1) return std::nullopt;
+    return Alignment(chosen - 1);
+}
+
 // Moves the grab with the pencil keys until Enter drops it, Esc puts it
 // back, or (a block) Del deletes it; F4 copies it.
-void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block) {
+void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block, const std::string& dropped = {}) {
     const Pencil anchor = pencil;
+    const Offset base = grab.offset();
     WaitingFor waiting(ed, block ? kBlockHelp : kMoveHelp);
     ed.PUSHMSG(block ? kBlockHelp : kMoveHelp);
     grab.show();
     bool done = false;
     while (!done) {
-        const int key = waitKey(ed, pencil);
+        int key = waitKey(ed, pencil);
+        // Ctrl+C and Ctrl+X, told from PgDn and Down by the keys pressed.
+        if (platform::typedCharacter(ed.rt().keyboard().lastKeystroke())) {
+            if (key == platform::kCtrlC) key = platform::kAltC;
+            if (key == platform::kCtrlX) key = platform::kAltX;
+        }
         switch (key) {
+            case platform::kAltL: {
+                if (!block) break;
+                const std::optional<Alignment> how = chooseAlignment(ed);
+                if (!how) break;
+                const std::string what = "alignment of " + entities(grab.count());
+                grab.align(*how);
+                grab.drop(what);
+                done = true;
+                break;
+            }
+            case platform::kAltC:
+            case platform::kAltX: {
+                if (!block) break;
+                const bool cut = key == platform::kAltX;
+                if (!ed.rt().machine().host().setClipboard(clipboardText(grab.entities()))) {
+                    ed.SHOWMSG("The clipboard could not be written", cut ? "Cut" : "Copy");
+                    break;
+                }
+                ed.tools.note = std::string(cut ? "Cut to the clipboard: " : "Copied to the clipboard: ") +
+                                entities(grab.count());
+                if (!cut) break;
+                const std::string what = "cut of " + entities(grab.count());
+                grab.remove();
+                grab.drop(what);
+                done = true;
+                break;
+            }
             case platform::kEnter: {
-                const std::string what = block ? std::string(grab.copied() ? "block copy of " : "block move of ") + entities(grab.count())
-                                               : std::string(grab.copied() ? "copy of " : "move of ") + describe(grab.first());
+                const std::string what = !dropped.empty() ? dropped
+                                         : block ? std::string(grab.copied() ? "block copy of " : "block move of ") + entities(grab.count())
+                                                 : std::string(grab.copied() ? "copy of " : "move of ") + describe(grab.first());
                 // A copy still on the entity it was copied from is not placed.
                 if (grab.onPlaced()) {
                     grab.remove();
@@ -105,8 +164,8 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block) {
             default: {
                 const Pencil next = movePencil(pencil, key);
                 if (next == pencil) break;
-                const Offset got = grab.moveTo({next.row - anchor.row, next.col - anchor.col});
-                pencil = {anchor.row + got.rows, anchor.col + got.cols};
+                const Offset got = grab.moveTo({base.rows + next.row - anchor.row, base.cols + next.col - anchor.col});
+                pencil = {anchor.row + got.rows - base.rows, anchor.col + got.cols - base.cols};
                 grab.show();
                 break;
             }
@@ -167,6 +226,10 @@ Grab::Grab(Editor& ed, std::vector<size_t> positions) : ed_(ed), before_(ed.stat
     for (size_t pos : positions_) originals_.push_back(ed_.state.aQueue.at(pos));
 }
 
+Grab::Grab(Editor& ed, std::vector<size_t> positions, designio::EntityQueue before) : Grab(ed, std::move(positions)) {
+    before_ = std::move(before);
+}
+
 Offset Grab::moveTo(Offset wanted) {
     offset_ = clampOffset(originals_, wanted);
     for (size_t i = 0; i < positions_.size(); ++i) ed_.state.aQueue.replace(positions_[i], shifted(originals_[i], offset_));
@@ -215,6 +278,21 @@ void Grab::drop(const std::string& what) {
     recordChange(ed_, before_, what);
 }
 
+std::vector<designio::Entity> Grab::entities() const {
+    std::vector<designio::Entity> out;
+    std::vector<size_t> order = positions_;
+    std::sort(order.begin(), order.end());
+    for (size_t pos : order) out.push_back(ed_.state.aQueue.at(pos));
+    return out;
+}
+
+void Grab::align(Alignment how) {
+    std::vector<size_t> order = positions_;
+    std::sort(order.begin(), order.end());
+    const std::vector<designio::Entity> lined = aligned(entities(), how);
+    for (size_t i = 0; i < order.size(); ++i) ed_.state.aQueue.replace(order[i], lined[i]);
+}
+
 void Grab::show() {
     ed_.DRAWENTITY();
     const std::optional<std::string> colour{std::string(kHighlight)};
@@ -259,7 +337,10 @@ bool markUntilF5(Editor& ed, const Pencil& anchor, Pencil& pencil) {
 void markBlock(Editor& ed, Pencil& pencil) {
     const Pencil anchor = pencil;
     if (!markUntilF5(ed, anchor, pencil)) return;
-    const Extent block = spanning(anchor.row - kDesignTop, anchor.col, pencil.row - kDesignTop, pencil.col);
+    takeBlock(ed, pencil, spanning(anchor.row - kDesignTop, anchor.col, pencil.row - kDesignTop, pencil.col));
+}
+
+void takeBlock(Editor& ed, Pencil& pencil, const Extent& block) {
     std::vector<size_t> inside = entitiesInside(ed.state.aQueue, block);
     if (inside.empty()) {
         ed.DRAWENTITY();
@@ -267,6 +348,52 @@ void markBlock(Editor& ed, Pencil& pencil) {
         return;
     }
     Grab grab(ed, std::move(inside));
+    carry(ed, pencil, grab, true);
+}
+
+void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pasted) {
+    if (pasted.empty()) return;
+    designio::EntityQueue& queue = ed.state.aQueue;
+    const designio::EntityQueue before = queue;
+    // The top left corner of what has coordinates.
+    int top = designio::kLastRow, left = designio::kLastColumn;
+    for (const designio::Entity& e : pasted) {
+        if (!extentOf(e)) continue;
+        top = std::min(top, e.nY1);
+        left = std::min(left, e.nX1);
+    }
+    size_t at = queue.size() + 1;
+    for (size_t pos = queue.size(); pos >= 1; --pos)
+        if (queue.at(pos).nKind == designio::EntityKind::Read) {
+            at = pos;
+            break;
+        }
+    std::vector<size_t> positions;
+    for (designio::Entity& e : pasted) {
+        if (e.nKind == designio::EntityKind::SayGet) {
+            bool taken = false;
+            for (const designio::Entity& other : queue)
+                taken = taken || (other.nKind == designio::EntityKind::SayGet && significant(other.cVar()) == significant(e.cVar()));
+            if (taken) e.setField(designio::Entity::kVar, copyName(queue, e.cVar()));
+        }
+        queue.insert(at, e);
+        positions.push_back(at++);
+    }
+    Grab grab(ed, std::move(positions), before);
+    const Offset got = grab.moveTo({pencil.row - kDesignTop - top, pencil.col - left});
+    (void)got;
+    carry(ed, pencil, grab, false, "paste of " + entities(grab.count()));
+}
+
+void selectAll(Editor& ed, Pencil& pencil) {
+    std::vector<size_t> all;
+    for (size_t pos = 1; pos <= ed.state.aQueue.size(); ++pos)
+        if (extentOf(ed.state.aQueue.at(pos))) all.push_back(pos);
+    if (all.empty()) {
+        ed.tools.note = "No entity to take";
+        return;
+    }
+    Grab grab(ed, std::move(all));
     carry(ed, pencil, grab, true);
 }
 

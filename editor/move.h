@@ -20,6 +20,9 @@ struct Pencil;
 class Grab {
 public:
     Grab(Editor& ed, std::vector<size_t> positions);
+    // Entities just put into the queue at `positions`: `before` is the queue
+    // without them, which cancel() puts back and drop() records from.
+    Grab(Editor& ed, std::vector<size_t> positions, designio::EntityQueue before);
 
     // Moves the taken entities to `wanted` from where they were, as far as
     // the design area allows; gives the offset applied.
@@ -42,6 +45,10 @@ public:
     void show();
 
     size_t count() const { return positions_.size(); }
+    // Lines the taken entities up as they are now (geometry.h's aligned()).
+    void align(Alignment how);
+    // The taken entities as they are now, in queue order.
+    std::vector<designio::Entity> entities() const;
     bool copied() const { return copied_; }
     // The first taken entity as it was.
     const designio::Entity& first() const { return originals_.front(); }
@@ -60,8 +67,22 @@ private:
 // F3 (copy false) and F4 (copy true): the topmost entity under the pencil,
 // moved with the pencil keys until Enter or Esc.
 void takeEntity(Editor& ed, Pencil& pencil, bool copy);
-// F5: marks a block from the pencil, takes what is inside on the second F5.
+// F5: marks a block from the pencil, takes what is inside on the second F5;
+// in the block Alt+C (Ctrl+C) copies it to the clipboard, Alt+X (Ctrl+X)
+// cuts it and Alt+L lines it up from a menu (edges, centres, even spacing).
 void markBlock(Editor& ed, Pencil& pencil);
+// Paste: `pasted` put into the queue before its last Read (at the end when
+// there is none), their top left corner at the pencil, a Say/Get whose name
+// the design has renamed as F4 names a copy; then carried as F4 carries a
+// copy until Enter drops them (one change) or Esc takes them out again.
+void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pasted);
+// The entities wholly inside `block` (design cells) taken as F5 takes a
+// block; the status line says so when there is none.
+void takeBlock(Editor& ed, Pencil& pencil, const Extent& block);
+// Alt+A, Ctrl+A: every entity that shows on the design taken as a block, as
+// F5 takes one: moved, copied (F4), deleted (Del), copied or cut to the
+// clipboard (Alt+C, Alt+X).
+void selectAll(Editor& ed, Pencil& pencil);
 // Del: the topmost entity under the pencil, after a question.
 void deleteEntity(Editor& ed, const Pencil& pencil);
 

@@ -95,6 +95,12 @@ void Recovery::named(Editor& ed, std::string_view file) {
     pending_ = true;
 }
 
+void Recovery::unnamed(Editor& ed) {
+    remove(ed);
+    designFile_.clear();
+    pending_ = true;
+}
+
 void Recovery::discard(Editor& ed) { remove(ed); }
 
 bool Recovery::offer(Editor& ed, std::string_view file) {

@@ -39,6 +39,9 @@ public:
     // The design was saved as (or loaded from) `designFile`: the recovery
     // file written so far goes; later ones are named after `designFile`.
     void named(Editor& ed, std::string_view designFile);
+    // A new design took the place of the last (File New): the recovery file
+    // written so far goes; later ones are named after the new design name.
+    void unnamed(Editor& ed);
     // The user left the design on purpose: its recovery file goes.
     void discard(Editor& ed);
     // Offers the recovery file of `designFile` (empty: the current design's)

@@ -6,6 +6,7 @@
 #include "designio/footprint.h"
 #include "designio/table_binding.h"
 #include "editor/editor.h"
+#include "editor/mouse.h"
 #include "editor/saved_area.h"
 #include "library/widgets.h"
 #include "platform/achoice.h"
@@ -110,7 +111,8 @@ bool pickTableField(Editor& ed, int row, int col) {
         SavedArea saved(ed, 5, 25, bottom, 55);
         ed.screen().setcolor(kColour);
         library::GTWINBOX(ed.lib(), 5, 25, bottom, 55, kColour, kTitle);
-        chosen = platform::achoice(ed.rt(), 7, 27, bottom - 1, 53, lines, selectable);
+        chosen = platform::achoice(ed.rt(), 7, 27, bottom - 1, 53, lines, selectable, {}, std::nullopt, std::nullopt,
+                                   [&ed] { return pointerCell(ed); });
     }
     if (chosen < 1) return false;
 

@@ -1,10 +1,14 @@
 #include "editor/tools.h"
 
+#include "editor/clipboard.h"
 #include "editor/editor.h"
+#include "editor/file_menu.h"
+#include "editor/find.h"
 #include "editor/help.h"
 #include "editor/mouse.h"
 #include "editor/move.h"
 #include "editor/read_order_view.h"
+#include "editor/order.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 
@@ -12,8 +16,19 @@ namespace editor {
 
 bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
     Tools& tools = ed.tools;
-    // Ctrl+Left shares Ctrl+Z's code; only the typed Ctrl+Z undoes.
-    if (key == platform::kCtrlZ && !platform::typedCharacter(ed.rt().keyboard().lastKeystroke())) return false;
+    // Ctrl+Left shares Ctrl+Z's code, and PgDn, Down and Ins those of
+    // Ctrl+C, Ctrl+X and Ctrl+V; only the typed control character counts.
+    const bool typed = platform::typedCharacter(ed.rt().keyboard().lastKeystroke());
+    if (key == platform::kCtrlZ && !typed) return false;
+    if (typed && key == platform::kCtrlA) {
+        selectAll(ed, pencil);
+        return true;
+    }
+    if (typed && (key == platform::kCtrlC || key == platform::kCtrlX || key == platform::kCtrlV)) {
+        if (key == platform::kCtrlV) pasteFromClipboard(ed, pencil);
+        else copyToClipboard(ed, pencil, key == platform::kCtrlX);
+        return true;
+    }
     switch (key) {
         case platform::kF1: showHelp(ed); return true;
         case platform::kF3: takeEntity(ed, pencil, false); return true;
@@ -21,6 +36,14 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
         case platform::kF5: markBlock(ed, pencil); return true;
         case platform::kF7: showReadOrder(ed, pencil); return true;
         case platform::kDel: deleteEntity(ed, pencil); return true;
+        case platform::kAltF: findEntity(ed, pencil); return true;
+        case platform::kAltN: NEWDESIGN(ed); return true;
+        case platform::kAltA: selectAll(ed, pencil); return true;
+        case platform::kAltPgUp: moveInOrder(ed, pencil, true); return true;
+        case platform::kAltPgDn: moveInOrder(ed, pencil, false); return true;
+        case platform::kAltC: copyToClipboard(ed, pencil, false); return true;
+        case platform::kAltX: copyToClipboard(ed, pencil, true); return true;
+        case platform::kAltV: pasteFromClipboard(ed, pencil); return true;
         case platform::kCtrlZ:
         case platform::kCtrlY: {
             const bool undo = key == platform::kCtrlZ;

@@ -31,10 +31,13 @@ struct Tools {
     Recovery recovery;
     MouseState mouse;
     std::string note;  // on the status line until the next key
+    // Find: the last text asked for and the queue position it was last found at.
+    std::string findText;
+    size_t lastFound = 0;
 };
 
-// Acts on a key the editor adds (F1, F3, F4, F5, Del, Ctrl+Z, Ctrl+Y, the
-// left mouse button); false when `key` is none of them.
+// Acts on a key the editor adds (F1, F3, F4, F5, Del, Ctrl+Z, Ctrl+Y, Alt+F,
+// Alt+N, the left mouse button); false when `key` is none of them.
 bool actOnToolKey(Editor& ed, int key, Pencil& pencil);
 
 }  // namespace editor

@@ -71,6 +71,11 @@ void HeadlessHost::runScript() {
                 waitUntil_ = elapsed_ + step.micros;
                 elapsed_ += std::min(kWaitStepMicros, step.micros);
                 return;
+            case ScriptStep::Kind::Hold:
+                if (!input_) throw std::logic_error("headless host: no input attached");
+                ++step_;
+                input_->shiftFlags(step.held);
+                return;
             case ScriptStep::Kind::Mouse:
                 if (!input_) throw std::logic_error("headless host: no input attached");
                 switch (step.action) {

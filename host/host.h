@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
 
 // Mouse buttons as the mouse driver reports them.
 enum MouseButton : unsigned { kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 4 };
+// The keyboard BIOS's shift flag bits.
+enum ShiftFlag : uint8_t { kShiftHeld = 0x02, kCtrlHeld = 0x04, kAltHeld = 0x08 };
 
 // Implemented by the PC: where host input goes.
 class InputSink {
@@ -53,6 +56,9 @@ public:
     virtual void mouse(int x, int y, unsigned buttons) = 0;
     // Number of keystrokes waiting in the keyboard buffer.
     virtual int keysWaiting() const = 0;
+    // The shift keys held, as the keyboard BIOS keeps them in its flag byte
+    // (bit 1 Shift, bit 2 Ctrl, bit 3 Alt); the lock keys are not told.
+    virtual void shiftFlags(uint8_t flags) { (void)flags; }
 };
 
 // Why the program is calling the pump.
@@ -107,6 +113,18 @@ public:
         (void)what;
         (void)question;
     }
+
+    // The clipboard, UTF-8 text: the system's in the window, one kept in
+    // memory for the run otherwise. setClipboard is false when the text
+    // could not be put there.
+    virtual std::string clipboard() { return clipboard_; }
+    virtual bool setClipboard(std::string_view text) {
+        clipboard_ = std::string(text);
+        return true;
+    }
+
+private:
+    std::string clipboard_;
 };
 
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/cp437.h"
+#include "host/host.h"
 #include "host/keycodes.h"
 
 namespace host {
@@ -156,6 +157,21 @@ public:
                 else if (b == "middle") s.action = MouseAction::PressMiddle;
                 else if (b == "release") s.action = MouseAction::Release;
                 else fail("unknown mouse button '" + b + "' (left, right, middle or release)");
+            }
+        } else if (verb == "hold") {
+            arity(words, 2, 2);
+            s.kind = ScriptStep::Kind::Hold;
+            const std::string& keys = words[1].text;
+            if (keys != "none") {
+                for (size_t at = 0; at <= keys.size();) {
+                    const size_t plus = std::min(keys.find('+', at), keys.size());
+                    const std::string key = keys.substr(at, plus - at);
+                    if (key == "shift") s.held |= kShiftHeld;
+                    else if (key == "ctrl") s.held |= kCtrlHeld;
+                    else if (key == "alt") s.held |= kAltHeld;
+                    else fail("unknown key to hold '" + key + "' (shift, ctrl, alt or none)");
+                    at = plus + 1;
+                }
             }
         } else if (verb == "answer") {
             arity(words, 3, 3);

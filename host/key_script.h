@@ -21,6 +21,9 @@
 //   answer "TEXT" NAME    press key NAME only if the question open now
 //                         holds TEXT ("exists. Replace it?"); otherwise
 //                         go on to the next step
+//   hold KEYS             from here on the mouse acts with these shift keys
+//                         held: shift, ctrl, alt joined by "+" ("ctrl+shift"),
+//                         or none
 //   stop                  the script means to end here, whatever is open;
 //                         no step may follow
 //
@@ -38,7 +41,7 @@ namespace host {
 enum class MouseAction { Move, PressLeft, PressRight, PressMiddle, Release };
 
 struct ScriptStep {
-    enum class Kind { Keys, Wait, Mouse, Shot, Dump, Answer, Stop };
+    enum class Kind { Keys, Wait, Mouse, Shot, Dump, Answer, Stop, Hold };
     Kind kind = Kind::Keys;
     int line = 0;
     std::vector<uint16_t> keys;   // Keys: keystroke words in order (key N, text); Answer: the one key
@@ -47,6 +50,7 @@ struct ScriptStep {
     MouseAction action = MouseAction::Move;
     std::string file;             // Shot, Dump
     std::string question;         // Answer: text the open question holds
+    uint8_t held = 0;             // Hold: the shift flags (ShiftFlag bits)
 };
 
 struct KeyScript {

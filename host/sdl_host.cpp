@@ -27,6 +27,7 @@ using std::chrono::milliseconds;
 
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
+constexpr int kWheelNotches = 5;  // the most arrow keys one wheel event gives
 constexpr auto kBusyFrame = std::chrono::microseconds(16'667);  // 60 per second
 constexpr auto kQuietFrame = milliseconds(100);                 // 10 per second
 constexpr auto kRecentInput = milliseconds(500);
@@ -213,6 +214,17 @@ struct SdlHost::Impl {
         return any;
     }
 
+    // The shift keys held, for the program's shift flags.
+    void tellShiftKeys() {
+        if (!input) return;
+        const SDL_Keymod mod = SDL_GetModState();
+        uint8_t flags = 0;
+        if (mod & KMOD_SHIFT) flags |= kShiftHeld;
+        if (mod & KMOD_CTRL) flags |= kCtrlHeld;
+        if (mod & KMOD_ALT) flags |= kAltHeld;
+        input->shiftFlags(flags);
+    }
+
     void onMouse(int x, int y) {
         const int w = frameWidth > 0 ? frameWidth : kDefaultWidth;
         const int h = frameHeight > 0 ? frameHeight : kDefaultHeight;
@@ -227,6 +239,16 @@ struct SdlHost::Impl {
         mouseX = std::clamp((x - offsetX) / std::max(1, scale), 0, w - 1);
         mouseY = std::clamp((y - offsetY) / std::max(1, scale), 0, h - 1);
         if (input) input->mouse(mouseX, mouseY, buttons);
+    }
+
+    // The wheel turns as the arrow keys do: Up or Down once a notch, at
+    // most kWheelNotches for one event, so a fast spin cannot flood the keyboard.
+    bool onWheel(const SDL_MouseWheelEvent& wheel) {
+        const int y = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+        const int notches = std::min(std::abs(y), kWheelNotches);
+        bool any = false;
+        for (int i = 0; i < notches; ++i) any = deliver(keystroke(y > 0 ? Key::Up : Key::Down)) || any;
+        return any;
     }
 
     static unsigned buttonBit(Uint8 button) {
@@ -268,8 +290,12 @@ struct SdlHost::Impl {
                 case SDL_MOUSEBUTTONUP:
                     if (event.type == SDL_MOUSEBUTTONDOWN) buttons |= buttonBit(event.button.button);
                     else buttons &= ~buttonBit(event.button.button);
+                    tellShiftKeys();
                     onMouse(event.button.x, event.button.y);
                     got = true;
+                    break;
+                case SDL_MOUSEWHEEL:
+                    got = onWheel(event.wheel) || got;
                     break;
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -565,6 +591,16 @@ void SdlHost::present() {
     // What changed goes to the window now; the rest is there already.
     impl_->show(Clock::now());
 }
+
+std::string SdlHost::clipboard() {
+    char* text = SDL_GetClipboardText();
+    if (!text) return {};
+    std::string out(text);
+    SDL_free(text);
+    return out;
+}
+
+bool SdlHost::setClipboard(std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; }
 
 void SdlHost::speaker(unsigned hz) {
     if (hz != 0 && !impl_->audioTried) impl_->openAudio();

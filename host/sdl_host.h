@@ -85,6 +85,8 @@ public:
     uint64_t microsSinceMidnight() override;
     void present() override;
     void speaker(unsigned hz) override;
+    std::string clipboard() override;
+    bool setClipboard(std::string_view text) override;
 
     // Whether the speaker reached an audio device (false when none opened).
     bool audioOpen() const;

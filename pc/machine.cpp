@@ -297,6 +297,11 @@ void Machine::mouse(int x, int y, unsigned buttons) {
     impl_->deliverMouse();
 }
 
+void Machine::shiftFlags(uint8_t flags) {
+    const uint8_t locks = impl_->memory.read8(layout::kShiftFlags) & 0xF0;
+    impl_->memory.write8(layout::kShiftFlags, uint8_t(locks | (flags & 0x0F)));
+}
+
 int Machine::keysWaiting() const { return impl_->keyboard.waiting(); }
 
 }  // namespace pc

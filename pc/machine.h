@@ -165,6 +165,7 @@ public:
     uint32_t paletteColour(int n) const override;
     bool keystroke(uint16_t word) override;
     void mouse(int x, int y, unsigned buttons) override;
+    void shiftFlags(uint8_t flags) override;
     int keysWaiting() const override;
 
     struct Impl;

@@ -97,6 +97,14 @@ public:
 
     // To the next selectable item after the current one, wrapping, whose
     // text starts with the character of `key`.
+    // The item shown on the screen cell, when it is one that can be chosen.
+    std::optional<int> itemAt(int row, int col) const {
+        if (row < top_ || row >= top_ + height_ || col < left_ || col >= left_ + width_) return std::nullopt;
+        const int i = first_ + row - top_;
+        if (i >= count_ || !selectable_[size_t(i)]) return std::nullopt;
+        return i;
+    }
+
     void gotoLetter(int key) {
         if (key < 32 || key > 255 || count_ == 0) return;
         const int wanted = std::toupper(key);
@@ -159,7 +167,7 @@ private:
 };
 
 // The key loop; the chosen item or 0.
-int choose(PickList& list, Keyboard& keyboard, const AchoiceUser& user) {
+int choose(PickList& list, Keyboard& keyboard, const AchoiceUser& user, const AchoicePointer& pointer) {
     // Acts on the user function's answer; true when the list ends with `result`.
     int result = 0;
     auto act = [&](int action) {
@@ -174,6 +182,14 @@ int choose(PickList& list, Keyboard& keyboard, const AchoiceUser& user) {
     for (;;) {
         if (user && keyboard.nextkey() == 0 && act(user(kAcIdle, list.current(), list.row()))) return result;
         const int key = keyboard.inkey(0);
+        if (key == kMouseLeftDown && pointer) {
+            const auto [row, col] = pointer();
+            if (const std::optional<int> item = list.itemAt(row, col)) {
+                list.moveTo(*item);
+                return list.current();
+            }
+            continue;
+        }
         bool handled = false, hitTop = false;
         if (!list.navigate(key, bool(user), handled, hitTop)) {
             if (user && act(user(hitTop ? kAcHitTop : kAcHitBottom, list.current(), list.row()))) return result;
@@ -198,7 +214,7 @@ int choose(PickList& list, Keyboard& keyboard, const AchoiceUser& user) {
 
 int achoice(Runtime& rt, int top, int left, int bottom, int right, const std::vector<std::string>& items,
             const std::vector<bool>& selectable, const AchoiceUser& user, std::optional<int> initial,
-            std::optional<int> windowRow) {
+            std::optional<int> windowRow, const AchoicePointer& pointer) {
     if (bottom < top || right < left) return 0;
     PickList list(rt, top, left, bottom, right, items, selectable);
     list.start(initial, windowRow);
@@ -207,7 +223,7 @@ int achoice(Runtime& rt, int top, int left, int bottom, int right, const std::ve
         return 0;
     }
     Keyboard& keyboard = rt.keyboard();
-    const int result = choose(list, keyboard, user);
+    const int result = choose(list, keyboard, user, pointer);
     list.release();
     return result;
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -31,12 +32,18 @@ enum AchoiceAction : int { kAcAbort = 0, kAcSelect = 1, kAcContinue = 2, kAcGoto
 // item, 2 go on, 3 go to the next item starting with the last key.
 using AchoiceUser = std::function<int(int mode, int item, int row)>;
 
+// The screen cell (row, column) under the mouse pointer, asked when the left
+// button goes down (kMouseLeftDown). A click on a selectable item of the
+// window chooses it at once; a click elsewhere is ignored.
+using AchoicePointer = std::function<std::pair<int, int>()>;
+
 // Returns the chosen item number (1-based), or 0. Items show in the standard
 // colour, the highlighted one in the enhanced colour and items that cannot
 // be chosen in the unselected colour. `selectable` may be shorter than the
 // items; missing entries are selectable.
 int achoice(Runtime& rt, int top, int left, int bottom, int right, const std::vector<std::string>& items,
             const std::vector<bool>& selectable = {}, const AchoiceUser& user = {},
-            std::optional<int> initial = std::nullopt, std::optional<int> windowRow = std::nullopt);
+            std::optional<int> initial = std::nullopt, std::optional<int> windowRow = std::nullopt,
+            const AchoicePointer& pointer = {});
 
 }  // namespace platform

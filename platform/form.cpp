@@ -99,7 +99,7 @@ bool postValidate(Runtime& rt, Get& get, bool& updated) {
     return valid;
 }
 
-void reader(Runtime& rt, Get& get, bool& updated) {
+void reader(Runtime& rt, Get& get, bool& updated, const FormKeys& keys) {
     get.setFocus();
     get.exitState = Get::Exit::None;
     showScoreboard(rt);
@@ -107,7 +107,8 @@ void reader(Runtime& rt, Get& get, bool& updated) {
     if (get.typeOut()) get.exitState = Get::Exit::Enter;  // nothing to edit
     for (;;) {
         while (get.exitState == Get::Exit::None) {
-            get.exitState = applyKey(rt, get, rt.keyboard().inkey(0));
+            const int key = rt.keyboard().inkey(0);
+            if (!keys || !keys(get, key)) get.exitState = applyKey(rt, get, key);
             get.display(rt.screen());
         }
         if (postValidate(rt, get, updated)) break;
@@ -173,7 +174,7 @@ Get& addGet(Runtime& rt, GetList& list, int row, int col, GetVar var, std::strin
     return get;
 }
 
-bool readmodal(Runtime& rt, GetList& list, std::optional<int> position) {
+bool readmodal(Runtime& rt, GetList& list, std::optional<int> position, const FormKeys& keys) {
     const int count = int(list.size());
     if (count == 0) return false;
     // Each field was shown when __GET made it; READMODAL does not show the
@@ -186,7 +187,7 @@ bool readmodal(Runtime& rt, GetList& list, std::optional<int> position) {
     settle.lastPos = pos;
     while (pos >= 0) {
         Get& get = list[size_t(pos)];
-        if (!get.when() || get.when()(get)) reader(rt, get, updated);
+        if (!get.when() || get.when()(get)) reader(rt, get, updated, keys);
         else get.exitState = Get::Exit::When;
         pos = settle.next(pos, count, get.exitState);
     }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,10 +32,16 @@ using GetList = std::deque<Get>;
 Get& addGet(Runtime& rt, GetList& list, int row, int col, GetVar var, std::string name,
             std::string_view picture = {}, GetCheck valid = {}, GetCheck when = {});
 
+// Keys the form's owner handles while a field is edited (SET KEY with the
+// active field): called with each key before the field sees it; true when
+// the key was handled, which the field then never sees. A handler that
+// changes the field's variable calls updateBuffer().
+using FormKeys = std::function<bool(Get& active, int key)>;
+
 // READMODAL: edits the fields from `position` (1-based, the first by
 // default) until the form ends. True when any field's value was changed.
 // LASTKEY afterwards gives the key that ended it.
-bool readmodal(Runtime& rt, GetList& list, std::optional<int> position = std::nullopt);
+bool readmodal(Runtime& rt, GetList& list, std::optional<int> position = std::nullopt, const FormKeys& keys = {});
 
 // RANGECHECK, for a VALID condition: true when the field was not changed
 // during this visit or its value lies within [low, high]. Otherwise, with the

@@ -240,6 +240,30 @@ TEST_F(WindowTest, KeysTypedIntoTheWindowMoveThePencilAndEscYEnds) {
     EXPECT_EQ(designer->wait(10s), std::optional<int>(0));
 }
 
+TEST_F(WindowTest, PasteTakesDesignLinesFromTheSystemClipboardAndCopyGivesThemBack) {
+    if (!installed("xclip")) GTEST_SKIP() << "xclip is not installed";
+    std::unique_ptr<Child> server, designer;
+    const std::string window = start(server, designer);
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    ASSERT_TRUE(shot(window, [&](const Picture& p) { return pixel(p, 200, 320) == kBlue; }));
+
+    // Lines a text editor holds, without the first line; pasted at the
+    // pencil (design 0,0) and dropped there.
+    put("clip.txt", "say 3 2 text=\"\\\"Hi\\\"\"\n");
+    x("xclip -selection clipboard -i clip.txt > /dev/null");
+    x("xdotool key --window " + window + " --delay 80 space ctrl+v Return");
+    // Copied back from the design: the Say now at 0,0, as a text design.
+    x("xdotool key --window " + window + " --delay 80 ctrl+c");
+    std::string copied;
+    for (int attempt = 0; attempt < 20 && copied.find("say 0 0") == std::string::npos; ++attempt) {
+        std::this_thread::sleep_for(250ms);
+        copied = x("timeout 5 xclip -selection clipboard -o");
+    }
+    EXPECT_EQ(copied, "velksd design 1\nsay 0 0 text=\"\\\"Hi\\\"\"\n");
+    x("xdotool key --window " + window + " --delay 100 Escape y y");
+    EXPECT_EQ(designer->wait(10s), std::optional<int>(0));
+}
+
 TEST_F(WindowTest, AFormShowsItsCursorAndTheMouseDrawsAndMovesABox) {
     std::unique_ptr<Child> server, designer;
     const std::string window = start(server, designer);

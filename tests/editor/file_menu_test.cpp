@@ -13,6 +13,7 @@
 
 #include "designio/designfile.h"
 #include "designio/entity.h"
+#include "editor/change.h"
 #include "editor_rig.h"
 #include "platform/ini.h"
 #include "platform/screen.h"
@@ -355,6 +356,39 @@ TEST_F(FileMenu, LoadAsksBeforeDroppingChangesThatAreNotSaved) {
                      [](Editor& ed) { editor::FILEOPT(ed, 2, "SCREEN.PRF"); });
     EXPECT_NE(question(again, 1).find("The file has been loaded"), std::string::npos) << question(again, 1);
     EXPECT_EQ(again.ed.state.aQueue.size(), 1u);
+}
+
+TEST_F(FileMenu, FileNewAsksAsLoadDoesAndStartsAnEmptyDesign) {
+    bool made = true;
+    Rig& kept = run("wait 11\nkey n\n", "SCREEN", [&](Editor& ed) {
+        ed.state.aQueue.append(designio::makeRead());
+        made = editor::NEWDESIGN(ed);
+    });
+    EXPECT_FALSE(made);
+    EXPECT_EQ(question(kept, 0).substr(3, 74),
+              "The design has changed since it was saved. Leave it without saving? (Y/N) ");
+    EXPECT_EQ(kept.ed.state.aQueue.size(), 2u) << "the design is kept";
+    EXPECT_EQ(fileName(), "SCREEN");
+
+    Rig& left = run("key y\n", "SCREEN", [&](Editor& ed) {
+        ed.state.aQueue.append(designio::makeRead());
+        editor::recordChange(ed, designio::EntityQueue());
+        made = editor::NEWDESIGN(ed);
+    });
+    EXPECT_TRUE(made);
+    EXPECT_EQ(left.ed.state.aQueue.size(), 0u);
+    EXPECT_EQ(fileName(), "noname");
+    EXPECT_FALSE(editor::designChanged(left.ed));
+    EXPECT_EQ(after_[2].substr(0, 14), " File: noname ");
+    EXPECT_FALSE(left.ed.tools.history.undo(left.ed.state.aQueue)) << "a fresh history";
+
+    // Unchanged, the design goes without a question; no file is touched.
+    const std::vector<std::string> filesBefore = files();
+    Rig& clean = run("", "SCREEN", [&](Editor& ed) { made = editor::NEWDESIGN(ed); });
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(clean.waits.empty());
+    EXPECT_EQ(clean.ed.state.aQueue.size(), 0u);
+    EXPECT_EQ(files(), filesBefore);
 }
 
 TEST_F(FileMenu, FailuresSayWhy) {

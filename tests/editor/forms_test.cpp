@@ -6,10 +6,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "designio/entity.h"
+#include "editor/colour_picker.h"
+#include "editor/field_help.h"
 #include "editor_rig.h"
 #include "platform/screen.h"
 #include "platform/strings.h"
@@ -428,6 +431,139 @@ TEST_F(Forms, NewEntityMenuGivesTheKindOrZero) {
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(Rig::rowOf(menu, 12 + i).substr(32, 17), platform::padr(designio::kKindNames[size_t(i)], 17));
     EXPECT_EQ(Rig::rowOf(menu, 29).substr(0, 18), " Select an entity ");
+}
+
+}  // namespace
+
+namespace {
+
+// A mouse script line pressing or releasing the left button on a screen cell.
+std::string clickCell(int row, int col, const char* action) {
+    return "mouse " + std::to_string(col * 8 + 4) + " " + std::to_string(row * 16 + 8) + " " + action + "\n";
+}
+
+struct PickCase {
+    const char* name;
+    const char* colour;  // the field's colour when the form opens
+    std::string keys;    // in the picker
+    const char* stored;
+};
+
+class ColourPicker : public Forms, public ::testing::WithParamInterface<PickCase> {};
+
+// The Say form's Color field (the fourth), F2, the picker's keys, then the
+// form ended and confirmed.
+TEST_P(ColourPicker, WritesTheChosenPairIntoTheField) {
+    const PickCase& c = GetParam();
+    run("key Enter 3\nkey F2\n" + c.keys + "key Ctrl+W\nkey y\n",
+        [&](Editor& ed) { editor::ASKSAY(ed, 1, 2, "\"A\"", c.colour, -1); });
+    ASSERT_EQ(queue().size(), 1u);
+    EXPECT_EQ(queue().at(1).cColor(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ColourPicker,
+    ::testing::Values(
+        // GR/B is foreground 6 on 1; two right and one down: 8 on 2.
+        PickCase{"arrows keep the later pairs", "GR/B,N/W", "key Right 2\nkey Down\nkey Enter\n", "N+/G,N/W"},
+        PickCase{"arrows stop at the edges", "W+/B", "key Right 3\nkey Up 4\nkey Enter\n", "W+/N"},
+        PickCase{"PgDn and End reach the last pair", "", "key PgDn\nkey End\nkey Enter\n", "W+*/W"},
+        PickCase{"Esc keeps the colour", "W/B", "key Down\nkey Esc\n", "W/B"},
+        PickCase{"a blank colour starts at W on N", "   ", "key Down\nkey Enter\n", "W/B"},
+        PickCase{"a click chooses the cell clicked", "W/N",
+                 clickCell(editor::kPickerGridTop + 4, editor::kPickerGridLeft + 3 * 14 + 1, "left") +
+                     clickCell(editor::kPickerGridTop + 4, editor::kPickerGridLeft + 3 * 14 + 1, "release"),
+                 "GR+/R"}),
+    [](const auto& p) { return test_support::paramName(p.param.name); });
+
+TEST_F(Forms, ThePickerDrawsEveryPairInItsColoursAndPutsTheScreenBack) {
+    std::vector<std::string> before, after;
+    Rig& rig = run("key Enter 3\nkey F2\nkey Right\nwait 11\nkey Esc\nkey Esc\n", [&](Editor& ed) {
+        rig_->watchWaits();
+        for (int r = editor::kPickerTop; r <= editor::kPickerBottom; ++r) before.push_back(rig_->row(r));
+        editor::ASKSAY(ed, 1, 2, "\"A\"", "N/W", -1);
+        for (int r = editor::kPickerTop; r <= editor::kPickerBottom; ++r) after.push_back(rig_->row(r));
+    });
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(rig.waits.size(), 1u);
+    const host::ScreenText& grid = rig.waits.front().screen;
+    for (int bg = 0; bg < 16; ++bg) {
+        for (int fg = 0; fg < 16; ++fg) {
+            const host::Cell& cell = grid.at(editor::kPickerGridTop + bg, editor::kPickerGridLeft + 3 * fg + 1);
+            EXPECT_EQ(cell.bg, bg) << fg << "/" << bg;
+            if (fg == bg) continue;  // the letter is not seen
+            EXPECT_EQ(cell.ch, 'x');
+            EXPECT_EQ(cell.fg, fg) << fg << "/" << bg;
+        }
+    }
+    // N/W is 0 on 7; one right: the highlight on 1 on 7, named below the grid.
+    EXPECT_EQ(Rig::rowOf(grid, editor::kPickerGridTop + 7).substr(size_t(editor::kPickerGridLeft), 6), " x [x]");
+    EXPECT_NE(Rig::rowOf(grid, editor::kPickerBottom - 1).find("Enter: B/W "), std::string::npos);
+}
+
+TEST_F(Forms, AColourTheCheckObjectsToIsRefusedAtTheField) {
+    // "W/B/R" brings the message and keeps the cursor in Color, so the
+    // cleared field takes "GR+/B" next.
+    Rig& rig = run("key Enter 3\nkey Ctrl+Y\ntext \"W/B/R\"\nkey Enter\nwait 11\nkey x\nkey Ctrl+Y\ntext \"GR+/B\"\n"
+                   "key Enter\nkey y\n",
+                   [&](Editor& ed) {
+                       rig_->watchWaits();
+                       editor::ASKSAY(ed, 1, 2, "\"A\"", "", -1);
+                   });
+    ASSERT_EQ(queue().size(), 1u);
+    EXPECT_EQ(queue().at(1).cColor(), "GR+/B");
+    ASSERT_FALSE(rig.waits.empty());
+    EXPECT_NE(Rig::rowOf(rig.waits.front().screen, 21).find("Not a colour: more than one \"/\" in \"W/B/R\""),
+              std::string::npos)
+        << Rig::rowOf(rig.waits.front().screen, 21);
+}
+
+TEST_F(Forms, F1ShowsTheHelpOfTheFieldUnderTheCursor) {
+    // Every field of the Say/Get form in turn (Size is skipped for L).
+    const std::vector<std::string> fields = {"nY",    "nX",   "cText",    "cColor", "cVar",
+                                             "cType", "cPicture", "cWhen", "cValid"};
+    std::string script;
+    for (size_t i = 0; i < fields.size(); ++i) script += "key F1\nwait 11\nkey x\nkey Down\n";
+    std::vector<std::string> before, after;
+    Rig& rig = run(script + "key Esc\n", [&](Editor& ed) {
+        rig_->watchWaits();
+        for (int r = 3; r <= 9; ++r) before.push_back(rig_->row(r));
+        editor::ASKSAYGET(ed, 1, 2, "\"A\"", "", "lOk", "L", "", "", "", 0, -1);
+        for (int r = 3; r <= 9; ++r) after.push_back(rig_->row(r));
+    });
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(rig.waits.size(), fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::optional<editor::FieldHelp> help = editor::fieldHelp(fields[i]);
+        ASSERT_TRUE(help) << fields[i];
+        const host::ScreenText& seen = rig.waits[i].screen;
+        EXPECT_EQ(Rig::rowOf(seen, 5).substr(4, 9 + help->holds.size()), "Holds  : " + std::string(help->holds));
+        EXPECT_EQ(Rig::rowOf(seen, 6).substr(4, 9 + help->allowed.size()), "Values : " + std::string(help->allowed));
+        EXPECT_EQ(Rig::rowOf(seen, 7).substr(4, 9 + help->example.size()), "Example: " + std::string(help->example));
+    }
+    EXPECT_NE(Rig::rowOf(rig.waits[4].screen, 7).find("cCity"), std::string::npos);
+}
+
+TEST_F(Forms, TheNewEntityMenuTakesLettersAndClicks) {
+    // A letter moves to the next item starting with it (in any case);
+    // a click on an item chooses it at once.
+    struct Case {
+        const char* name;
+        std::string script;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"h", "text \"h\"\nkey Enter\n", 4},
+        {"s twice", "text \"sS\"\nkey Enter\n", 6},
+        {"a letter no item starts with", "text \"z\"\nkey Enter\n", 1},
+        {"a click on Say/Get", clickCell(18, 35, "left") + clickCell(18, 35, "release"), 7},
+        {"a click beside the list", clickCell(18, 60, "left") + clickCell(18, 60, "release") + "key Enter\n", 1},
+    };
+    for (const Case& c : cases) {
+        int chosen = -1;
+        run(c.script, [&](Editor& ed) { chosen = editor::NEWENTITY(ed); });
+        EXPECT_EQ(chosen, c.chosen) << c.name;
+    }
 }
 
 }  // namespace

@@ -91,4 +91,45 @@ TEST(Shifted, MovesTheCoordinatesTheKindUses) {
     EXPECT_EQ(say.cText(), kSay.cText());
 }
 
+Entity say(int row, int col, const std::string& text) {
+    return designio::makeSay(row, col, "\"" + text + "\"", text, "");
+}
+
+struct AlignCase {
+    const char* name;
+    editor::Alignment how;
+    std::vector<Entity> before, after;
+};
+
+class Aligned : public ::testing::TestWithParam<AlignCase> {};
+
+TEST_P(Aligned, LinesTheEntitiesUp) {
+    EXPECT_EQ(editor::aligned(GetParam().before, GetParam().how), GetParam().after);
+}
+
+// Three Says: "Name:" at 2,10 (10..14), "Code" at 4,14 (14..17), "Customer"
+// at 8,12 (12..19).
+const std::vector<Entity> kThree = {say(2, 10, "Name:"), say(4, 14, "Code"), say(8, 12, "Customer")};
+using editor::Alignment;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Aligned,
+    ::testing::Values(
+        AlignCase{"left edges", Alignment::Left, kThree, {say(2, 10, "Name:"), say(4, 10, "Code"), say(8, 10, "Customer")}},
+        AlignCase{"right edges", Alignment::Right, kThree, {say(2, 15, "Name:"), say(4, 16, "Code"), say(8, 12, "Customer")}},
+        AlignCase{"top edges", Alignment::Top, kThree, {say(2, 10, "Name:"), say(2, 14, "Code"), say(2, 12, "Customer")}},
+        AlignCase{"bottom edges", Alignment::Bottom, kThree, {say(8, 10, "Name:"), say(8, 14, "Code"), say(8, 12, "Customer")}},
+        AlignCase{"centre columns on the first's", Alignment::CentreAcross, kThree,
+                  {say(2, 10, "Name:"), say(4, 11, "Code"), say(8, 9, "Customer")}},
+        AlignCase{"even down", Alignment::SpreadDown, kThree, {say(2, 10, "Name:"), say(5, 14, "Code"), say(8, 12, "Customer")}},
+        AlignCase{"even across, the odd column to the first gap", Alignment::SpreadAcross,
+                  {say(1, 0, "Name:"), say(3, 10, "Code"), say(5, 40, "Customer")},
+                  {say(1, 0, "Name:"), say(3, 21, "Code"), say(5, 40, "Customer")}},
+        AlignCase{"kept inside the design area", Alignment::Right,
+                  {designio::makeHorizontalLine(1, 0, 49, ""), say(3, 10, "Code")},
+                  {designio::makeHorizontalLine(1, 0, 49, ""), say(3, 46, "Code")}},
+        AlignCase{"a Read stays and one entity is no line", Alignment::Left, {say(2, 10, "Name:"), designio::makeRead()},
+                  {say(2, 10, "Name:"), designio::makeRead()}}),
+    [](const auto& p) { return test_support::paramName(p.param.name); });
+
 }  // namespace

@@ -192,8 +192,11 @@ TEST_F(ToolKeys, AFullUndoHistoryDropsTheOldestChangeAndSaysSo) {
 }
 
 TEST_F(ToolKeys, F1ListsEveryKeyAndEscPutsTheScreenBack) {
-    loop(dump("before.txt") + "key F1\n" + dump("help.txt") + "key x\nkey Esc\n" + dump("after.txt"));
-    const std::string help = get("help.txt");
+    // Two pages: PgDn turns to the second, PgDn there stays, PgUp goes back.
+    loop(dump("before.txt") + "key F1\n" + dump("help.txt") + "key x\nkey PgDn 2\n" + dump("help2.txt") +
+         "key PgUp\n" + dump("help1.txt") + "key Esc\n" + dump("after.txt"));
+    EXPECT_NE(get("help1.txt").find("Page 1 of 2"), std::string::npos);
+    const std::string help = get("help.txt") + get("help2.txt");
     for (const editor::HelpLine& line : editor::helpLines()) {
         EXPECT_NE(help.find(std::string(line.keys)), std::string::npos) << line.keys;
         EXPECT_NE(help.find(std::string(line.what)), std::string::npos) << line.what;
@@ -234,6 +237,106 @@ TEST_F(ToolKeys, InTheBrowserAClickMovesTheHighlightAndADoubleClickEdits) {
          dump("box.txt") + "key Esc\nkey Esc\n");
     EXPECT_NE(get("say.txt").find("Text  : \"Name:\""), std::string::npos) << get("say.txt");
     EXPECT_NE(get("box.txt").find("Row    1:  2"), std::string::npos) << get("box.txt");
+}
+
+TEST_F(ToolKeys, AltFFindsTheNextEntityAndOffersTheTextAgain) {
+    const Entity city = designio::makeSayGet(12, 20, "\"City\"", "City", "", "cCity", "C", "", "", "", 20);
+    // "name" finds the Say at 4,8; Alt+F and Enter again: only that one holds
+    // it, so the pencil stays; "nothing" is not found and the pencil stays;
+    // Esc leaves; "CCITY" finds the Say/Get.
+    loop("key Alt+F\ntext \"name\"\nkey Enter\n" + dump("found.txt") + "key Alt+F\nkey Enter\n" + dump("again.txt") +
+             "key Alt+F\nkey Ctrl+Y\ntext \"nothing\"\nkey Enter\n" + dump("none.txt") + "key Alt+F\nkey Esc\n" +
+             "key Alt+F\nkey Ctrl+Y\ntext \"CCITY\"\nkey Enter\n" + dump("city.txt"),
+         {kBox, kSay, city});
+    EXPECT_EQ(row("found.txt", 29).substr(34, 16), "Found: 2 Say 4,8");
+    EXPECT_EQ(row("found.txt", 29).substr(74, 5), " 4: 8");
+    EXPECT_EQ(row("again.txt", 29).substr(74, 5), " 4: 8");
+    EXPECT_EQ(row("none.txt", 29).substr(34, 18), "Not found: nothing");
+    EXPECT_EQ(row("none.txt", 29).substr(74, 5), " 4: 8");
+    EXPECT_EQ(row("city.txt", 29).substr(34, 23), "Found: 3 Say/Get 12,20 ");
+    EXPECT_EQ(row("city.txt", 29).substr(74, 5), "12:20");
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, city})) << "finding changes nothing";
+}
+
+TEST_F(ToolKeys, AltNStartsANewDesignAfterTheQuestion) {
+    loop("key Alt+N\nkey n\n" + dump("kept.txt") + "key Alt+N\nkey y\nkey Ctrl+Z\n" + dump("new.txt"));
+    EXPECT_NE(get("kept.txt").find("Name:"), std::string::npos) << "N keeps the design";
+    EXPECT_TRUE(queue().empty());
+    EXPECT_EQ(row("new.txt", 2), " File: noname");
+    EXPECT_EQ(row("new.txt", 29).substr(34, 16), "Nothing to undo ");
+}
+
+TEST_F(ToolKeys, AltPgDnSendsToTheBackAndAltPgUpBringsToTheFront) {
+    // The Say over the box sent to the back, then brought to the front
+    // again; the second Alt+PgUp finds it in front already; undone twice.
+    loop("key Down 4\nkey Right 8\nkey Alt+PgDn\n" + dump("back.txt") + "key Alt+PgUp\nkey Alt+PgUp\n" +
+         dump("front.txt") + "key Ctrl+Z\n" + dump("undone.txt"));
+    EXPECT_EQ(row("back.txt", 29).substr(34, 29), "Sent to the back: Say at 4,8 ");
+    EXPECT_EQ(row("front.txt", 29).substr(34, 34), "The Say at 4,8 is in front already");
+    EXPECT_EQ(queue(), (std::vector<Entity>{kSay, kBox})) << "the last change undone";
+}
+
+const Entity kLine = designio::makeHorizontalLine(15, 10, 30, "");
+
+struct ResizeCase {
+    const char* name;
+    std::string script;
+    std::vector<Entity> after;  // the box and the line
+};
+
+class Resize : public ToolKeys, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(Resize, ACornerOrALinesEndDraggedResizesIt) {
+    loop(GetParam().script, {kBox, kLine});
+    EXPECT_EQ(queue(), GetParam().after);
+}
+
+using designio::EntityKind;
+INSTANTIATE_TEST_SUITE_P(
+    Drags, Resize,
+    ::testing::Values(
+        ResizeCase{"the bottom right corner", mouse(10, 60, "left") + mouse(12, 70) + mouse(12, 70, "release"),
+                   {designio::makeRectangle(EntityKind::DoubleBox, 2, 5, 12, 70, "W+/B"), kLine}},
+        ResizeCase{"the top right corner", mouse(2, 60, "left") + mouse(4, 50) + mouse(4, 50, "release"),
+                   {designio::makeRectangle(EntityKind::DoubleBox, 4, 5, 10, 50, "W+/B"), kLine}},
+        ResizeCase{"a corner past the other", mouse(2, 5, "left") + mouse(12, 70) + mouse(12, 70, "release"),
+                   {designio::makeRectangle(EntityKind::DoubleBox, 10, 60, 12, 70, "W+/B"), kLine}},
+        ResizeCase{"a line's end keeps its row", mouse(15, 30, "left") + mouse(17, 40) + mouse(17, 40, "release"),
+                   {kBox, designio::makeHorizontalLine(15, 10, 40, "")}},
+        ResizeCase{"a line's start past its end", mouse(15, 10, "left") + mouse(15, 50) + mouse(15, 50, "release"),
+                   {kBox, designio::makeHorizontalLine(15, 30, 50, "")}},
+        ResizeCase{"Esc puts it back", mouse(10, 60, "left") + mouse(12, 70) + "key Esc\n" + mouse(12, 70, "release"),
+                   {kBox, kLine}},
+        ResizeCase{"undone", mouse(10, 60, "left") + mouse(12, 70) + mouse(12, 70, "release") + "key Ctrl+Z\n", {kBox, kLine}},
+        ResizeCase{"an edge that is no corner moves the box",
+                   mouse(2, 20, "left") + mouse(3, 21) + mouse(3, 21, "release"),
+                   {designio::makeRectangle(EntityKind::DoubleBox, 3, 6, 11, 61, "W+/B"), kLine}}),
+    [](const auto& p) { return test_support::paramName(p.param.name); });
+
+TEST_F(ToolKeys, AltLInABlockLinesItUpFromTheMenuAsOneChange) {
+    const Entity code = designio::makeSay(6, 20, "\"Code\"", "Code", "");
+    // Select all, Alt+L, "Left edges": the Say moves to the box's column 5.
+    loop("key Alt+A\nkey Alt+L\nkey Enter\n", {kBox, kSay, code});
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, designio::makeSay(4, 5, "\"Name:\"", "Name:", ""),
+                                            designio::makeSay(6, 5, "\"Code\"", "Code", "")}));
+    // A letter and a click choose too; Ctrl+Z undoes it whole; Esc in the menu keeps the block.
+    loop("key Alt+A\nkey Alt+L\ntext \"t\"\nkey Enter\nkey Ctrl+Z\n", {kBox, kSay, code});
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, code}));
+    loop("key Alt+A\nkey Alt+L\nkey Esc\nkey Esc\n", {kBox, kSay, code});
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, code}));
+}
+
+TEST_F(ToolKeys, AShiftDragTakesWhatIsInsideTheRectangleAsABlock) {
+    // From the box's corner, which without Shift would resize it: the box and
+    // the Say taken, moved two right and dropped.
+    loop("hold shift\n" + mouse(2, 5, "left") + mouse(12, 70) + mouse(12, 70, "release") + "hold none\n" +
+         "key Right 2\nkey Enter\n");
+    EXPECT_EQ(queue(), (std::vector<Entity>{designio::makeRectangle(designio::EntityKind::DoubleBox, 2, 7, 10, 62, "W+/B"),
+                                            designio::makeSay(4, 10, "\"Name:\"", "Name:", "")}));
+    // Around the Say alone, then Alt+X cuts it to the clipboard.
+    Rig& rig = loop("hold shift\n" + mouse(3, 6, "left") + mouse(5, 20) + mouse(5, 20, "release") + "hold none\nkey Alt+X\n");
+    EXPECT_EQ(queue(), (std::vector<Entity>{kBox}));
+    EXPECT_NE(rig.host.clipboard().find("say 4 8"), std::string::npos) << rig.host.clipboard();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "designio/entity.h"
 #include "editor/geometry.h"
+#include "editor/order.h"
 #include "support/param_name.h"
 
 namespace {
@@ -42,11 +43,12 @@ Entity randomEntity(std::mt19937& rng) {
 
 // One edit of any sort the editor makes: a form's append or replace, the
 // browser's insert and delete, a move of some entities, a copy, a block
-// deletion.
+// deletion, a resize by a corner, an alignment, a paste before the last
+// Read, an entity brought to the front or sent to the back.
 void randomEdit(std::mt19937& rng, EntityQueue& q) {
     auto pick = [&](size_t lo, size_t hi) { return std::uniform_int_distribution<size_t>(lo, hi)(rng); };
     const size_t n = q.size();
-    switch (n == 0 ? 0 : pick(0, 5)) {
+    switch (n == 0 ? 0 : pick(0, 9)) {
         case 0: q.append(randomEntity(rng)); break;
         case 1: q.replace(pick(1, n), randomEntity(rng)); break;
         case 2: q.insertPlaceholder(pick(1, n + 1), designio::EntityKind(pick(1, 9))); break;
@@ -56,6 +58,31 @@ void randomEdit(std::mt19937& rng, EntityQueue& q) {
             for (size_t pos = pick(1, n); pos <= n; pos += pick(1, 4)) q.replace(pos, editor::shifted(q.at(pos), by));
             break;
         }
+        case 6: {  // a corner dragged
+            const size_t pos = pick(1, n);
+            const Entity& e = q.at(pos);
+            q.replace(pos, editor::resized(e, e.nY2, e.nX2, int(pick(0, 24)), int(pick(0, 79))));
+            break;
+        }
+        case 7: {  // an alignment of a run of entities
+            const size_t first = pick(1, n), last = std::min(n, first + pick(0, 4));
+            std::vector<Entity> run;
+            for (size_t pos = first; pos <= last; ++pos) run.push_back(q.at(pos));
+            run = editor::aligned(run, editor::Alignment(pick(0, 7)));
+            for (size_t pos = first; pos <= last; ++pos) q.replace(pos, run[pos - first]);
+            break;
+        }
+        case 8: {  // a paste before the last Read
+            size_t at = n + 1;
+            for (size_t pos = n; pos >= 1; --pos)
+                if (q.at(pos).nKind == designio::EntityKind::Read) {
+                    at = pos;
+                    break;
+                }
+            for (size_t k = pick(1, 3); k > 0; --k) q.insert(at++, randomEntity(rng));
+            break;
+        }
+        case 9: editor::reorder(q, pick(1, n), pick(0, 1) == 1); break;
         default: {  // a block copy, then a deletion in front of it
             const size_t first = pick(1, n);
             for (size_t pos = first; pos <= std::min(n, first + 3); ++pos) q.append(q.at(pos));

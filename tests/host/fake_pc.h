@@ -50,6 +50,8 @@ public:
     }
     void mouse(int x, int y, unsigned buttons) override { mice.push_back({x, y, buttons}); }
     int keysWaiting() const override { return int(keys.size()); }
+    void shiftFlags(uint8_t flags) override { shifts.push_back(flags); }
+    std::vector<uint8_t> shifts;  // every shiftFlags() call
 
     struct MouseEvent {
         int x, y;

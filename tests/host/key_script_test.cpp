@@ -107,6 +107,15 @@ TEST(KeyScriptTest, ParsesAnswerAndStop) {
     EXPECT_EQ(script.steps[2].kind, Kind::Stop);
 }
 
+TEST(KeyScriptTest, ParsesHold) {
+    const KeyScript script = parseKeyScript("hold shift\nhold ctrl+shift+alt\nhold none\n", "s.txt");
+    ASSERT_EQ(script.steps.size(), 3u);
+    EXPECT_EQ(script.steps[0].kind, Kind::Hold);
+    EXPECT_EQ(script.steps[0].held, 0x02);
+    EXPECT_EQ(script.steps[1].held, 0x0E);
+    EXPECT_EQ(script.steps[2].held, 0x00);
+}
+
 struct BadScript {
     const char* text;
     const char* message;  // expected what(), file and line included
@@ -146,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"mouse 10\n", "s.txt:1: mouse: missing argument"},
         BadScript{"mouse 10 -2\n", "s.txt:1: bad y '-2'"},
         BadScript{"mouse 10 20 double\n", "s.txt:1: unknown mouse button 'double' (left, right, middle or release)"},
+        BadScript{"hold shift+meta\n", "s.txt:1: unknown key to hold 'meta' (shift, ctrl, alt or none)"},
+        BadScript{"hold shift+\n", "s.txt:1: unknown key to hold '' (shift, ctrl, alt or none)"},
         BadScript{"shot\n", "s.txt:1: shot: missing argument"},
         BadScript{"dump a.txt b.txt\n", "s.txt:1: dump: unexpected 'b.txt'"},
         BadScript{"answer y\n", "s.txt:1: answer: missing argument"},

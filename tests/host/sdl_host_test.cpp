@@ -110,6 +110,35 @@ TEST_F(SdlHostTest, MouseGoesToThePcClampedToTheFrame) {
     EXPECT_EQ(pc.mice, std::vector<E>({E{100, 50, 0}, E{101, 51, kMouseLeft}, E{0, 479, kMouseLeft}, E{101, 51, 0}}));
 }
 
+TEST_F(SdlHostTest, TheWheelTurnsAsTheArrowKeys) {
+    const auto wheel = [](int y, bool flipped = false) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    };
+    constexpr uint16_t kUpWord = 0x4800, kDownWord = 0x5000;
+    EXPECT_EQ(feed({wheel(1)}), std::vector<uint16_t>({kUpWord}));
+    EXPECT_EQ(feed({wheel(-2)}), std::vector<uint16_t>({kDownWord, kDownWord}));
+    EXPECT_EQ(feed({wheel(1, true)}), std::vector<uint16_t>({kDownWord}));
+    EXPECT_EQ(feed({wheel(40)}), std::vector<uint16_t>(5, kUpWord)) << "a fast spin gives five at most";
+    EXPECT_EQ(feed({wheel(0)}), std::vector<uint16_t>());
+}
+
+TEST_F(SdlHostTest, AButtonTellsTheShiftKeysHeld) {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    SDL_SetModState(KMOD_LSHIFT);
+    feed({down});
+    SDL_SetModState(KMOD_RCTRL);
+    feed({down});
+    SDL_SetModState(KMOD_NONE);
+    feed({down});
+    EXPECT_EQ(pc.shifts, std::vector<uint8_t>({kShiftHeld, kCtrlHeld, 0}));
+}
+
 TEST_F(SdlHostTest, ClosingTypesEscAndASecondCloseEndsTheRun) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -180,5 +180,31 @@ TEST(Achoice, UserFunctionGetsHomeEndAndOneHitPerKey) {
     EXPECT_TRUE(testing::sameColours(menu.grid.cell(5, 2).colours, menu.rt.screen().colour(kColourStandard)));
 }
 
+TEST(Achoice, AClickOnAnItemChoosesItAndAClickElsewhereIsIgnored) {
+    // The window is rows 12..20, columns 32..48; Enter after a click that
+    // chose nothing takes the first item.
+    struct Case {
+        const char* name;
+        std::pair<int, int> cell;
+        std::vector<bool> selectable;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"on the third item", {14, 40}, {}, 3},
+        {"on the last item's last column", {20, 48}, {}, 9},
+        {"beside the window", {14, 49}, {}, 1},
+        {"above the window", {11, 40}, {}, 1},
+        {"on an item that cannot be chosen", {14, 40}, {true, true, false}, 1},
+    };
+    for (const Case& c : cases) {
+        Menu menu;
+        menu.script({kMouseLeftDown, kEnter});
+        EXPECT_EQ(achoice(menu.rt, 12, 32, 20, 48, kNames, c.selectable, menu.user, std::nullopt, std::nullopt,
+                          [&] { return c.cell; }),
+                  c.chosen)
+            << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,47 @@
+#include "editor/order.h"
+
+#include "editor/change.h"
+#include "editor/editor.h"
+#include "editor/geometry.h"
+#include "editor/tools.h"
+#include "editor/undo.h"
+
+namespace editor {
+
+std::pair<size_t, size_t> readGroup(const designio::EntityQueue& queue, size_t pos) {
+    const auto isRead = [&](size_t p) { return queue.at(p).nKind == designio::EntityKind::Read; };
+    if (isRead(pos)) return {pos, pos};
+    size_t first = pos, last = pos;
+    while (first > 1 && !isRead(first - 1)) --first;
+    while (last < queue.size() && !isRead(last + 1)) ++last;
+    return {first, last};
+}
+
+size_t reorder(designio::EntityQueue& queue, size_t pos, bool front) {
+    const auto [first, last] = readGroup(queue, pos);
+    const size_t to = front ? last : first;
+    if (to == pos) return pos;
+    designio::Entity e = queue.at(pos);
+    queue.remove(pos);
+    queue.insert(to, std::move(e));
+    return to;
+}
+
+void moveInOrder(Editor& ed, const Pencil& pencil, bool front) {
+    const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
+    if (!hit) {
+        ed.tools.note = "No entity under the pencil";
+        return;
+    }
+    const std::string name = describe(ed.state.aQueue.at(*hit));
+    const auto [first, last] = readGroup(ed.state.aQueue, *hit);
+    if (*hit == (front ? last : first)) {
+        ed.tools.note = "The " + name + (front ? " is in front already" : " is at the back already");
+        return;
+    }
+    change(ed, [&] { reorder(ed.state.aQueue, *hit, front); },
+           (front ? "bringing to the front of " : "sending to the back of ") + name);
+    ed.tools.note = (front ? "Brought to the front: " : "Sent to the back: ") + name;
+}
+
+}  // namespace editor
