@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "designio/footprint.h"
 #include "editor/editor.h"
 #include "editor/saved_area.h"
 #include "library/widgets.h"
@@ -11,13 +12,18 @@
 namespace editor {
 namespace {
 
-constexpr std::array kHelp = {
-    FieldHelp{"nY1", "Row 1", "the top row of the box or line", "0..24", "5"},
-    FieldHelp{"nX1", "Column 1", "the left column of the box or line", "0..79", "10"},
-    FieldHelp{"nY2", "Row 2", "the bottom row of the box or line", "Row 1..24", "12"},
-    FieldHelp{"nX2", "Column 2", "the right column of the box or line", "Column 1..79", "60"},
-    FieldHelp{"nY", "Row", "the row the text starts on", "0..24", "3"},
-    FieldHelp{"nX", "Column", "the column the text starts at", "0..79", "8"},
+// The rows and columns of the design area, as the help writes them.
+const std::string kRows = "0.." + std::to_string(designio::kLastRow);
+const std::string kColumns = "0.." + std::to_string(designio::kLastColumn);
+
+const std::array kHelp = {
+    FieldHelp{"nY1", "Row 1", "the top row of the box or line", kRows, "5"},
+    FieldHelp{"nX1", "Column 1", "the left column of the box or line", kColumns, "10"},
+    FieldHelp{"nY2", "Row 2", "the bottom row of the box or line", "Row 1.." + std::to_string(designio::kLastRow), "12"},
+    FieldHelp{"nX2", "Column 2", "the right column of the box or line",
+              "Column 1.." + std::to_string(designio::kLastColumn), "60"},
+    FieldHelp{"nY", "Row", "the row the text starts on", kRows, "3"},
+    FieldHelp{"nX", "Column", "the column the text starts at", kColumns, "8"},
     FieldHelp{"cText", "Text", "a character expression the Say shows", "a string, or strings and names joined by +",
               "\"Name: \" + cName"},
     FieldHelp{"cColor", "Color", "a Clipper colour string: standard, enhanced pairs",

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace editor {
@@ -13,7 +14,7 @@ struct FieldHelp {
     std::string_view field;    // the form's name of the field ("nY1")
     std::string_view title;    // as the form's prompt names it
     std::string_view holds;    // what it holds
-    std::string_view allowed;  // the values it takes
+    std::string allowed;       // the values it takes
     std::string_view example;
 };
 
