@@ -84,16 +84,7 @@ protected:
     Rig& loop(const std::string& script, const std::vector<Entity>& design, const std::string& clip = {}) {
         rig_ = std::make_unique<Rig>(dir_, script);
         rig_->host.setClipboard(clip);
-        rig_->run([&] {
-            rig_->start();
-            rig_->watchWaits();
-            for (const Entity& e : design) rig_->ed.state.aQueue.append(e);
-            rig_->ed.DRAWENTITY();
-            rig_->ed.PUSHMSG(editor::kReadyMessage);
-            editor::Pencil pencil;
-            while (rig_->ed.loopStep(pencil)) {
-            }
-        });
+        rig_->loop(design, [&] { rig_->watchWaits(); });
         return *rig_;
     }
     std::vector<Entity> queue() const { return {rig_->ed.state.aQueue.begin(), rig_->ed.state.aQueue.end()}; }

@@ -32,6 +32,22 @@ struct Rig {
         : host(host::parseKeyScript(script, "script"), hostErrors),
           system(host, SystemOptions{pc::MachineOptions{true, true, directory}, {}, &errors}) {}
 
+    // The editor loop over `design`, the pencil at design 0,0 and the ready
+    // message shown, until the script is used up; `setUp` runs after the
+    // terminal starts, before the design is drawn.
+    int loop(const std::vector<designio::Entity>& design, const std::function<void()>& setUp = {}) {
+        return run([&] {
+            start();
+            if (setUp) setUp();
+            for (const designio::Entity& e : design) ed.state.aQueue.append(e);
+            ed.DRAWENTITY();
+            ed.PUSHMSG(kReadyMessage);
+            Pencil pencil;
+            while (ed.loopStep(pencil)) {
+            }
+        });
+    }
+
     // Runs `body` as the program's main routine (exit procedures included);
     // the exit status. A used-up script ends the run where it stands, with 0.
     int run(const std::function<void()>& body) {

@@ -28,15 +28,7 @@ protected:
     // The editor loop over `design`, the pencil at design 0,0, driven by `script`.
     void loop(const std::string& script, const std::vector<Entity>& design) {
         rig_ = std::make_unique<Rig>(dir_, script);
-        rig_->run([&] {
-            rig_->start();
-            for (const Entity& e : design) rig_->ed.state.aQueue.append(e);
-            rig_->ed.DRAWENTITY();
-            rig_->ed.PUSHMSG(editor::kReadyMessage);
-            editor::Pencil pencil;
-            while (rig_->ed.loopStep(pencil)) {
-            }
-        });
+        rig_->loop(design);
     }
     // The queue's names ("|" a Read).
     std::string names() const {

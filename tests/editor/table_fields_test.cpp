@@ -32,13 +32,7 @@ class TableFields : public test_support::ScratchDirTest {
 protected:
     Rig& loop(const std::string& script) {
         rig_ = std::make_unique<Rig>(dir_, script);
-        rig_->run([&] {
-            rig_->start();
-            rig_->ed.PUSHMSG(editor::kReadyMessage);
-            editor::Pencil pencil;
-            while (rig_->ed.loopStep(pencil)) {
-            }
-        });
+        rig_->loop({});
         return *rig_;
     }
     std::string dump(const std::string& name) const { return "dump \"" + (dir_ / name).string() + "\"\n"; }

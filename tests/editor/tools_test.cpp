@@ -36,16 +36,7 @@ protected:
     Rig& loop(const std::string& script, const std::vector<Entity>& design = {kBox, kSay},
               size_t undoBytes = editor::History::kMemoryLimit) {
         rig_ = std::make_unique<Rig>(dir_, script);
-        rig_->run([&] {
-            rig_->start();
-            rig_->ed.tools.history.setMemoryLimit(undoBytes);
-            for (const Entity& e : design) rig_->ed.state.aQueue.append(e);
-            rig_->ed.DRAWENTITY();
-            rig_->ed.PUSHMSG(editor::kReadyMessage);
-            editor::Pencil pencil;
-            while (rig_->ed.loopStep(pencil)) {
-            }
-        });
+        rig_->loop(design, [&] { rig_->ed.tools.history.setMemoryLimit(undoBytes); });
         return *rig_;
     }
     std::vector<Entity> queue() const { return {rig_->ed.state.aQueue.begin(), rig_->ed.state.aQueue.end()}; }
