@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 
 #include "app/batch_commands.h"
@@ -155,7 +154,10 @@ TEST_F(ManyScreens, AFreshImportChecksAsItsSource) {
     std::ostringstream original, back;
     checkCommand(dir_, "EXAMPLE.PRF", false, original, errors);
     checkCommand(dir_, "BACK.PRF", false, back, errors);
-    EXPECT_EQ(back.str(), std::regex_replace(original.str(), std::regex("EXAMPLE"), "BACK"));
+    std::string expected = original.str();
+    for (size_t at = expected.find("EXAMPLE"); at != std::string::npos; at = expected.find("EXAMPLE", at))
+        expected.replace(at, 7, "BACK");
+    EXPECT_EQ(back.str(), expected);
 }
 
 }  // namespace
