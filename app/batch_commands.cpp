@@ -155,30 +155,6 @@ void sayLoadFailure(std::ostream& messages, std::string_view design, const platf
     messages << loadFailureText(design, result) << '\n';
 }
 
-// The whole of a source file, read as it comes: memory follows what is read,
-// never the size the file claims.
-platform::FileResult readSource(platform::Files& files, const std::string& name, std::string& text) {
-    const int handle = files.fopen(name, platform::kFoRead | platform::kFoDenyNone);
-    if (handle < 0) return files.lastResult();
-    platform::FileResult result;
-    try {
-        std::string chunk;
-        for (;;) {
-            const long got = files.fread(handle, chunk, 1 << 20);
-            if (files.ferror() != 0) {
-                result = files.lastResult();
-                break;
-            }
-            text += chunk;
-            if (got < (1 << 20)) break;
-        }
-    } catch (const std::bad_alloc&) {
-        text = std::string();
-        result = platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
-    }
-    files.fclose(handle);
-    return result;
-}
 
 // Writes `bytes` as `target` through the replacing writer, telling the
 // other hard links that keep the old bytes. False, with the reason, when it
@@ -400,7 +376,7 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     platform::TableStructure structure;
     if (table && !loadTable(files, *table, structure, messages)) return kExitFileError;
     std::string text;
-    if (platform::FileResult read = readSource(files, sourceName, text); !read) {
+    if (platform::FileResult read = files.readAll(sourceName, text); !read) {
         sayFailure(messages, sourceName, kLoadFailed, read);
         return kExitFileError;
     }

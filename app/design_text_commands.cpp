@@ -2,9 +2,11 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/batch_commands.h"
 #include "app/commands.h"
+#include "designio/config.h"
 #include "designio/design_text.h"
 #include "designio/designfile.h"
 #include "pc/dos.h"
@@ -21,17 +23,15 @@ int convertCommand(const std::filesystem::path& directory, std::string_view inpu
         messages << loadFailureText(input, read) << '\n';
         return kExitFileError;
     }
-    const auto in = dos.identify(input);
-    const auto out = dos.identify(output);
-    if (in && out && *in == *out) {
-        messages << "velksd: " << output << ": is the input " << input << "; nothing written\n";
-        return kExitFileError;
-    }
+    // Neither the input nor the settings files may be the output.
+    std::vector<std::string> inputs = settingsFiles(designio::loadConfig(files));
+    inputs.insert(inputs.begin(), std::string(input));
+    if (writesOverInput(dos, inputs, output, messages)) return kExitFileError;
     const bool toText = designio::isTextDesignName(output);
     if (const platform::FileResult written = designio::writeRecords(files, output, design); !written) {
         const std::string reason = written.reason();
-        messages << "velksd: " << output << ": An error ocurred saving the file" << (reason.empty() ? "" : ": ")
-                 << reason << '\n';
+        messages << "velksd: " << visible(output) << ": An error ocurred saving the file"
+                 << (reason.empty() ? "" : ": ") << reason << '\n';
         return kExitFileError;
     }
     if (!toText && !design.info.empty()) {

@@ -132,38 +132,10 @@ platform::FileResult notADesign(std::string why) {
     return platform::FileResult::failure(platform::FileError::BadContent, std::move(why));
 }
 
-// The whole file, read as it comes: memory follows what is read, never the
-// size the file claims.
-platform::FileResult readWhole(platform::Files& files, std::string_view cFile, std::string& bytes) {
-    int handle = files.fopen(platform::rtrim(cFile), platform::kFoRead | platform::kFoDenyNone);
-    if (handle < 0) return files.lastResult();
-    struct Closer {
-        platform::Files& files;
-        int handle;
-        ~Closer() { files.fclose(handle); }
-    } closer{files, handle};
-    constexpr long kChunk = long(kRecordSize * kRecordsPerRead);
-    try {
-        std::string chunk;
-        for (;;) {
-            const long got = files.fread(handle, chunk, kChunk);
-            if (files.ferror() != 0) {
-                platform::FileResult failed = files.lastResult();
-                return failed ? platform::FileResult::failure(platform::FileError::ReadFault) : failed;
-            }
-            bytes += chunk;
-            if (got < kChunk) break;
-        }
-    } catch (const std::bad_alloc&) {
-        return platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
-    }
-    return {};
-}
-
 // The records of the text design `cFile`.
 platform::FileResult readTextRecords(platform::Files& files, std::string_view cFile, DesignRecords& out) {
     std::string text;
-    if (platform::FileResult read = readWhole(files, cFile, text); !read) return read;
+    if (platform::FileResult read = files.readAll(platform::rtrim(cFile), text); !read) return read;
     try {
         if (std::optional<TextDesignError> error = parseTextDesign(text, out)) return notADesign(error->text());
     } catch (const std::bad_alloc&) {
@@ -177,7 +149,7 @@ platform::FileResult readTextRecords(platform::Files& files, std::string_view cF
 platform::FileResult readRecords(platform::Files& files, std::string_view cFile, DesignRecords& out) {
     if (isTextDesignName(cFile)) return readTextRecords(files, cFile, out);
     DesignRecords design;
-    if (platform::FileResult read = readWhole(files, cFile, design.records); !read) return read;
+    if (platform::FileResult read = files.readAll(platform::rtrim(cFile), design.records); !read) return read;
     const size_t rest = design.records.size() % kRecordSize;
     if (rest > 1 || (rest == 1 && design.records.back() != '\x1A'))
         return notADesign("its size is not a whole number of records");

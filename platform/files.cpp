@@ -109,6 +109,7 @@ FileResult Files::readAll(std::string_view name, std::string& text) {
             const long got = fread(handle, chunk, kChunk);
             if (error_ != 0) {
                 result = lastResult();
+                if (result) result = FileResult::failure(FileError::ReadFault);
                 break;
             }
             text += chunk;
