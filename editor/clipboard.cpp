@@ -57,16 +57,20 @@ void copyToClipboard(Editor& ed, const Pencil& pencil, bool cut) {
         return;
     }
     const designio::Entity e = ed.state.aQueue.at(*hit);
-    if (!ed.rt().machine().host().setClipboard(clipboardText({e}))) {
+    if (!putOnClipboard(ed, {e}, cut) || !cut) return;
+    const std::string note = ed.tools.note;
+    change(ed, [&] { ed.state.aQueue.remove(*hit); }, "cut of " + describe(e));
+    if (ed.tools.note.empty()) ed.tools.note = note;
+}
+
+bool putOnClipboard(Editor& ed, const std::vector<designio::Entity>& entities, bool cut) {
+    if (!ed.rt().machine().host().setClipboard(clipboardText(entities))) {
         ed.SHOWMSG("The clipboard could not be written", cut ? "Cut" : "Copy");
-        return;
+        return false;
     }
-    if (cut) {
-        change(ed, [&] { ed.state.aQueue.remove(*hit); }, "cut of " + describe(e));
-        ed.tools.note = "Cut to the clipboard: " + describe(e);
-    } else {
-        ed.tools.note = "Copied to the clipboard: " + describe(e);
-    }
+    const std::string what = entities.size() == 1 ? describe(entities.front()) : editor::entities(entities.size());
+    ed.tools.note = std::string(cut ? "Cut to the clipboard: " : "Copied to the clipboard: ") + what;
+    return true;
 }
 
 void pasteFromClipboard(Editor& ed, Pencil& pencil) {

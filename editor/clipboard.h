@@ -23,6 +23,11 @@ std::string clipboardText(const std::vector<designio::Entity>& entities);
 // is empty", "2:1: error: ...").
 std::variant<std::vector<designio::Entity>, std::string> clipboardEntities(std::string_view text);
 
+// `entities` written to the clipboard, the status line's note saying so
+// ("Copied to the clipboard: 3 entities"); false, after a message, when the
+// clipboard could not be written.
+bool putOnClipboard(Editor& ed, const std::vector<designio::Entity>& entities, bool cut);
+
 // Alt+C, Ctrl+C (copy) and Alt+X, Ctrl+X (cut): the topmost entity under the
 // pencil to the clipboard; a cut takes it out of the design as one change,
 // only once the clipboard holds it.

@@ -275,6 +275,7 @@ bool NEWDESIGN(Editor& ed) {
     state.known.savedRecords = designRecords(state.aQueue);
     state.cFileName = std::string(kNewDesignName);
     ed.tools.history.clear();
+    ed.tools.selection.clear();
     ed.tools.recovery.unnamed(ed);
     ed.showFileName();
     ed.DRAWENTITY();
@@ -308,6 +309,7 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
         const bool recovered = ed.tools.recovery.offer(ed, cFile);
         if (!loaded && !recovered) return;
         ed.tools.history.clear();
+        ed.tools.selection.clear();
         break;
     }
     case kGenerateCode:

@@ -25,28 +25,35 @@ constexpr std::array kLines = {
     HelpLine{"editor", "", "F4", "copy the entity under the pencil, take it"},
     HelpLine{"editor", "", "F5", "mark a block; F5 again takes what is inside"},
     HelpLine{"editor", "", "F6", "a field of the table to place at the pencil"},
-    HelpLine{"editor", "", "F7", "READ order: + / - move a field, S by position"},
+    HelpLine{"editor", "", "F7", "READ order: + / - move a field, S sorts"},
     HelpLine{"editor", "", "Del", "delete the entity under the pencil (Y/N)"},
     HelpLine{"editor", "", "Ctrl+Z, Ctrl+Y", "undo / redo a change of the design"},
     HelpLine{"editor", "", "Alt+F", "find a text, name or picture (pencil to it)"},
     HelpLine{"editor", "", "Alt+N", "File New: an empty design (Y/N if changed)"},
-    HelpLine{"editor", "", "Alt+A, Ctrl+A", "take every entity as a block (F5's keys)"},
-    HelpLine{"editor", "", "Alt+C, Ctrl+C", "copy the pencil's entity to the clipboard"},
-    HelpLine{"editor", "", "Alt+X, Ctrl+X", "cut the pencil's entity to the clipboard"},
+    HelpLine{"editor", "", "Alt+A, Ctrl+A", "select every entity"},
+    HelpLine{"editor", "", "Alt+C, Ctrl+C", "copy the selection or the pencil's entity"},
+    HelpLine{"editor", "", "Alt+X, Ctrl+X", "cut the selection or the pencil's entity"},
     HelpLine{"editor", "", "Alt+V, Ctrl+V", "paste the clipboard at the pencil, take it"},
-    HelpLine{"editor", "", "Alt+PgUp, Alt+PgDn", "to the front / back, within its Read group"},
+    HelpLine{"editor", "", "Alt+PgUp, Alt+PgDn", "to the front / back, within the Read group"},
     HelpLine{"editor", "", "F10", "entity queue browser"},
     HelpLine{"editor", "", "Esc", "exit to DOS (Y/N)"},
+    HelpLine{"editor, with a selection", "selection", "F5", "take it as a block (the block's keys)"},
+    HelpLine{"editor, with a selection", "selection", "Del", "delete the selected entities (Y/N)"},
+    HelpLine{"editor, with a selection", "selection", "Alt+L", "line it up: edges, centres, even spacing"},
+    HelpLine{"editor, with a selection", "selection", "Alt+PgUp, Alt+PgDn", "each to the front / back of its Read group"},
+    HelpLine{"editor, with a selection", "selection", "Esc", "drop the selection"},
     HelpLine{"editor, moving", "moving", "pencil keys", "move what F3, F4 or F5 took"},
     HelpLine{"editor, moving", "moving", "Enter / Esc", "drop it there / put it back"},
     HelpLine{"editor, moving a block", "block", "F4 / Del", "copy the block / delete it (Y/N)"},
     HelpLine{"editor, moving a block", "block", "Alt+C / Alt+X", "the block to the clipboard / cut it"},
     HelpLine{"editor, moving a block", "block", "Alt+L", "line it up: edges, centres, even spacing"},
-    HelpLine{"editor, mouse", "mouse", "click", "put the pencil on the cell"},
+    HelpLine{"editor, mouse", "mouse", "click", "pencil to the cell; drops the selection"},
     HelpLine{"editor, mouse", "mouse", "double click", "edit the entity in its form"},
     HelpLine{"editor, mouse", "mouse", "drag an entity", "move it; it drops where the button comes up"},
     HelpLine{"editor, mouse", "mouse", "drag a corner or end", "resize the box or line; Esc puts it back"},
-    HelpLine{"editor, mouse", "mouse", "Shift+drag", "take what is inside as a block (F5's keys)"},
+    HelpLine{"editor, mouse", "mouse", "Shift+drag", "select what is inside the rectangle"},
+    HelpLine{"editor, mouse", "mouse", "Ctrl+click", "select the entity, or unselect it"},
+    HelpLine{"editor, mouse", "mouse", "drag a selected entity", "move the whole selection"},
     HelpLine{"editor, mouse", "mouse", "drag on empty cells", "New Entity with the rectangle filled in"},
     HelpLine{"editor, mouse", "mouse", "wheel", "as Up / Down; lists scroll with it"},
     HelpLine{"queue browser", "browser", "click / double click", "move the highlight / edit the entity"},
@@ -65,6 +72,16 @@ constexpr std::string_view kFrameColour = "W+/B";
 constexpr std::string_view kKeyColour = "GR+/B";
 constexpr std::string_view kTextColour = "W+/B";
 constexpr int kKeyCol = kLeft + 2, kTextCol = kLeft + 33;
+
+// Every line fits its window: the keys before the text, the text inside the frame.
+constexpr bool linesFit() {
+    for (const HelpLine& line : kLines) {
+        const size_t keys = line.keys.size() + (line.tag.empty() ? 0 : line.tag.size() + 2);
+        if (keys >= size_t(kTextCol - kKeyCol) || line.what.size() > size_t(kRight - kTextCol)) return false;
+    }
+    return true;
+}
+static_assert(linesFit(), "a help line is wider than the help window");
 
 }  // namespace
 

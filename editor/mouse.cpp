@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "designio/entity.h"
 #include "designio/footprint.h"
@@ -11,8 +12,10 @@
 #include "editor/geometry.h"
 #include "editor/move.h"
 #include "editor/queue_browser.h"
+#include "editor/selection.h"
 #include "editor/status.h"
 #include "editor/tools.h"
+#include "host/host.h"
 #include "platform/achoice.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
@@ -22,8 +25,7 @@ namespace editor {
 
 namespace {
 
-// The keyboard BIOS's bits of the right and the left Shift key.
-constexpr uint8_t kEitherShift = 0x03;
+constexpr uint8_t kEitherShift = host::kRightShiftHeld | host::kShiftHeld;
 
 // The screen cell under the pointer.
 Pencil cellOf(const Pointer& p) { return {p.y / 16, p.x / 8}; }
@@ -97,8 +99,13 @@ void leftPress(Editor& ed, Pencil& pencil) {
     const Pencil start = cellOf(readPointer(ed));
     if (start.row < kDesignTop || start.row > kDesignBottom || start.col < 0 || start.col > kLastCol) return;
     designio::EntityQueue& queue = ed.state.aQueue;
-    // With Shift held the drag draws a selection rectangle, wherever it starts.
-    const bool selecting = (shiftKeys(ed) & kEitherShift) != 0;
+    Selection& selection = ed.tools.selection;
+    const std::vector<size_t> wasSelected = selection.positions();
+    // With Shift held the drag draws a selection rectangle, wherever it
+    // starts; with Ctrl held a click picks or drops one entity.
+    const uint8_t shifts = shiftKeys(ed);
+    const bool selecting = (shifts & kEitherShift) != 0;
+    const bool picking = !selecting && (shifts & host::kCtrlHeld) != 0;
     const std::optional<size_t> hit =
         selecting ? std::nullopt : topmostAt(queue, start.row - kDesignTop, start.col);
 
@@ -106,10 +113,12 @@ void leftPress(Editor& ed, Pencil& pencil) {
     // single-cell entity is taken as the entity itself.
     const int startRow = start.row - kDesignTop;
     std::optional<designio::Entity> sized;
-    if (hit) {
+    if (hit && !picking) {
         const designio::Entity& e = queue.at(*hit);
         if (isHandle(e, startRow, start.col) && !(e.nY1 == e.nY2 && e.nX1 == e.nX2)) sized = e;
     }
+    // A drag of a selected entity carries the whole selection.
+    const bool carriesSelection = hit && !sized && selection.contains(*hit);
 
     // Follow the mouse until the button comes up; a move is shown at once.
     std::optional<Grab> grab;
@@ -117,13 +126,13 @@ void leftPress(Editor& ed, Pencil& pencil) {
     for (;;) {
         const int key = ed.rt().keyboard().inkey();  // one look, no wait: the mouse is followed at once
         const Pencil cell = inDesign(cellOf(readPointer(ed)));
-        if (cell != now) {
+        if (cell != now && !picking) {
             now = cell;
             if (sized) {
                 queue.replace(*hit, resized(*sized, startRow, start.col, now.row - kDesignTop, now.col));
                 ed.DRAWENTITY();
             } else if (hit) {
-                if (!grab) grab.emplace(ed, std::vector<size_t>{*hit});
+                if (!grab) grab.emplace(ed, carriesSelection ? wasSelected : std::vector<size_t>{*hit});
                 const Offset got = grab->moveTo({now.row - start.row, now.col - start.col});
                 now = {start.row + got.rows, start.col + got.cols};
                 grab->show();
@@ -143,9 +152,16 @@ void leftPress(Editor& ed, Pencil& pencil) {
         }
     }
 
-    if (now == start) {  // a click
+    if (picking) {
+        pencil = start;
+        if (hit) selection.toggle(*hit);
+        ed.DRAWENTITY();
+        return;
+    }
+    if (now == start) {  // a click; elsewhere than on the selection, it drops the selection
         if (grab) grab->cancel();
         if (sized) queue.replace(*hit, *sized);
+        if (!hit || !selection.contains(*hit)) selection.clear();
         ed.DRAWENTITY();
         pencil = start;
         if (doubleClick(ed, start.row, start.col) && hit) change(ed, [&] { editEntity(ed, int(*hit)); });
@@ -156,12 +172,14 @@ void leftPress(Editor& ed, Pencil& pencil) {
         designio::EntityQueue before = queue;
         before.replace(*hit, *sized);
         if (queue.at(*hit) != *sized) recordChange(ed, before, "resize of " + describe(*sized));
+        selection.set(wasSelected);  // the same entities, where they were in the queue
         ed.DRAWENTITY();
         pencil = now;
         return;
     }
     if (grab) {
-        grab->drop("move of " + describe(grab->first()));
+        grab->drop("move of " + (carriesSelection ? entities(grab->count()) : describe(grab->first())));
+        if (carriesSelection) selection.set(wasSelected);
         ed.DRAWENTITY();
         pencil = now;
         return;
@@ -170,7 +188,7 @@ void leftPress(Editor& ed, Pencil& pencil) {
     const Extent r = spanning(start.row - kDesignTop, start.col, now.row - kDesignTop, now.col);
     if (selecting) {
         pencil = now;
-        takeBlock(ed, pencil, r);
+        selectInside(ed, r.top, r.left, r.bottom, r.right);
         return;
     }
     pencil = {r.top + kDesignTop, r.left};

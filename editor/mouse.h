@@ -32,8 +32,9 @@ void watchPointer(Editor& ed);
 
 // The left button went down in the editor loop: follows the mouse until the
 // button is released (Esc puts back what the drag changed). With Shift held
-// the drag draws a rectangle whose entities are then taken as F5 takes a
-// block.
+// the drag draws a rectangle whose entities become the selection; with Ctrl
+// held a click adds the entity to the selection or takes it out; a drag of a
+// selected entity moves the whole selection; a click elsewhere drops it.
 void leftPress(Editor& ed, Pencil& pencil);
 
 // The left button went down in the queue browser whose highlight is on

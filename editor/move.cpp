@@ -11,6 +11,7 @@
 #include "editor/forms.h"
 #include "editor/mouse.h"
 #include "editor/saved_area.h"
+#include "editor/selection.h"
 #include "library/widgets.h"
 #include "platform/achoice.h"
 #include "editor/renderer.h"
@@ -25,7 +26,6 @@ namespace editor {
 
 namespace {
 
-constexpr std::string_view kHighlight = "N/W";
 constexpr std::string_view kBandColour = "GR+/N";
 constexpr std::string_view kMoveHelp = "Moving: arrows move, Enter drops, F4 copies, Esc puts back";
 constexpr std::string_view kBlockHelp = "Block: arrows, Enter, F4, Del, Alt+C copy, Alt+X cut, Alt+L align, Esc";
@@ -70,7 +70,8 @@ int waitKey(Editor& ed, const Pencil& pencil) {
     return key;
 }
 
-// The Align menu; nothing after Esc.
+}  // namespace
+
 std::optional<Alignment> chooseAlignment(Editor& ed) {
     static const std::vector<std::string> items = {"Left edges",   "Right edges",   "Top edges",    "Bottom edges",
                                                    "Centres, column", "Centres, row", "Even across", "Even down"};
@@ -86,6 +87,8 @@ std::optional<Alignment> chooseAlignment(Editor& ed) {
     if (chosen < 1) return std::nullopt;
     return Alignment(chosen - 1);
 }
+
+namespace {
 
 // Moves the grab with the pencil keys until Enter drops it, Esc puts it
 // back, or (a block) Del deletes it; F4 copies it.
@@ -118,12 +121,7 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block, const std::string
             case platform::kAltX: {
                 if (!block) break;
                 const bool cut = key == platform::kAltX;
-                if (!ed.rt().machine().host().setClipboard(clipboardText(grab.entities()))) {
-                    ed.SHOWMSG("The clipboard could not be written", cut ? "Cut" : "Copy");
-                    break;
-                }
-                ed.tools.note = std::string(cut ? "Cut to the clipboard: " : "Copied to the clipboard: ") +
-                                entities(grab.count());
+                if (!putOnClipboard(ed, grab.entities(), cut)) break;
                 if (!cut) break;
                 const std::string what = "cut of " + entities(grab.count());
                 grab.remove();
@@ -272,6 +270,7 @@ void Grab::remove() {
 void Grab::cancel() {
     ed_.state.aQueue = before_;
     positions_.clear();
+    cancelled_ = true;
 }
 
 void Grab::drop(const std::string& what) {
@@ -337,19 +336,18 @@ bool markUntilF5(Editor& ed, const Pencil& anchor, Pencil& pencil) {
 void markBlock(Editor& ed, Pencil& pencil) {
     const Pencil anchor = pencil;
     if (!markUntilF5(ed, anchor, pencil)) return;
-    takeBlock(ed, pencil, spanning(anchor.row - kDesignTop, anchor.col, pencil.row - kDesignTop, pencil.col));
-}
-
-void takeBlock(Editor& ed, Pencil& pencil, const Extent& block) {
-    std::vector<size_t> inside = entitiesInside(ed.state.aQueue, block);
+    std::vector<size_t> inside = entitiesInside(
+        ed.state.aQueue, spanning(anchor.row - kDesignTop, anchor.col, pencil.row - kDesignTop, pencil.col));
     if (inside.empty()) {
         ed.DRAWENTITY();
         ed.tools.note = "No entity inside the block";
         return;
     }
     Grab grab(ed, std::move(inside));
-    carry(ed, pencil, grab, true);
+    carryBlock(ed, pencil, grab);
 }
+
+void carryBlock(Editor& ed, Pencil& pencil, Grab& grab) { carry(ed, pencil, grab, true); }
 
 void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pasted) {
     if (pasted.empty()) return;
@@ -383,18 +381,6 @@ void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pas
     const Offset got = grab.moveTo({pencil.row - kDesignTop - top, pencil.col - left});
     (void)got;
     carry(ed, pencil, grab, false, "paste of " + entities(grab.count()));
-}
-
-void selectAll(Editor& ed, Pencil& pencil) {
-    std::vector<size_t> all;
-    for (size_t pos = 1; pos <= ed.state.aQueue.size(); ++pos)
-        if (extentOf(ed.state.aQueue.at(pos))) all.push_back(pos);
-    if (all.empty()) {
-        ed.tools.note = "No entity to take";
-        return;
-    }
-    Grab grab(ed, std::move(all));
-    carry(ed, pencil, grab, true);
 }
 
 void deleteEntity(Editor& ed, const Pencil& pencil) {

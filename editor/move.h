@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
     void show();
 
     size_t count() const { return positions_.size(); }
+    // Where the taken entities are in the queue now (none once removed or
+    // put back).
+    const std::vector<size_t>& positions() const { return positions_; }
+    // Whether cancel() put everything back.
+    bool cancelled() const { return cancelled_; }
     // Lines the taken entities up as they are now (geometry.h's aligned()).
     void align(Alignment how);
     // The taken entities as they are now, in queue order.
@@ -62,27 +68,28 @@ private:
     Offset offset_;
     Offset placed_;  // where the last copies (or the originals) lie
     bool copied_ = false;
+    bool cancelled_ = false;
 };
+
+// The Align menu; nothing after Esc.
+std::optional<Alignment> chooseAlignment(Editor& ed);
+
+// Moves a taken block with the pencil keys until Enter drops it, Esc puts
+// it back or Del deletes it; in it F4 copies, Alt+C (Ctrl+C) copies it to the
+// clipboard, Alt+X (Ctrl+X) cuts it and Alt+L lines it up from a menu.
+void carryBlock(Editor& ed, Pencil& pencil, Grab& grab);
 
 // F3 (copy false) and F4 (copy true): the topmost entity under the pencil,
 // moved with the pencil keys until Enter or Esc.
 void takeEntity(Editor& ed, Pencil& pencil, bool copy);
-// F5: marks a block from the pencil, takes what is inside on the second F5;
-// in the block Alt+C (Ctrl+C) copies it to the clipboard, Alt+X (Ctrl+X)
-// cuts it and Alt+L lines it up from a menu (edges, centres, even spacing).
+// F5: marks a block from the pencil, takes what is inside on the second F5
+// and carries it (carryBlock); the status line says when nothing is inside.
 void markBlock(Editor& ed, Pencil& pencil);
 // Paste: `pasted` put into the queue before its last Read (at the end when
 // there is none), their top left corner at the pencil, a Say/Get whose name
 // the design has renamed as F4 names a copy; then carried as F4 carries a
 // copy until Enter drops them (one change) or Esc takes them out again.
 void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pasted);
-// The entities wholly inside `block` (design cells) taken as F5 takes a
-// block; the status line says so when there is none.
-void takeBlock(Editor& ed, Pencil& pencil, const Extent& block);
-// Alt+A, Ctrl+A: every entity that shows on the design taken as a block, as
-// F5 takes one: moved, copied (F4), deleted (Del), copied or cut to the
-// clipboard (Alt+C, Alt+X).
-void selectAll(Editor& ed, Pencil& pencil);
 // Del: the topmost entity under the pencil, after a question.
 void deleteEntity(Editor& ed, const Pencil& pencil);
 

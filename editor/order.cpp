@@ -27,6 +27,35 @@ size_t reorder(designio::EntityQueue& queue, size_t pos, bool front) {
     return to;
 }
 
+std::vector<size_t> reorderAll(designio::EntityQueue& queue, const std::vector<size_t>& positions, bool front) {
+    std::vector<size_t> moved;
+    size_t i = 0;
+    while (i < positions.size()) {
+        // The selected entities of one Read group, then that group rebuilt:
+        // the others in their order, the selected before or after them.
+        const auto [first, last] = readGroup(queue, positions[i]);
+        std::vector<size_t> chosen;
+        for (; i < positions.size() && positions[i] <= last; ++i) chosen.push_back(positions[i]);
+        std::vector<designio::Entity> mine, others;
+        size_t c = 0;
+        for (size_t pos = first; pos <= last; ++pos) {
+            if (c < chosen.size() && chosen[c] == pos) {
+                mine.push_back(queue.at(pos));
+                ++c;
+            } else {
+                others.push_back(queue.at(pos));
+            }
+        }
+        std::vector<designio::Entity> group = front ? others : mine;
+        group.insert(group.end(), (front ? mine : others).begin(), (front ? mine : others).end());
+        const size_t start = front ? first + others.size() : first;
+        for (size_t k = 0; k < mine.size(); ++k) moved.push_back(start + k);
+        for (size_t k = 0; k < group.size(); ++k)
+            if (queue.at(first + k) != group[k]) queue.replace(first + k, group[k]);
+    }
+    return moved;
+}
+
 void moveInOrder(Editor& ed, const Pencil& pencil, bool front) {
     const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
     if (!hit) {

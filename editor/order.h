@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "designio/entity.h"
 
@@ -21,6 +22,11 @@ std::pair<size_t, size_t> readGroup(const designio::EntityQueue& queue, size_t p
 // Moves the entity at `pos` to the end of its Read group (`front`) or to its
 // start; gives its new position.
 size_t reorder(designio::EntityQueue& queue, size_t pos, bool front);
+
+// Moves the entities at `positions` (ascending) each to the end of its Read
+// group (`front`) or to its start, keeping their order among themselves;
+// gives their new positions, ascending.
+std::vector<size_t> reorderAll(designio::EntityQueue& queue, const std::vector<size_t>& positions, bool front);
 
 // Alt+PgUp (`front`) and Alt+PgDn: the topmost entity under the pencil
 // brought to the front or sent to the back, one change; the status line says

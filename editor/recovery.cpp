@@ -128,6 +128,7 @@ bool Recovery::offer(Editor& ed, std::string_view file) {
         return false;
     }
     ed.state.aQueue = std::move(queue);
+    ed.tools.selection.clear();
     designFile_ = design;
     written_ = name;
     records_ = records(ed.state.aQueue);

@@ -165,6 +165,9 @@ void Editor::DRAWENTITY() {
             paint(canvas, e, colour);
     }
     canvas.show(s);
+    const std::optional<std::string> highlight{std::string(kHighlight)};
+    for (size_t pos : tools.selection.positions())
+        if (pos <= state.aQueue.size()) paint(s, state.aQueue.at(pos), highlight);
 
     POPMSG();
     s.setcursor(oldCursor);

@@ -2,6 +2,7 @@
 
 #include "editor/editor.h"
 #include "editor/geometry.h"
+#include "editor/selection.h"
 #include "editor/tools.h"
 #include "platform/runtime.h"
 #include "platform/strings.h"
@@ -33,6 +34,7 @@ std::string nameOf(const designio::Entity& e) {
 
 void showNote(Editor& ed, const Pencil& pencil) {
     std::string text = ed.tools.note;
+    if (text.empty() && !ed.tools.selection.empty()) text = selectionNote(ed.tools.selection);
     if (text.empty()) {
         const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
         if (hit) text = nameOf(ed.state.aQueue.at(*hit));

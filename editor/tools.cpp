@@ -9,6 +9,7 @@
 #include "editor/move.h"
 #include "editor/read_order_view.h"
 #include "editor/order.h"
+#include "editor/selection.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 
@@ -20,8 +21,9 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
     // Ctrl+C, Ctrl+X and Ctrl+V; only the typed control character counts.
     const bool typed = platform::typedCharacter(ed.rt().keyboard().lastKeystroke());
     if (key == platform::kCtrlZ && !typed) return false;
+    if (actOnSelection(ed, key, typed, pencil)) return true;
     if (typed && key == platform::kCtrlA) {
-        selectAll(ed, pencil);
+        selectAll(ed);
         return true;
     }
     if (typed && (key == platform::kCtrlC || key == platform::kCtrlX || key == platform::kCtrlV)) {
@@ -38,7 +40,8 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
         case platform::kDel: deleteEntity(ed, pencil); return true;
         case platform::kAltF: findEntity(ed, pencil); return true;
         case platform::kAltN: NEWDESIGN(ed); return true;
-        case platform::kAltA: selectAll(ed, pencil); return true;
+        case platform::kAltA: selectAll(ed); return true;
+        case platform::kAltL: tools.note = "Nothing selected to line up"; return true;
         case platform::kAltPgUp: moveInOrder(ed, pencil, true); return true;
         case platform::kAltPgDn: moveInOrder(ed, pencil, false); return true;
         case platform::kAltC: copyToClipboard(ed, pencil, false); return true;
@@ -54,6 +57,7 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
                 return true;
             }
             tools.note = (undo ? "Undone: " : "Redone: ") + *what;
+            tools.selection.clear();
             ed.DRAWENTITY();
             return true;
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/recovery.h"
+#include "editor/selection.h"
 #include "editor/undo.h"
 
 namespace editor {
@@ -30,14 +31,16 @@ struct Tools {
     History history;
     Recovery recovery;
     MouseState mouse;
+    Selection selection;
     std::string note;  // on the status line until the next key
     // Find: the last text asked for and the queue position it was last found at.
     std::string findText;
     size_t lastFound = 0;
 };
 
-// Acts on a key the editor adds (F1, F3, F4, F5, Del, Ctrl+Z, Ctrl+Y, Alt+F,
-// Alt+N, the left mouse button); false when `key` is none of them.
+// Acts on a key the editor adds (F1, F3, F4, F5, F7, Del, Ctrl+Z, Ctrl+Y, the
+// Alt and Ctrl letters, Esc with a selection, the left mouse button); false
+// when `key` is none of them.
 bool actOnToolKey(Editor& ed, int key, Pencil& pencil);
 
 }  // namespace editor

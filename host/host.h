@@ -42,7 +42,7 @@ public:
 // Mouse buttons as the mouse driver reports them.
 enum MouseButton : unsigned { kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 4 };
 // The keyboard BIOS's shift flag bits.
-enum ShiftFlag : uint8_t { kShiftHeld = 0x02, kCtrlHeld = 0x04, kAltHeld = 0x08 };
+enum ShiftFlag : uint8_t { kRightShiftHeld = 0x01, kShiftHeld = 0x02, kCtrlHeld = 0x04, kAltHeld = 0x08 };
 
 // Implemented by the PC: where host input goes.
 class InputSink {

@@ -137,7 +137,7 @@ TEST_F(Clipboard, TextThatIsNoDesignIsRefusedWithAMessage) {
         << Rig::rowOf(rig.waits.front().screen, 21);
 }
 
-TEST_F(Clipboard, SelectAllTakesEveryEntityAsABlockForTheClipboard) {
+TEST_F(Clipboard, SelectAllSelectsEveryEntityForTheBlockOperations) {
     const Entity read = designio::makeRead();
     // Alt+A, Alt+C, Esc: the clipboard holds the box and the Say (the Read
     // shows nothing), the design stays.
@@ -145,11 +145,12 @@ TEST_F(Clipboard, SelectAllTakesEveryEntityAsABlockForTheClipboard) {
     EXPECT_EQ(rig.host.clipboard(), editor::clipboardText({kBox, kSay}));
     EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, read}));
 
-    // Ctrl+A, then moved two right and dropped: one change, undone at once.
-    loop("key Ctrl+A\nkey Right 2\nkey Enter\n", {kBox, kSay, read});
+    // Ctrl+A, F5 takes the selection, moved two right and dropped: one
+    // change, undone at once.
+    loop("key Ctrl+A\nkey F5\nkey Right 2\nkey Enter\n", {kBox, kSay, read});
     EXPECT_EQ(queue()[0].nX1, 7);
     EXPECT_EQ(queue()[1].nX1, 10);
-    loop("key Ctrl+A\nkey Right 2\nkey Enter\nkey Ctrl+Z\n", {kBox, kSay, read});
+    loop("key Ctrl+A\nkey F5\nkey Right 2\nkey Enter\nkey Ctrl+Z\n", {kBox, kSay, read});
     EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, read}));
 
     // Ctrl+X cuts the block; Ctrl+Z brings it back.

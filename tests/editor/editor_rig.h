@@ -69,6 +69,16 @@ struct Rig {
         ed.paintScreen();
     }
 
+    // The design as it stands.
+    std::vector<designio::Entity> queue() const { return {ed.state.aQueue.begin(), ed.state.aQueue.end()}; }
+
+    // The script step that moves the mouse to the middle of design cell
+    // (row, col), with a button action ("left", "release").
+    static std::string mouseAt(int row, int col, const std::string& action = "") {
+        return "mouse " + std::to_string(col * 8 + 4) + " " + std::to_string((row + kDesignTop) * 16 + 8) + " " +
+               action + "\n";
+    }
+
     // The screen as the reader sees it now.
     host::ScreenText screen() {
         host::Frame frame;

@@ -56,6 +56,32 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"a Read stays", 3, true, "ABRCDRE", 3}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
+struct OrderAllCase {
+    const char* name;
+    std::vector<size_t> positions;
+    bool front;
+    const char* after;
+    std::vector<size_t> at;
+};
+
+class ReorderAll : public ::testing::TestWithParam<OrderAllCase> {};
+
+TEST_P(ReorderAll, MovesEachWithinItsGroupKeepingTheirOrder) {
+    const OrderAllCase& c = GetParam();
+    designio::EntityQueue q = design();
+    EXPECT_EQ(editor::reorderAll(q, c.positions, c.front), c.at);
+    EXPECT_EQ(order(q), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReorderAll,
+    ::testing::Values(OrderAllCase{"A and C to the front of their groups", {1, 4}, true, "BARDCRE", {2, 5}},
+                      OrderAllCase{"B and D to the back of their groups", {2, 5}, false, "BARDCRE", {1, 4}},
+                      OrderAllCase{"A and B to the front keep their order", {1, 2}, true, "ABRCDRE", {1, 2}},
+                      OrderAllCase{"C, D and E to the back", {4, 5, 7}, false, "ABRCDRE", {4, 5, 7}},
+                      OrderAllCase{"a Read among them stays", {2, 3, 4}, true, "ABRDCRE", {2, 3, 5}}),
+    [](const auto& p) { return test_support::paramName(p.param.name); });
+
 TEST(ReadGroup, RunsFromAfterOneReadToBeforeTheNext) {
     const designio::EntityQueue q = design();
     EXPECT_EQ(editor::readGroup(q, 1), (std::pair<size_t, size_t>{1, 2}));

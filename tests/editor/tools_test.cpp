@@ -22,11 +22,7 @@ using editor::testing::Rig;
 const Entity kBox = designio::makeRectangle(designio::EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B");
 const Entity kSay = designio::makeSay(4, 8, "\"Name:\"", "Name:", "");
 
-// The script step that moves the mouse to the middle of a design cell, with
-// a button action.
-std::string mouse(int row, int col, const std::string& action = "") {
-    return "mouse " + std::to_string(col * 8 + 4) + " " + std::to_string((row + 4) * 16 + 8) + " " + action + "\n";
-}
+std::string mouse(int row, int col, const std::string& action = "") { return Rig::mouseAt(row, col, action); }
 
 class ToolKeys : public test_support::ScratchDirTest {
 protected:
@@ -183,11 +179,15 @@ TEST_F(ToolKeys, AFullUndoHistoryDropsTheOldestChangeAndSaysSo) {
 }
 
 TEST_F(ToolKeys, F1ListsEveryKeyAndEscPutsTheScreenBack) {
-    // Two pages: PgDn turns to the second, PgDn there stays, PgUp goes back.
-    loop(dump("before.txt") + "key F1\n" + dump("help.txt") + "key x\nkey PgDn 2\n" + dump("help2.txt") +
-         "key PgUp\n" + dump("help1.txt") + "key Esc\n" + dump("after.txt"));
-    EXPECT_NE(get("help1.txt").find("Page 1 of 2"), std::string::npos);
-    const std::string help = get("help.txt") + get("help2.txt");
+    // PgDn turns the pages up to the last, where it stays; PgUp goes back.
+    constexpr int kPages = 3;
+    std::string script = dump("before.txt") + "key F1\n" + dump("help0.txt") + "key x\n";
+    for (int page = 1; page <= kPages; ++page) script += "key PgDn\n" + dump("help" + std::to_string(page) + ".txt");
+    loop(script + "key PgUp\n" + dump("back.txt") + "key Esc\n" + dump("after.txt"));
+    EXPECT_NE(get("help0.txt").find("Page 1 of 3"), std::string::npos);
+    EXPECT_EQ(get("help3.txt"), get("help2.txt")) << "PgDn on the last page stays";
+    EXPECT_EQ(get("back.txt"), get("help1.txt"));
+    const std::string help = get("help0.txt") + get("help1.txt") + get("help2.txt");
     for (const editor::HelpLine& line : editor::helpLines()) {
         EXPECT_NE(help.find(std::string(line.keys)), std::string::npos) << line.keys;
         EXPECT_NE(help.find(std::string(line.what)), std::string::npos) << line.what;
@@ -317,11 +317,11 @@ TEST_F(ToolKeys, AltLInABlockLinesItUpFromTheMenuAsOneChange) {
     EXPECT_EQ(queue(), (std::vector<Entity>{kBox, kSay, code}));
 }
 
-TEST_F(ToolKeys, AShiftDragTakesWhatIsInsideTheRectangleAsABlock) {
+TEST_F(ToolKeys, AShiftDragSelectsWhatIsInsideTheRectangle) {
     // From the box's corner, which without Shift would resize it: the box and
-    // the Say taken, moved two right and dropped.
+    // the Say selected, taken with F5, moved two right and dropped.
     loop("hold shift\n" + mouse(2, 5, "left") + mouse(12, 70) + mouse(12, 70, "release") + "hold none\n" +
-         "key Right 2\nkey Enter\n");
+         "key F5\nkey Right 2\nkey Enter\n");
     EXPECT_EQ(queue(), (std::vector<Entity>{designio::makeRectangle(designio::EntityKind::DoubleBox, 2, 7, 10, 62, "W+/B"),
                                             designio::makeSay(4, 10, "\"Name:\"", "Name:", "")}));
     // Around the Say alone, then Alt+X cuts it to the clipboard.

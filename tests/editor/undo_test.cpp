@@ -44,7 +44,7 @@ Entity randomEntity(std::mt19937& rng) {
 // One edit of any sort the editor makes: a form's append or replace, the
 // browser's insert and delete, a move of some entities, a copy, a block
 // deletion, a resize by a corner, an alignment, a paste before the last
-// Read, an entity brought to the front or sent to the back.
+// Read, an entity or a selection brought to the front or sent to the back.
 void randomEdit(std::mt19937& rng, EntityQueue& q) {
     auto pick = [&](size_t lo, size_t hi) { return std::uniform_int_distribution<size_t>(lo, hi)(rng); };
     const size_t n = q.size();
@@ -83,6 +83,12 @@ void randomEdit(std::mt19937& rng, EntityQueue& q) {
             break;
         }
         case 9: editor::reorder(q, pick(1, n), pick(0, 1) == 1); break;
+        case 5: {  // a selection of scattered entities brought to the front or sent to the back
+            std::vector<size_t> chosen;
+            for (size_t pos = pick(1, n); pos <= n; pos += pick(1, 5)) chosen.push_back(pos);
+            editor::reorderAll(q, chosen, pick(0, 1) == 1);
+            break;
+        }
         default: {  // a block copy, then a deletion in front of it
             const size_t first = pick(1, n);
             for (size_t pos = first; pos <= std::min(n, first + 3); ++pos) q.append(q.at(pos));
