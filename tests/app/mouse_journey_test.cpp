@@ -15,6 +15,7 @@
 #include <string>
 
 #include "editor/help.h"
+#include "selection_journey.h"
 #include "support/program_run.h"
 
 namespace {
@@ -67,6 +68,14 @@ TEST_F(MouseJourney, BuildsSavesAndGeneratesTheScreen) {
               "RETURN NIL\r\n");
     ASSERT_EQ(run("generate MOUSE.PRF -o BATCH.PRG"), 0) << get("stderr.txt");
     EXPECT_EQ(get("BATCH.PRG"), code) << "the designer and velksd generate differ";
+}
+
+TEST_F(MouseJourney, SelectsAlignsCopiesPastesResizesReordersAndSaves) {
+    const fs::path journey = selection_journey::folder();
+    put("FIRST.vsd", read(journey / "FIRST.vsd"));
+    put("selection.keys", read(journey / "selection.keys"));
+    ASSERT_EQ(run("--headless --script selection.keys FIRST.vsd"), 0) << get("stderr.txt");
+    selection_journey::expectResults(dir_, program_);
 }
 
 TEST_F(MouseJourney, TheReadmesKeyTableIsTheHelpWindows) {

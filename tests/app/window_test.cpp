@@ -16,9 +16,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sstream>
 #include <thread>
 #include <vector>
 
+#include "selection_journey.h"
 #include "support/program_run.h"
 #include "support/scratch_dir.h"
 
@@ -169,7 +171,8 @@ protected:
 
     // A virtual X server and the designer in a window on it; the window's id,
     // empty when either did not start.
-    std::string start(std::unique_ptr<Child>& server, std::unique_ptr<Child>& designer) {
+    std::string start(std::unique_ptr<Child>& server, std::unique_ptr<Child>& designer,
+                      const std::vector<std::string>& args = {}) {
         int fd = -1;
         server = std::make_unique<Child>(
             std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
@@ -185,7 +188,11 @@ protected:
         // D-Bus library, which SDL's X11 driver loads, leaves a connection behind
         // at exit. The headless tests check the program's own memory.
         designer = std::make_unique<Child>(
-            std::vector<std::string>{program_},
+            [&] {
+                std::vector<std::string> argv{program_};
+                argv.insert(argv.end(), args.begin(), args.end());
+                return argv;
+            }(),
             std::vector<std::string>{"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                      "ASAN_OPTIONS=detect_leaks=0"},
             dir_);
@@ -262,6 +269,71 @@ TEST_F(WindowTest, PasteTakesDesignLinesFromTheSystemClipboardAndCopyGivesThemBa
     EXPECT_EQ(copied, "velksd design 1\nsay 0 0 text=\"\\\"Hi\\\"\"\n");
     x("xdotool key --window " + window + " --delay 100 Escape y y");
     EXPECT_EQ(designer->wait(10s), std::optional<int>(0));
+}
+
+// A key script's steps as xdotool commands for `window`: keys, typed text,
+// the mouse at the script's pixel with its button, Shift held and let go,
+// waits; dumps and shots are the headless run's own. Each step is given time
+// to reach the program before the next.
+std::vector<std::string> xdotoolSteps(const std::string& script, const std::string& window) {
+    const auto keyName = [](std::string key) {
+        static const std::vector<std::pair<std::string, std::string>> names = {
+            {"Enter", "Return"}, {"Esc", "Escape"}, {"PgDn", "Next"}, {"PgUp", "Prior"}, {"Alt+", "alt+"}};
+        for (const auto& [from, to] : names)
+            if (size_t at = key.find(from); at != std::string::npos) key.replace(at, from.size(), to);
+        if (key.starts_with("alt+") && key.size() == 5) key[4] = char(std::tolower(static_cast<unsigned char>(key[4])));
+        return key;
+    };
+    std::vector<std::string> out;
+    std::istringstream in(script);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string step;
+        words >> step;
+        if (step == "key") {
+            std::string key;
+            int times = 1;
+            words >> key >> times;
+            for (int i = 0; i < std::max(times, 1); ++i)
+                out.push_back("xdotool key --window " + window + " " + keyName(key) + " sleep 0.3");
+        } else if (step == "text") {
+            const size_t open = line.find('"'), close = line.rfind('"');
+            // type takes every word after it as text: the pause is a command of its own
+            out.push_back("xdotool type --window " + window + " --delay 80 '" + line.substr(open + 1, close - open - 1) +
+                          "'; sleep 0.3");
+        } else if (step == "mouse") {
+            std::string x, y, action;
+            words >> x >> y >> action;
+            std::string command = "xdotool mousemove --window " + window + " " + x + " " + y + " sleep 0.2";
+            if (action == "left") command += " mousedown 1 sleep 0.2";
+            if (action == "release") command += " mouseup 1 sleep 0.2";
+            out.push_back(command);
+        } else if (step == "hold") {
+            std::string keys;
+            words >> keys;
+            out.push_back(keys == "none" ? "xdotool keyup shift sleep 0.2" : "xdotool keydown " + keys + " sleep 0.2");
+        } else if (step == "wait") {
+            out.push_back("sleep 0.5");
+        }
+    }
+    return out;
+}
+
+// The selection journey in the real window: Shift held through the mouse,
+// the system clipboard between the copy and the paste.
+TEST_F(WindowTest, SelectsAlignsCopiesPastesResizesReordersAndSaves) {
+    if (!installed("xclip")) GTEST_SKIP() << "xclip is not installed";
+    const fs::path journey = selection_journey::folder();
+    if (journey.empty()) GTEST_SKIP() << "VELK_SOURCE_DIR is not set";
+    put("FIRST.vsd", selection_journey::read(journey / "FIRST.vsd"));
+    std::unique_ptr<Child> server, designer;
+    const std::string window = start(server, designer, {"FIRST.vsd"});
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    ASSERT_TRUE(shot(window, [](const Picture& p) { return pixel(p, 200, 320) == kBlue; })) << "no welcome box";
+    for (const std::string& step : xdotoolSteps(selection_journey::read(journey / "selection.keys"), window)) x(step);
+    // The Says reach SECOND.VSD only through the system clipboard.
+    ASSERT_EQ(designer->wait(20s), std::optional<int>(0)) << "the designer did not end after Esc, Y";
+    selection_journey::expectResults(dir_, program_);
 }
 
 TEST_F(WindowTest, AFormShowsItsCursorAndTheMouseDrawsAndMovesABox) {
