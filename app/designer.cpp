@@ -68,7 +68,7 @@ int runDesigner(const Options& options) {
         } catch (const host::StopSignal&) {
             // SIGINT, SIGTERM or SIGHUP: unsaved work goes to the recovery
             // file, then leave as after Esc, Y, remembering the design.
-            system.ed.tools.recovery.writeNow(system.ed);
+            system.ed.recovery().writeNow(system.ed);
             if (!system.ed.saveConfiguration()) system.rt.process().errorlevel(1);
         }
     });

@@ -32,11 +32,11 @@ void openForm(Editor& ed, const designio::Entity& e, long nPos) {
 }
 
 void recordChange(Editor& ed, const designio::EntityQueue& before, std::string what) {
-    ed.tools.selection.clear();  // positions of another queue
-    const size_t dropped = ed.tools.history.record(before, ed.state.aQueue, std::move(what));
+    ed.selection().clear();  // positions of another queue
+    const size_t dropped = ed.history().record(before, ed.state.aQueue, std::move(what));
     if (dropped > 0)
-        ed.tools.note = "Undo full: " + std::to_string(dropped) + (dropped == 1 ? " oldest change" : " oldest changes") +
-                        " dropped";
+        ed.note("Undo full: " + std::to_string(dropped) + (dropped == 1 ? " oldest change" : " oldest changes") +
+                        " dropped");
 }
 
 void change(Editor& ed, const std::function<void()>& edit, std::string what) {

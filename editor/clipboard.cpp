@@ -53,14 +53,12 @@ std::variant<std::vector<designio::Entity>, std::string> clipboardEntities(std::
 void copyToClipboard(Editor& ed, const Pencil& pencil, bool cut) {
     const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
     if (!hit) {
-        ed.tools.note = "No entity under the pencil";
+        ed.note("No entity under the pencil");
         return;
     }
     const designio::Entity e = ed.state.aQueue.at(*hit);
     if (!putOnClipboard(ed, {e}, cut) || !cut) return;
-    const std::string note = ed.tools.note;
     change(ed, [&] { ed.state.aQueue.remove(*hit); }, "cut of " + describe(e));
-    if (ed.tools.note.empty()) ed.tools.note = note;
 }
 
 bool putOnClipboard(Editor& ed, const std::vector<designio::Entity>& entities, bool cut) {
@@ -69,7 +67,7 @@ bool putOnClipboard(Editor& ed, const std::vector<designio::Entity>& entities, b
         return false;
     }
     const std::string what = entities.size() == 1 ? describe(entities.front()) : editor::entities(entities.size());
-    ed.tools.note = std::string(cut ? "Cut to the clipboard: " : "Copied to the clipboard: ") + what;
+    ed.note(std::string(cut ? "Cut to the clipboard: " : "Copied to the clipboard: ") + what);
     return true;
 }
 

@@ -46,7 +46,7 @@ std::string fit(std::string_view text, size_t width) {
 
 }  // namespace
 
-Editor::Editor(Context context) : ctx_(context) { tools.recovery.enabled = context.keepRecovery; }
+Editor::Editor(Context context) : ctx_(context) { tools_.recovery.enabled = context.keepRecovery; }
 
 platform::Screen& Editor::screen() { return ctx_.rt.screen(); }
 platform::Files& Editor::files() { return ctx_.rt.files(); }
@@ -108,12 +108,12 @@ void Editor::MAIN(std::optional<std::string> cFile) {
     if (cFile) {
         FILEOPT(*this, 2, *cFile);
         DRAWENTITY();
-    } else if (tools.recovery.offer(*this, {})) {
+    } else if (tools_.recovery.offer(*this, {})) {
         DRAWENTITY();
     }
     while (loopStep(pencil)) {
     }
-    tools.recovery.discard(*this);
+    tools_.recovery.discard(*this);
     POPMSG();
     if (!saveConfiguration()) rt().process().errorlevel(1);
 }
@@ -146,7 +146,7 @@ bool Editor::loopStep(Pencil& pencil) {
     MYPENCIL(pencil.row, pencil.col, true);
     const int key = OWNINKEY(0);
     MYPENCIL(pencil.row, pencil.col, false);
-    tools.note.clear();
+    tools_.note.clear();
     if (actOnToolKey(*this, key, pencil)) return true;
     const bool go = actOnKey(key, pencil);
     pencil = movePencil(pencil, key);
@@ -230,9 +230,9 @@ int Editor::OWNINKEY(std::optional<double> nWait) {
     int key = 0;
     while (key == 0 && (wait == 0 || now() < nEnd)) {
         watchPointer(*this);
-        tools.recovery.idle(*this);
+        tools_.recovery.idle(*this);
         key = rt().keyboard().inkey();
-        if (key != 0) tools.recovery.keyed();
+        if (key != 0) tools_.recovery.keyed();
         if (nSaver > 0 && nLast + nSaver < now()) {
             library::SCREENSAVE(lib());
             nLast = now();

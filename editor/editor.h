@@ -72,8 +72,23 @@ public:
 
     // The module-level state: aQueue, aMsgStack, hIni, cFileName, ...
     DesignState state;
-    // Undo history, mouse clicks and the status note.
-    Tools tools;
+
+    // What the status line says beside the ready message until the next key.
+    void note(std::string_view text) { tools_.note = std::string(text); }
+    const std::string& note() const { return tools_.note; }
+    // The undo history, the selection, the recovery file, the mouse's clicks
+    // and the last find.
+    History& history() { return tools_.history; }
+    Selection& selection() { return tools_.selection; }
+    Recovery& recovery() { return tools_.recovery; }
+    MouseState& mouse() { return tools_.mouse; }
+    LastFind& lastFind() { return tools_.lastFind; }
+    // The queue was replaced whole (File New, a design loaded or recovered):
+    // a history of its own, nothing selected.
+    void freshDesign() {
+        tools_.history.clear();
+        tools_.selection.clear();
+    }
 
     platform::Runtime& rt() { return ctx_.rt; }
     platform::Screen& screen();
@@ -142,6 +157,7 @@ private:
     void tellHost();
 
     Context ctx_;
+    Tools tools_;
     std::optional<std::string> exitFailure_;
     bool exitRegistered_ = false;
     std::vector<std::pair<std::string, bool>> waiting_;

@@ -274,12 +274,11 @@ bool NEWDESIGN(Editor& ed) {
     state.cPseudoCode.reset();
     state.known.savedRecords = designRecords(state.aQueue);
     state.cFileName = std::string(kNewDesignName);
-    ed.tools.history.clear();
-    ed.tools.selection.clear();
-    ed.tools.recovery.unnamed(ed);
+    ed.freshDesign();
+    ed.recovery().unnamed(ed);
     ed.showFileName();
     ed.DRAWENTITY();
-    ed.tools.note = "A new design";
+    ed.note("A new design");
     return true;
 }
 
@@ -306,10 +305,9 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
         // queue, its name and the header as they were, unless a recovered
         // design of that name is taken instead.
         const bool loaded = READFILE(ed, cFile);
-        const bool recovered = ed.tools.recovery.offer(ed, cFile);
+        const bool recovered = ed.recovery().offer(ed, cFile);
         if (!loaded && !recovered) return;
-        ed.tools.history.clear();
-        ed.tools.selection.clear();
+        ed.freshDesign();
         break;
     }
     case kGenerateCode:
@@ -337,7 +335,7 @@ void WRITEFILE(Editor& ed, std::string_view cFile) {
         ed.state.textDesign = designio::isTextDesignName(cFile);
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, platform::rtrim(cFile));
-        ed.tools.recovery.named(ed, cFile);
+        ed.recovery().named(ed, cFile);
     }
     // A binary design has no place for a text design's header keys: say they were left out.
     const bool dropped = saved && !ed.state.textDesign && !ed.state.info.empty();
@@ -357,7 +355,7 @@ bool READFILE(Editor& ed, std::string_view cFile) {
         ed.state.textDesign = designio::isTextDesignName(name);
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, name);
-        ed.tools.recovery.named(ed, name);
+        ed.recovery().named(ed, name);
         ed.SHOWMSG("The file has been loaded", kTitle);
     } else if (loaded.error == platform::FileError::BadContent && designio::isTextDesignName(name)) {
         // Where the text design says what no record can hold: "NAME:LINE:COLUMN: error: what".

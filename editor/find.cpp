@@ -57,7 +57,7 @@ std::optional<size_t> findNext(const designio::EntityQueue& queue, std::string_v
 }
 
 void findEntity(Editor& ed, Pencil& pencil) {
-    std::string text = platform::padr(ed.tools.findText, kTextWidth);
+    std::string text = platform::padr(ed.lastFind().text, kTextWidth);
     {
         SavedArea saved(ed, kTop, kLeft, kBottom, kRight);
         WaitingFor waiting(ed, "Find");
@@ -75,22 +75,22 @@ void findEntity(Editor& ed, Pencil& pencil) {
     if (ed.rt().keyboard().lastkey() == platform::kEsc) return;
     const std::string wanted = platform::alltrim(text);
     if (wanted.empty()) return;
-    ed.tools.findText = wanted;
+    ed.lastFind().text = wanted;
 
     const designio::EntityQueue& queue = ed.state.aQueue;
     const int row = pencil.row - kDesignTop, col = pencil.col;
-    const size_t last = ed.tools.lastFound;
+    const size_t last = ed.lastFind().position;
     const bool onLast = last >= 1 && last <= queue.size() && queue.at(last).nY1 == row && queue.at(last).nX1 == col;
     const std::optional<size_t> found = findNext(queue, wanted, row, col, onLast ? last : 0);
     if (!found) {
-        ed.tools.note = "Not found: " + wanted;
+        ed.note("Not found: " + wanted);
         return;
     }
-    ed.tools.lastFound = *found;
+    ed.lastFind().position = *found;
     const designio::Entity& e = queue.at(*found);
     pencil.row = kDesignTop + int(std::clamp<long>(e.nY1, 0, designio::kLastRow));
     pencil.col = int(std::clamp<long>(e.nX1, 0, designio::kLastColumn));
-    ed.tools.note = "Found: " + designio::entityLabel(queue, *found);
+    ed.note("Found: " + designio::entityLabel(queue, *found));
 }
 
 }  // namespace editor

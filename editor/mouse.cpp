@@ -40,7 +40,7 @@ Pencil inDesign(Pencil p) {
 // Whether this click, on `row`, `col`, follows the last one closely enough
 // to make a double click; remembers it as the last click either way.
 bool doubleClick(Editor& ed, int row, int col) {
-    MouseState& m = ed.tools.mouse;
+    MouseState& m = ed.mouse();
     const double now = ed.rt().clock().seconds();
     const bool twice = m.lastClick >= 0 && m.lastRow == row && m.lastCol == col && now >= m.lastClick &&
                        now - m.lastClick <= kDoubleClickSeconds;
@@ -84,7 +84,7 @@ Pointer readPointer(Editor& ed) {
 }
 
 void watchPointer(Editor& ed) {
-    MouseState& m = ed.tools.mouse;
+    MouseState& m = ed.mouse();
     if (m.pointerShown || !ed.gt().ISMOUSE()) return;
     const Pointer p = readPointer(ed);
     if (!m.firstSeen) m.firstSeen = std::pair{p.x, p.y};
@@ -99,7 +99,7 @@ void leftPress(Editor& ed, Pencil& pencil) {
     const Pencil start = cellOf(readPointer(ed));
     if (start.row < kDesignTop || start.row > kDesignBottom || start.col < 0 || start.col > kLastCol) return;
     designio::EntityQueue& queue = ed.state.aQueue;
-    Selection& selection = ed.tools.selection;
+    Selection& selection = ed.selection();
     const std::vector<size_t> wasSelected = selection.positions();
     // With Shift held the drag draws a selection rectangle, wherever it
     // starts; with Ctrl held a click picks or drops one entity.
@@ -167,7 +167,7 @@ void leftPress(Editor& ed, Pencil& pencil) {
         if (doubleClick(ed, start.row, start.col) && hit) change(ed, [&] { editEntity(ed, int(*hit)); });
         return;
     }
-    ed.tools.mouse.lastClick = -1;
+    ed.mouse().lastClick = -1;
     if (sized) {
         designio::EntityQueue before = queue;
         before.replace(*hit, *sized);
@@ -212,8 +212,8 @@ int browserPress(Editor& ed, int nItem, int nListRow) {
         return platform::kAcAbort;
     }
     if (target == nItem) return platform::kAcContinue;
-    ed.tools.mouse.browserItem = target;
-    ed.tools.mouse.browserRow = cell.row - kListTop;
+    ed.mouse().browserItem = target;
+    ed.mouse().browserRow = cell.row - kListTop;
     return platform::kAcAbort;
 }
 

@@ -136,7 +136,7 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block, const std::string
                 // A copy still on the entity it was copied from is not placed.
                 if (grab.onPlaced()) {
                     grab.remove();
-                    ed.tools.note = "A copy on its original is not placed";
+                    ed.note("A copy on its original is not placed");
                 }
                 grab.drop(what);
                 done = true;
@@ -301,7 +301,7 @@ void Grab::show() {
 void takeEntity(Editor& ed, Pencil& pencil, bool copy) {
     const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
     if (!hit) {
-        ed.tools.note = kNothingUnder;
+        ed.note(kNothingUnder);
         return;
     }
     Grab grab(ed, {*hit});
@@ -340,7 +340,7 @@ void markBlock(Editor& ed, Pencil& pencil) {
         ed.state.aQueue, spanning(anchor.row - kDesignTop, anchor.col, pencil.row - kDesignTop, pencil.col));
     if (inside.empty()) {
         ed.DRAWENTITY();
-        ed.tools.note = "No entity inside the block";
+        ed.note("No entity inside the block");
         return;
     }
     Grab grab(ed, std::move(inside));
@@ -386,7 +386,7 @@ void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pas
 void deleteEntity(Editor& ed, const Pencil& pencil) {
     const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
     if (!hit) {
-        ed.tools.note = kNothingUnder;
+        ed.note(kNothingUnder);
         return;
     }
     if (!ed.INQUIRE("Delete the " + describe(ed.state.aQueue.at(*hit)) + "? (Y/N)", "Delete Entity")) return;

@@ -59,18 +59,18 @@ std::vector<size_t> reorderAll(designio::EntityQueue& queue, const std::vector<s
 void moveInOrder(Editor& ed, const Pencil& pencil, bool front) {
     const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
     if (!hit) {
-        ed.tools.note = "No entity under the pencil";
+        ed.note("No entity under the pencil");
         return;
     }
     const std::string name = describe(ed.state.aQueue.at(*hit));
     const auto [first, last] = readGroup(ed.state.aQueue, *hit);
     if (*hit == (front ? last : first)) {
-        ed.tools.note = "The " + name + (front ? " is in front already" : " is at the back already");
+        ed.note("The " + name + (front ? " is in front already" : " is at the back already"));
         return;
     }
     change(ed, [&] { reorder(ed.state.aQueue, *hit, front); },
            (front ? "bringing to the front of " : "sending to the back of ") + name);
-    ed.tools.note = (front ? "Brought to the front: " : "Sent to the back: ") + name;
+    ed.note((front ? "Brought to the front: " : "Sent to the back: ") + name);
 }
 
 }  // namespace editor

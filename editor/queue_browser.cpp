@@ -57,8 +57,8 @@ int USERQUEUE(Editor& ed, int nMode, int nItem, int nListRow) {
         ed.state.aQueue.remove(from);
         ed.state.aQueue.insert(to, std::move(moved));
         // The list comes back with the moved entity highlighted.
-        ed.tools.mouse.browserItem = int(to);
-        ed.tools.mouse.browserRow = nListRow + (to > from ? 1 : -1);
+        ed.mouse().browserItem = int(to);
+        ed.mouse().browserRow = nListRow + (to > from ? 1 : -1);
         return platform::kAcAbort;
     }
     case platform::kDel:
@@ -85,8 +85,8 @@ void QUEUE(Editor& ed) {
         for (const designio::Entity& e : ed.state.aQueue) lines.push_back(designio::queueLine(e));
         if (!lines.empty()) {
             // A click shows the list again with the clicked line highlighted.
-            const std::optional<int> clicked = std::exchange(ed.tools.mouse.browserItem, std::nullopt);
-            const std::optional<int> clickedRow = std::exchange(ed.tools.mouse.browserRow, std::nullopt);
+            const std::optional<int> clicked = std::exchange(ed.mouse().browserItem, std::nullopt);
+            const std::optional<int> clickedRow = std::exchange(ed.mouse().browserRow, std::nullopt);
             const designio::EntityQueue before = ed.state.aQueue;
             platform::achoice(ed.rt(), kListTop, kListLeft, kListBottom, kListRight, lines, {},
                               [&ed](int mode, int item, int row) { return USERQUEUE(ed, mode, item, row); }, clicked, clickedRow);

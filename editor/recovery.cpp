@@ -128,7 +128,7 @@ bool Recovery::offer(Editor& ed, std::string_view file) {
         return false;
     }
     ed.state.aQueue = std::move(queue);
-    ed.tools.selection.clear();
+    ed.freshDesign();
     designFile_ = design;
     written_ = name;
     records_ = records(ed.state.aQueue);
@@ -146,7 +146,7 @@ void Recovery::write(Editor& ed, const std::string& current) {
     } else {
         // Said once on the status line; the next look tries again.
         pending_ = true;
-        if (!failed_) ed.tools.note = "Recovery file not written: " + result.reason();
+        if (!failed_) ed.note("Recovery file not written: " + result.reason());
         failed_ = true;
     }
 }

@@ -166,7 +166,7 @@ void Editor::DRAWENTITY() {
     }
     canvas.show(s);
     const std::optional<std::string> highlight{std::string(kHighlight)};
-    for (size_t pos : tools.selection.positions())
+    for (size_t pos : tools_.selection.positions())
         if (pos <= state.aQueue.size()) paint(s, state.aQueue.at(pos), highlight);
 
     POPMSG();

@@ -36,22 +36,22 @@ namespace {
 
 std::vector<designio::Entity> selected(Editor& ed) {
     std::vector<designio::Entity> out;
-    for (size_t pos : ed.tools.selection.positions()) out.push_back(ed.state.aQueue.at(pos));
+    for (size_t pos : ed.selection().positions()) out.push_back(ed.state.aQueue.at(pos));
     return out;
 }
 
 // The selection after a change it made: set again (recordChange drops it)
 // and shown.
 void keep(Editor& ed, std::vector<size_t> positions) {
-    ed.tools.selection.set(std::move(positions));
+    ed.selection().set(std::move(positions));
     ed.DRAWENTITY();
 }
 
 // F5: the selection taken as a block and carried; what was dropped stays
 // selected, what Esc put back is selected as it was.
 void takeSelection(Editor& ed, Pencil& pencil) {
-    const std::vector<size_t> positions = ed.tools.selection.positions();
-    ed.tools.selection.clear();  // a copy carried moves the positions on
+    const std::vector<size_t> positions = ed.selection().positions();
+    ed.selection().clear();  // a copy carried moves the positions on
     Grab grab(ed, positions);
     carryBlock(ed, pencil, grab);
     if (grab.cancelled())
@@ -61,7 +61,7 @@ void takeSelection(Editor& ed, Pencil& pencil) {
 }
 
 void removeSelection(Editor& ed, const std::string& what) {
-    Grab grab(ed, ed.tools.selection.positions());
+    Grab grab(ed, ed.selection().positions());
     grab.remove();
     grab.drop(what);
     ed.DRAWENTITY();
@@ -70,7 +70,7 @@ void removeSelection(Editor& ed, const std::string& what) {
 void alignSelection(Editor& ed) {
     const std::optional<Alignment> how = chooseAlignment(ed);
     if (!how) return;
-    const std::vector<size_t> positions = ed.tools.selection.positions();
+    const std::vector<size_t> positions = ed.selection().positions();
     Grab grab(ed, positions);
     grab.align(*how);
     grab.drop("alignment of " + entities(positions.size()));
@@ -79,21 +79,21 @@ void alignSelection(Editor& ed) {
 
 void reorderSelection(Editor& ed, bool front) {
     const designio::EntityQueue before = ed.state.aQueue;
-    const size_t n = ed.tools.selection.size();
-    const std::vector<size_t> moved = reorderAll(ed.state.aQueue, ed.tools.selection.positions(), front);
-    if (moved == ed.tools.selection.positions()) {  // each where it is already
-        ed.tools.note = front ? "The selection is in front already" : "The selection is at the back already";
+    const size_t n = ed.selection().size();
+    const std::vector<size_t> moved = reorderAll(ed.state.aQueue, ed.selection().positions(), front);
+    if (moved == ed.selection().positions()) {  // each where it is already
+        ed.note(front ? "The selection is in front already" : "The selection is at the back already");
         return;
     }
     recordChange(ed, before, (front ? "bringing to the front of " : "sending to the back of ") + entities(n));
-    ed.tools.note = (front ? "Brought to the front: " : "Sent to the back: ") + entities(n);
+    ed.note((front ? "Brought to the front: " : "Sent to the back: ") + entities(n));
     keep(ed, moved);
 }
 
 }  // namespace
 
 bool actOnSelection(Editor& ed, int key, bool typed, Pencil& pencil) {
-    Selection& selection = ed.tools.selection;
+    Selection& selection = ed.selection();
     if (selection.empty()) return false;
     if (selection.positions().back() > ed.state.aQueue.size()) {  // the queue changed under it
         selection.clear();
@@ -105,7 +105,7 @@ bool actOnSelection(Editor& ed, int key, bool typed, Pencil& pencil) {
         case platform::kEsc:
             selection.clear();
             ed.DRAWENTITY();
-            ed.tools.note = "Selection dropped";
+            ed.note("Selection dropped");
             return true;
         case platform::kF5: takeSelection(ed, pencil); return true;
         case platform::kDel:
@@ -115,11 +115,9 @@ bool actOnSelection(Editor& ed, int key, bool typed, Pencil& pencil) {
         case platform::kAltC:
         case platform::kAltX: {
             const bool cut = key == platform::kAltX;
-            if (putOnClipboard(ed, selected(ed), cut) && cut) {
-                const std::string note = ed.tools.note;
+            // The note says what went to the clipboard, unless the history had to drop steps.
+            if (putOnClipboard(ed, selected(ed), cut) && cut)
                 removeSelection(ed, "cut of " + entities(selection.size()));
-                if (ed.tools.note.empty()) ed.tools.note = note;
-            }
             return true;
         }
         case platform::kAltL: alignSelection(ed); return true;
@@ -134,7 +132,7 @@ void selectAll(Editor& ed) {
     for (size_t pos = 1; pos <= ed.state.aQueue.size(); ++pos)
         if (extentOf(ed.state.aQueue.at(pos))) all.push_back(pos);
     if (all.empty()) {
-        ed.tools.note = "No entity to select";
+        ed.note("No entity to select");
         return;
     }
     keep(ed, std::move(all));
@@ -143,9 +141,9 @@ void selectAll(Editor& ed) {
 void selectInside(Editor& ed, int top, int left, int bottom, int right) {
     std::vector<size_t> inside = entitiesInside(ed.state.aQueue, spanning(top, left, bottom, right));
     if (inside.empty()) {
-        ed.tools.selection.clear();
+        ed.selection().clear();
         ed.DRAWENTITY();
-        ed.tools.note = "No entity inside the rectangle";
+        ed.note("No entity inside the rectangle");
         return;
     }
     keep(ed, std::move(inside));

@@ -33,8 +33,8 @@ std::string nameOf(const designio::Entity& e) {
 }
 
 void showNote(Editor& ed, const Pencil& pencil) {
-    std::string text = ed.tools.note;
-    if (text.empty() && !ed.tools.selection.empty()) text = selectionNote(ed.tools.selection);
+    std::string text = ed.note();
+    if (text.empty() && !ed.selection().empty()) text = selectionNote(ed.selection());
     if (text.empty()) {
         const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
         if (hit) text = nameOf(ed.state.aQueue.at(*hit));

@@ -16,7 +16,6 @@
 namespace editor {
 
 bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
-    Tools& tools = ed.tools;
     // Ctrl+Left shares Ctrl+Z's code, and PgDn, Down and Ins those of
     // Ctrl+C, Ctrl+X and Ctrl+V; only the typed control character counts.
     const bool typed = platform::typedCharacter(ed.rt().keyboard().lastKeystroke());
@@ -41,7 +40,7 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
         case platform::kAltF: findEntity(ed, pencil); return true;
         case platform::kAltN: NEWDESIGN(ed); return true;
         case platform::kAltA: selectAll(ed); return true;
-        case platform::kAltL: tools.note = "Nothing selected to line up"; return true;
+        case platform::kAltL: ed.note("Nothing selected to line up"); return true;
         case platform::kAltPgUp: moveInOrder(ed, pencil, true); return true;
         case platform::kAltPgDn: moveInOrder(ed, pencil, false); return true;
         case platform::kAltC: copyToClipboard(ed, pencil, false); return true;
@@ -51,13 +50,13 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
         case platform::kCtrlY: {
             const bool undo = key == platform::kCtrlZ;
             const std::optional<std::string> what =
-                undo ? tools.history.undo(ed.state.aQueue) : tools.history.redo(ed.state.aQueue);
+                undo ? ed.history().undo(ed.state.aQueue) : ed.history().redo(ed.state.aQueue);
             if (!what) {
-                tools.note = undo ? "Nothing to undo" : "Nothing to redo";
+                ed.note(undo ? "Nothing to undo" : "Nothing to redo");
                 return true;
             }
-            tools.note = (undo ? "Undone: " : "Redone: ") + *what;
-            tools.selection.clear();
+            ed.note((undo ? "Undone: " : "Redone: ") + *what);
+            ed.selection().clear();
             ed.DRAWENTITY();
             return true;
         }

@@ -27,15 +27,19 @@ struct MouseState {
     std::optional<int> browserItem, browserRow;
 };
 
+// Find: the last text asked for and the queue position it was last found at.
+struct LastFind {
+    std::string text;
+    size_t position = 0;
+};
+
 struct Tools {
     History history;
     Recovery recovery;
     MouseState mouse;
     Selection selection;
     std::string note;  // on the status line until the next key
-    // Find: the last text asked for and the queue position it was last found at.
-    std::string findText;
-    size_t lastFound = 0;
+    LastFind lastFind;
 };
 
 // Acts on a key the editor adds (F1, F3, F4, F5, F7, Del, Ctrl+Z, Ctrl+Y, the

@@ -172,10 +172,10 @@ void BM_UndoBlockMove500(benchmark::State& state) {
         grab.moveTo({1, 1});
         grab.drop("block move");
         for (auto _ : state) {
-            ed.tools.history.undo(ed.state.aQueue);
+            ed.history().undo(ed.state.aQueue);
             ed.DRAWENTITY();
             state.PauseTiming();
-            ed.tools.history.redo(ed.state.aQueue);
+            ed.history().redo(ed.state.aQueue);
             state.ResumeTiming();
         }
     });
@@ -197,18 +197,18 @@ void BM_UndoMemory1000BlockMoves100k(benchmark::State& state) {
         for (int i = 0; i < 100000; ++i) queue.append(entityOf(i));
         const std::vector<size_t> block = editor::entitiesInside(queue, {0, 0, 11, 79});
         for (auto _ : state) {
-            rig.ed.tools.history.clear();
+            rig.ed.history().clear();
             for (int move = 0; move < kMoves; ++move) {
                 editor::Grab grab(rig.ed, block);
                 grab.moveTo({move % 2 ? -1 : 1, 0});
                 grab.drop("block move");
             }
         }
-        const double bytes = double(rig.ed.tools.history.memory());
+        const double bytes = double(rig.ed.history().memory());
         state.counters["history_MB"] = bytes / (1 << 20);
         state.counters["per_move_KB"] = bytes / kMoves / 1024;
         state.counters["moved_entities"] = double(block.size());
-        state.counters["steps_kept"] = double(rig.ed.tools.history.size());
+        state.counters["steps_kept"] = double(rig.ed.history().size());
     });
 }
 BENCHMARK(BM_UndoMemory1000BlockMoves100k)->Iterations(1)->Unit(benchmark::kSecond);

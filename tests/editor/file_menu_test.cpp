@@ -380,7 +380,7 @@ TEST_F(FileMenu, FileNewAsksAsLoadDoesAndStartsAnEmptyDesign) {
     EXPECT_EQ(fileName(), "noname");
     EXPECT_FALSE(editor::designChanged(left.ed));
     EXPECT_EQ(after_[2].substr(0, 14), " File: noname ");
-    EXPECT_FALSE(left.ed.tools.history.undo(left.ed.state.aQueue)) << "a fresh history";
+    EXPECT_FALSE(left.ed.history().undo(left.ed.state.aQueue)) << "a fresh history";
 
     // Unchanged, the design goes without a question; no file is touched.
     const std::vector<std::string> filesBefore = files();

@@ -38,7 +38,7 @@ protected:
         rig_->loop(design);
         return *rig_;
     }
-    std::vector<size_t> selected() const { return rig_->ed.tools.selection.positions(); }
+    std::vector<size_t> selected() const { return rig_->ed.selection().positions(); }
 
     std::unique_ptr<Rig> rig_;
 };

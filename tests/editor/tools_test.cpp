@@ -32,7 +32,7 @@ protected:
     Rig& loop(const std::string& script, const std::vector<Entity>& design = {kBox, kSay},
               size_t undoBytes = editor::History::kMemoryLimit) {
         rig_ = std::make_unique<Rig>(dir_, script);
-        rig_->loop(design, [&] { rig_->ed.tools.history.setMemoryLimit(undoBytes); });
+        rig_->loop(design, [&] { rig_->ed.history().setMemoryLimit(undoBytes); });
         return *rig_;
     }
     std::vector<Entity> queue() const { return {rig_->ed.state.aQueue.begin(), rig_->ed.state.aQueue.end()}; }
