@@ -375,11 +375,12 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     const std::string sourceName(source);
     platform::TableStructure structure;
     if (table && !loadTable(files, *table, structure, messages)) return kExitFileError;
-    std::string text;
-    if (platform::FileResult read = files.readAll(sourceName, text); !read) {
-        sayFailure(messages, sourceName, kLoadFailed, read);
+    platform::Result<std::string> read = files.readAll(sourceName);
+    if (!read) {
+        sayFailure(messages, sourceName, kLoadFailed, read.failure());
         return kExitFileError;
     }
+    std::string& text = *read;
 
     // Characters the code page lacks, noted by line.
     std::vector<std::pair<long, std::string>> lacking;

@@ -83,8 +83,9 @@ platform::FileResult readHeader(platform::Files& files, const platform::Ini& ini
     header.clear();
     const std::string name = cabFile(ini);
     if (platform::alltrim(name).empty() || !files.file(name)) return {};
-    std::string text;
-    if (platform::FileResult read = files.readAll(name, text); !read) return read;
+    platform::Result<std::string> read = files.readAll(name);
+    if (!read) return read.failure();
+    std::string& text = *read;
     if (!text.empty() && text.back() == '\x1A') text.pop_back();
     // A line feed without a carriage return before it gets one.
     header.reserve(text.size());

@@ -134,10 +134,10 @@ platform::FileResult notADesign(std::string why) {
 
 // The records of the text design `cFile`.
 platform::FileResult readTextRecords(platform::Files& files, std::string_view cFile, DesignRecords& out) {
-    std::string text;
-    if (platform::FileResult read = files.readAll(platform::rtrim(cFile), text); !read) return read;
+    const platform::Result<std::string> text = files.readAll(platform::rtrim(cFile));
+    if (!text) return text.failure();
     try {
-        if (std::optional<TextDesignError> error = parseTextDesign(text, out)) return notADesign(error->text());
+        if (std::optional<TextDesignError> error = parseTextDesign(*text, out)) return notADesign(error->text());
     } catch (const std::bad_alloc&) {
         return platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
     }
@@ -149,7 +149,9 @@ platform::FileResult readTextRecords(platform::Files& files, std::string_view cF
 platform::FileResult readRecords(platform::Files& files, std::string_view cFile, DesignRecords& out) {
     if (isTextDesignName(cFile)) return readTextRecords(files, cFile, out);
     DesignRecords design;
-    if (platform::FileResult read = files.readAll(platform::rtrim(cFile), design.records); !read) return read;
+    platform::Result<std::string> read = files.readAll(platform::rtrim(cFile));
+    if (!read) return read.failure();
+    design.records = std::move(*read);
     const size_t rest = design.records.size() % kRecordSize;
     if (rest > 1 || (rest == 1 && design.records.back() != '\x1A'))
         return notADesign("its size is not a whole number of records");

@@ -151,9 +151,10 @@ std::optional<FileStamp> statOf(Editor& ed, std::string_view file) {
 // The file's stamp now, its digest included.
 std::optional<FileStamp> stampOf(Editor& ed, std::string_view file) {
     std::optional<FileStamp> stamp = statOf(ed, file);
-    std::string bytes;
-    if (!stamp || !ed.files().readAll(file, bytes)) return std::nullopt;
-    stamp->digest = digestOf(bytes);
+    if (!stamp) return std::nullopt;
+    const platform::Result<std::string> bytes = ed.files().readAll(file);
+    if (!bytes) return std::nullopt;
+    stamp->digest = digestOf(*bytes);
     return stamp;
 }
 

@@ -137,12 +137,13 @@ IniStore iniparse(std::string_view text, std::string_view section) {
 Ini iniload(Files& files, std::string_view file, std::string_view section) {
     std::string name = iniFileName(file);
     if (!files.file(name)) return std::nullopt;
-    std::string text;
-    if (FileResult read = files.readAll(name, text); !read) {
+    Result<std::string> read = files.readAll(name);
+    if (!read) {
         IniStore failed;
         failed.readError = read.reason();
         return failed;
     }
+    std::string& text = *read;
     if (!text.empty() && text.back() == '\x1A') text.pop_back();
     return iniparse(text, section);
 }
@@ -200,8 +201,9 @@ FileResult iniwrite(Files& files, const Ini& ini, std::string_view file, std::st
     if (!ini || !ini->readError.empty() || ini->changed.empty()) return {};
     const std::string name = iniFileName(file);
     if (!files.file(name)) return {};  // removed meanwhile: nothing to keep a value in
-    std::string text;
-    if (FileResult read = files.readAll(name, text); !read) return read;
+    const Result<std::string> read = files.readAll(name);
+    if (!read) return read.failure();
+    const std::string& text = *read;
     const bool marked = !text.empty() && text.back() == '\x1A';
     const std::string_view body = std::string_view(text).substr(0, text.size() - (marked ? 1 : 0));
 
