@@ -202,13 +202,15 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
     if (setting.empty() && designs.size() > 1) setting = "FILE";
     for (size_t i = 0; i < designs.size(); ++i) {
         const std::string& design = designs[i];
-        DesignInfo info;
-        std::vector<size_t> lines;
         // The Say texts are evaluated: the check measures what they show.
-        if (platform::FileResult loaded = readDesign(files, design, queues[i], info, &lines); !loaded) {
-            sayLoadFailure(messages, design, loaded);
+        platform::Result<DesignFile> loaded = readDesignFile(files, design);
+        if (!loaded) {
+            sayLoadFailure(messages, design, loaded.failure());
             return kExitFileError;
         }
+        queues[i] = std::move(loaded->aQueue);
+        const DesignInfo& info = loaded->info;
+        const std::vector<size_t>& lines = loaded->lines;
         // The code is written all the same unless strict: the errors are told
         // first. A text that would add a line of its own is never written.
         const size_t errors = printDesignErrors(design, queues[i], messages, lines);
@@ -284,12 +286,12 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
                 std::ostream& messages, const std::function<std::string(std::string_view)>& encode) {
     pc::Dos dos(directory);
     platform::Files files(dos);
-    EntityQueue queue;
-    if (platform::FileResult loaded = readDesign(files, design, queue); !loaded) {
-        sayLoadFailure(messages, design, loaded);
+    const platform::Result<EntityQueue> loaded = readDesign(files, design);
+    if (!loaded) {
+        sayLoadFailure(messages, design, loaded.failure());
         return kExitFileError;
     }
-    for (const Entity& e : queue) {
+    for (const Entity& e : *loaded) {
         const std::string line = queueLine(e);
         out << (encode ? encode(line) : line) << '\n';
     }

@@ -87,8 +87,10 @@ int runRender(const Options& options) {
         ed.loadConfiguration();
         ed.paintScreen();
         system.rt.screen().setcursor(0);
-        loaded = designio::readDesign(ed.files(), design, ed.state.aQueue);
-        if (!loaded) return;
+        platform::Result<designio::EntityQueue> read = designio::readDesign(ed.files(), design);
+        loaded = read.failure();
+        if (!read) return;
+        ed.state.aQueue = std::move(*read);
         ed.state.cFileName = editor::designName(platform::padr(design, 80));
         ed.showFileName();
         ed.DRAWENTITY();

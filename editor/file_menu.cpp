@@ -350,9 +350,12 @@ bool READFILE(Editor& ed, std::string_view cFile) {
     static constexpr std::string_view kTitle = "File Load";
     ed.PUSHMSG("Loading...");
     const std::string name = platform::rtrim(cFile);
-    const platform::FileResult loaded = designio::readDesign(ed.files(), name, ed.state.aQueue, ed.state.info);
+    platform::Result<designio::DesignFile> read = designio::readDesignFile(ed.files(), name);
+    const platform::FileResult& loaded = read.failure();
     ed.POPMSG();
     if (loaded) {
+        ed.state.aQueue = std::move(read->aQueue);
+        ed.state.info = std::move(read->info);
         ed.state.textDesign = designio::isTextDesignName(name);
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, name);
