@@ -258,11 +258,12 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
         inputs.insert(inputs.begin(), designs.begin(), designs.end());
         if (writesOverInput(dos, inputs, target, messages)) return kExitFileError;
     }
-    CodeSettings settings;
-    if (platform::FileResult read = codeSettings(*ini, files, settings); !read) {
-        sayFailure(messages, platform::alltrim(cabFile(*ini)), kLoadFailed, read);
+    platform::Result<CodeSettings> read = readCodeSettings(*ini, files);
+    if (!read) {
+        sayFailure(messages, platform::alltrim(cabFile(*ini)), kLoadFailed, read.failure());
         return kExitFileError;
     }
+    CodeSettings& settings = *read;
     settings.harbour = settings.harbour || flags.harbour;
     settings.utf8 = settings.utf8 || flags.utf8 || settings.harbour;
     settings.lf = settings.lf || flags.lf || settings.harbour;

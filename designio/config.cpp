@@ -79,10 +79,10 @@ platform::FileResult saveConfig(platform::Files& files, platform::Ini& ini, std:
     return platform::iniwrite(files, ini, kIniFile, kIniSection);
 }
 
-platform::FileResult readHeader(platform::Files& files, const platform::Ini& ini, std::string& header) {
-    header.clear();
+platform::Result<std::string> readHeader(platform::Files& files, const platform::Ini& ini) {
+    std::string header;
     const std::string name = cabFile(ini);
-    if (platform::alltrim(name).empty() || !files.file(name)) return {};
+    if (platform::alltrim(name).empty() || !files.file(name)) return header;
     platform::Result<std::string> read = files.readAll(name);
     if (!read) return read.failure();
     std::string& text = *read;
@@ -93,7 +93,7 @@ platform::FileResult readHeader(platform::Files& files, const platform::Ini& ini
         if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) header += '\r';
         header += text[i];
     }
-    return {};
+    return header;
 }
 
 }  // namespace designio

@@ -71,6 +71,6 @@ platform::FileResult saveConfig(platform::Files& files, platform::Ini& ini, std:
 // The header file named by CABFILE, read whole, its lines ended with CR LF
 // (a line feed alone gets a carriage return); "" when there is no such file.
 // Fails with the reason when the file exists and cannot be read whole.
-platform::FileResult readHeader(platform::Files& files, const platform::Ini& ini, std::string& header);
+platform::Result<std::string> readHeader(platform::Files& files, const platform::Ini& ini);
 
 }  // namespace designio

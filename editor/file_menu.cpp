@@ -383,13 +383,15 @@ bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile) {
     DesignState& state = ed.state;
     if (!noLineBreakers(ed)) return false;
     ed.PUSHMSG("Saving...");
-    designio::CodeSettings settings;
-    if (const platform::FileResult read = designio::codeSettings(state.hIni, ed.files(), settings); !read) {
+    platform::Result<designio::CodeSettings> read = designio::readCodeSettings(state.hIni, ed.files());
+    if (!read) {
         ed.POPMSG();
         const std::string header = designio::cabFile(state.hIni);
-        ed.SHOWMSG(failureText("No code: cannot read " + shortName(platform::alltrim(header), 30), read), kTitle);
+        ed.SHOWMSG(failureText("No code: cannot read " + shortName(platform::alltrim(header), 30), read.failure()),
+                   kTitle);
         return false;
     }
+    designio::CodeSettings& settings = *read;
     // The function's name: the text design's own, else FUNCTIONNAME.
     settings.function = !state.info.function.empty()
                             ? state.info.function

@@ -127,15 +127,16 @@ TEST_F(ConfigFileTest, DefaultFileIsRememberedOnlyWhenTheFileHasTheKey) {
 TEST_F(ConfigFileTest, TheHeaderIsReadWholeOrNotAtAll) {
     const std::string big = "* " + std::string(70000, '-') + "\n* FUNCTION VELKSD() is below\n";
     put("cab.txt", big);
-    std::string header;
-    ASSERT_TRUE(readHeader(files(), std::nullopt, header));
-    EXPECT_EQ(header.size(), big.size() + 2);
-    EXPECT_TRUE(header.ends_with("* FUNCTION VELKSD() is below\r\n"));
+    platform::Result<std::string> header = readHeader(files(), std::nullopt);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->size(), big.size() + 2);
+    EXPECT_TRUE(header->ends_with("* FUNCTION VELKSD() is below\r\n"));
     std::filesystem::remove(dir_ / "cab.txt");
-    ASSERT_TRUE(readHeader(files(), std::nullopt, header));  // no header file: no header
-    EXPECT_EQ(header, "");
+    header = readHeader(files(), std::nullopt);
+    ASSERT_TRUE(header);  // no header file: no header
+    EXPECT_EQ(*header, "");
     std::filesystem::create_directory(dir_ / "cab.txt");
-    EXPECT_FALSE(readHeader(files(), std::nullopt, header));
+    EXPECT_FALSE(readHeader(files(), std::nullopt));
 }
 
 }  // namespace
