@@ -172,12 +172,9 @@ bool writeOutput(pc::Dos& dos, platform::Files& files, const std::string& target
 
 // The configuration, or nothing with the reason told when velksd.ini exists
 // and cannot be read: no command goes on with settings it could not read.
-std::optional<platform::Ini> readConfig(platform::Files& files, std::ostream& messages) {
-    platform::Ini ini = loadConfig(files);
-    if (ini && !ini->readError.empty()) {
-        say(messages, kIniFile, std::string(kLoadFailed) + ": " + visible(ini->readError));
-        return std::nullopt;
-    }
+platform::Result<platform::Ini> readConfig(platform::Files& files, std::ostream& messages) {
+    platform::Result<platform::Ini> ini = loadConfig(files);
+    if (!ini) say(messages, kIniFile, std::string(kLoadFailed) + ": " + visible(ini.reason()));
     return ini;
 }
 
@@ -193,7 +190,7 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
                     std::ostream* standardOutput) {
     pc::Dos dos(directory);
     platform::Files files(dos);
-    const std::optional<platform::Ini> ini = readConfig(files, messages);
+    const platform::Result<platform::Ini> ini = readConfig(files, messages);
     if (!ini) return kExitFileError;
     std::vector<EntityQueue> queues(designs.size());
     std::vector<NamedDesign> named;
@@ -349,7 +346,7 @@ int writeImport(platform::Files& files, pc::Dos& dos, const std::string& sourceN
             return kExitFileError;
         }
     } else {
-        std::vector<std::string> inputs = settingsFiles(loadConfig(files));
+        std::vector<std::string> inputs = settingsFiles(loadConfig(files).valueOr(platform::Ini()));
         inputs.insert(inputs.begin(), sourceName);
         if (writesOverInput(dos, inputs, target, messages)) return kExitFileError;
         const host::HardLinks links = host::hardLinksOf(dos.hostPath(target).string());

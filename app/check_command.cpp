@@ -60,7 +60,7 @@ int checkCommand(const std::filesystem::path& directory, std::string_view design
     // --table, else the table the design names (a text design's header, then
     // TABLE= in velksd.ini).
     std::string named = table.value_or(info.table);
-    if (named.empty()) named = designio::tableSetting(designio::loadConfig(files));
+    if (named.empty()) named = designio::tableSetting(designio::loadConfig(files).valueOr(platform::Ini()));
     if (!named.empty()) {
         platform::TableStructure structure;
         if (!loadTable(files, named, structure, messages)) return kExitFileError;

@@ -25,7 +25,7 @@ int convertCommand(const std::filesystem::path& directory, std::string_view inpu
     }
     const designio::DesignRecords& design = *read;
     // Neither the input nor the settings files may be the output.
-    std::vector<std::string> inputs = settingsFiles(designio::loadConfig(files));
+    std::vector<std::string> inputs = settingsFiles(designio::loadConfig(files).valueOr(platform::Ini()));
     inputs.insert(inputs.begin(), std::string(input));
     if (writesOverInput(dos, inputs, output, messages)) return kExitFileError;
     const bool toText = designio::isTextDesignName(output);

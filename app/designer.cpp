@@ -99,9 +99,9 @@ int runRender(const Options& options) {
         system.machine.renderFrame(frame);
     });
     if (status != 0) return status;
-    if (ed.state.hIni && !ed.state.hIni->readError.empty()) {
+    if (!ed.state.configRead) {
         std::cerr << "velksd: " << designio::kIniFile << ": An error ocurred loading the file: "
-                  << visible(ed.state.hIni->readError) << '\n';
+                  << visible(ed.state.configRead.reason()) << '\n';
         return kExitFileError;
     }
     if (!loaded) {

@@ -61,7 +61,7 @@ std::string tableSetting(const platform::Ini& ini);
 void setTableSetting(platform::Ini& ini, std::string_view table);
 
 // The start-up load: INILOAD("velksd.ini", "VELKSD").
-platform::Ini loadConfig(platform::Files& files);
+platform::Result<platform::Ini> loadConfig(platform::Files& files);
 // The exit save: DEFAULTFILE set to `fileName` (when the file has that key)
 // and written into the file as it is on disk now (see platform::iniwrite).
 // Fails when the file could not be read or written, or when the name cannot

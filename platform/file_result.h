@@ -65,6 +65,11 @@ public:
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
+    // The value, or `fallback` when there is none: for a caller that goes on
+    // without what could not be read.
+    T valueOr(T fallback) const& { return ok() ? *value_ : std::move(fallback); }
+    T valueOr(T fallback) && { return ok() ? std::move(*value_) : std::move(fallback); }
+
     // Why not; FileResult{} (ok) on success.
     const FileResult& failure() const { return failure_; }
     std::string reason() const { return failure_.reason(); }

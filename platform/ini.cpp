@@ -134,18 +134,14 @@ IniStore iniparse(std::string_view text, std::string_view section) {
     return store;
 }
 
-Ini iniload(Files& files, std::string_view file, std::string_view section) {
+Result<Ini> iniload(Files& files, std::string_view file, std::string_view section) {
     std::string name = iniFileName(file);
-    if (!files.file(name)) return std::nullopt;
+    if (!files.file(name)) return Ini();
     Result<std::string> read = files.readAll(name);
-    if (!read) {
-        IniStore failed;
-        failed.readError = read.reason();
-        return failed;
-    }
+    if (!read) return read.failure();
     std::string& text = *read;
     if (!text.empty() && text.back() == '\x1A') text.pop_back();
-    return iniparse(text, section);
+    return Ini(iniparse(text, section));
 }
 
 Value inisearch(const Ini& ini, std::string_view key, Value fallback) {
@@ -198,7 +194,7 @@ std::string initext(const IniStore& store, std::string_view section) {
 }
 
 FileResult iniwrite(Files& files, const Ini& ini, std::string_view file, std::string_view section) {
-    if (!ini || !ini->readError.empty() || ini->changed.empty()) return {};
+    if (!ini || ini->changed.empty()) return {};
     const std::string name = iniFileName(file);
     if (!files.file(name)) return {};  // removed meanwhile: nothing to keep a value in
     const Result<std::string> read = files.readAll(name);

@@ -99,25 +99,25 @@ class ConfigFileTest : public test::ScratchDir {};
 
 TEST_F(ConfigFileTest, DefaultFileIsRememberedOnlyWhenTheFileHasTheKey) {
     put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname\r\nINDENT=2\r\n");
-    platform::Ini ini = loadConfig(files());
+    platform::Ini ini = loadConfig(files()).value();
     ASSERT_TRUE(saveConfig(files(), ini, "SCREEN"));
     EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE= SCREEN\r\nINDENT=2\r\n");
-    EXPECT_EQ(defaultFile(loadConfig(files())), "SCREEN");
+    EXPECT_EQ(defaultFile(loadConfig(files()).value()), "SCREEN");
 
     put("velksd.ini", "[VELKSD]\r\nINDENT=2\r\n");
-    ini = loadConfig(files());
+    ini = loadConfig(files()).value();
     ASSERT_TRUE(saveConfig(files(), ini, "SCREEN"));
-    EXPECT_EQ(defaultFile(loadConfig(files())), "noname");
+    EXPECT_EQ(defaultFile(loadConfig(files()).value()), "noname");
 
     std::filesystem::remove(dir_ / "velksd.ini");
-    ini = loadConfig(files());
+    ini = loadConfig(files()).value();
     EXPECT_FALSE(ini);
     EXPECT_TRUE(saveConfig(files(), ini, "SCREEN"));
     EXPECT_EQ(fileCount(), 0u);
 
     // A name holding "#" is not kept: the file stays as it was.
     put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname\r\n");
-    ini = loadConfig(files());
+    ini = loadConfig(files()).value();
     const platform::FileResult refused = saveConfig(files(), ini, "A#B");
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.reason().find("\"#\""), std::string::npos) << refused.reason();
