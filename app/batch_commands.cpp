@@ -408,14 +408,14 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     const size_t slash = base.find_last_of("\\/:");
     const std::string program = platform::upper(slash == std::string::npos ? base : base.substr(slash + 1));
     if (!all) {
-        ImportResult result = importSource(text, program, function, table ? &structure : nullptr);
+        platform::Result<ImportResult> result = importSource(text, program, function, table ? &structure : nullptr);
         text = std::string();
-        if (!result.found) {
-            messages << "velksd: " << visible(sourceName) << ": no function " << visible(*function) << "\n";
+        if (!result) {
+            messages << "velksd: " << visible(sourceName) << ": " << visible(result.reason()) << "\n";
             return kExitFileError;
         }
         const std::string target = platform::rtrim(output ? *output : defaultDesignName(sourceName));
-        return writeImport(files, dos, sourceName, result, lacking, target, strict, messages, encode, standardOutput);
+        return writeImport(files, dos, sourceName, *result, lacking, target, strict, messages, encode, standardOutput);
     }
 
     // --all: FOLDER/NAME.vsd for every function with screen code.

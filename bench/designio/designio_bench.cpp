@@ -209,8 +209,8 @@ void BM_ImportSource(benchmark::State& state) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t entities = 0;
     for (auto _ : state) {
-        designio::ImportResult result = designio::importSource(text, "FULL");
-        entities = result.aQueue.size();
+        const platform::Result<designio::ImportResult> result = designio::importSource(text, "FULL");
+        entities = result->aQueue.size();
         benchmark::DoNotOptimize(entities);
     }
     state.counters["entities"] = double(entities);
