@@ -56,12 +56,14 @@ public:
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
 
-    // The value; asking a failure for it throws std::bad_optional_access.
+    // The value; asking a failure for it throws std::bad_optional_access. A
+    // temporary's value is moved out, so that nothing refers into it.
     T& value() & { return value_.value(); }
     const T& value() const& { return value_.value(); }
-    T&& value() && { return std::move(value_.value()); }
+    T value() && { return std::move(value_.value()); }
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
+    T operator*() && { return std::move(*this).value(); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 

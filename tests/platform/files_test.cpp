@@ -52,6 +52,11 @@ TEST(ResultTest, HoldsTheValueOrWhyNot) {
     const platform::Result<std::string> unsaid = platform::FileResult{};
     EXPECT_FALSE(unsaid);
     EXPECT_EQ(unsaid.reason(), "failed");
+
+    // A temporary's value outlives it where a loop reads it.
+    std::string copied;
+    for (char c : platform::Result<std::string>(std::string(64, 'x')).value()) copied += c;
+    EXPECT_EQ(copied, std::string(64, 'x'));
 }
 
 }  // namespace
