@@ -172,12 +172,9 @@ bool writeOutput(pc::Dos& dos, platform::Files& files, const std::string& target
 
 // The configuration, or nothing with the reason told when velksd.ini exists
 // and cannot be read: no command goes on with settings it could not read.
-std::optional<platform::Ini> readConfig(platform::Files& files, std::ostream& messages) {
-    platform::Ini ini = loadConfig(files);
-    if (ini && !ini->readError.empty()) {
-        say(messages, kIniFile, std::string(kLoadFailed) + ": " + visible(ini->readError));
-        return std::nullopt;
-    }
+platform::Result<platform::Ini> readConfig(platform::Files& files, std::ostream& messages) {
+    platform::Result<platform::Ini> ini = loadConfig(files);
+    if (!ini) say(messages, kIniFile, std::string(kLoadFailed) + ": " + visible(ini.reason()));
     return ini;
 }
 
@@ -193,7 +190,7 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
                     std::ostream* standardOutput) {
     pc::Dos dos(directory);
     platform::Files files(dos);
-    const std::optional<platform::Ini> ini = readConfig(files, messages);
+    const platform::Result<platform::Ini> ini = readConfig(files, messages);
     if (!ini) return kExitFileError;
     std::vector<EntityQueue> queues(designs.size());
     std::vector<NamedDesign> named;
@@ -202,13 +199,15 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
     if (setting.empty() && designs.size() > 1) setting = "FILE";
     for (size_t i = 0; i < designs.size(); ++i) {
         const std::string& design = designs[i];
-        DesignInfo info;
-        std::vector<size_t> lines;
         // The Say texts are evaluated: the check measures what they show.
-        if (platform::FileResult loaded = readDesign(files, design, queues[i], info, &lines); !loaded) {
-            sayLoadFailure(messages, design, loaded);
+        platform::Result<DesignFile> loaded = readDesignFile(files, design);
+        if (!loaded) {
+            sayLoadFailure(messages, design, loaded.failure());
             return kExitFileError;
         }
+        queues[i] = std::move(loaded->aQueue);
+        const DesignInfo& info = loaded->info;
+        const std::vector<size_t>& lines = loaded->lines;
         // The code is written all the same unless strict: the errors are told
         // first. A text that would add a line of its own is never written.
         const size_t errors = printDesignErrors(design, queues[i], messages, lines);
@@ -256,11 +255,12 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
         inputs.insert(inputs.begin(), designs.begin(), designs.end());
         if (writesOverInput(dos, inputs, target, messages)) return kExitFileError;
     }
-    CodeSettings settings;
-    if (platform::FileResult read = codeSettings(*ini, files, settings); !read) {
-        sayFailure(messages, platform::alltrim(cabFile(*ini)), kLoadFailed, read);
+    platform::Result<CodeSettings> read = readCodeSettings(*ini, files);
+    if (!read) {
+        sayFailure(messages, platform::alltrim(cabFile(*ini)), kLoadFailed, read.failure());
         return kExitFileError;
     }
+    CodeSettings& settings = *read;
     settings.harbour = settings.harbour || flags.harbour;
     settings.utf8 = settings.utf8 || flags.utf8 || settings.harbour;
     settings.lf = settings.lf || flags.lf || settings.harbour;
@@ -284,12 +284,12 @@ int listCommand(const std::filesystem::path& directory, std::string_view design,
                 std::ostream& messages, const std::function<std::string(std::string_view)>& encode) {
     pc::Dos dos(directory);
     platform::Files files(dos);
-    EntityQueue queue;
-    if (platform::FileResult loaded = readDesign(files, design, queue); !loaded) {
-        sayLoadFailure(messages, design, loaded);
+    const platform::Result<EntityQueue> loaded = readDesign(files, design);
+    if (!loaded) {
+        sayLoadFailure(messages, design, loaded.failure());
         return kExitFileError;
     }
-    for (const Entity& e : queue) {
+    for (const Entity& e : *loaded) {
         const std::string line = queueLine(e);
         out << (encode ? encode(line) : line) << '\n';
     }
@@ -346,7 +346,7 @@ int writeImport(platform::Files& files, pc::Dos& dos, const std::string& sourceN
             return kExitFileError;
         }
     } else {
-        std::vector<std::string> inputs = settingsFiles(loadConfig(files));
+        std::vector<std::string> inputs = settingsFiles(loadConfig(files).valueOr(platform::Ini()));
         inputs.insert(inputs.begin(), sourceName);
         if (writesOverInput(dos, inputs, target, messages)) return kExitFileError;
         const host::HardLinks links = host::hardLinksOf(dos.hostPath(target).string());
@@ -375,11 +375,12 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     const std::string sourceName(source);
     platform::TableStructure structure;
     if (table && !loadTable(files, *table, structure, messages)) return kExitFileError;
-    std::string text;
-    if (platform::FileResult read = files.readAll(sourceName, text); !read) {
-        sayFailure(messages, sourceName, kLoadFailed, read);
+    platform::Result<std::string> read = files.readAll(sourceName);
+    if (!read) {
+        sayFailure(messages, sourceName, kLoadFailed, read.failure());
         return kExitFileError;
     }
+    std::string& text = *read;
 
     // Characters the code page lacks, noted by line.
     std::vector<std::pair<long, std::string>> lacking;
@@ -407,14 +408,14 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     const size_t slash = base.find_last_of("\\/:");
     const std::string program = platform::upper(slash == std::string::npos ? base : base.substr(slash + 1));
     if (!all) {
-        ImportResult result = importSource(text, program, function, table ? &structure : nullptr);
+        platform::Result<ImportResult> result = importSource(text, program, function, table ? &structure : nullptr);
         text = std::string();
-        if (!result.found) {
-            messages << "velksd: " << visible(sourceName) << ": no function " << visible(*function) << "\n";
+        if (!result) {
+            messages << "velksd: " << visible(sourceName) << ": " << visible(result.reason()) << "\n";
             return kExitFileError;
         }
         const std::string target = platform::rtrim(output ? *output : defaultDesignName(sourceName));
-        return writeImport(files, dos, sourceName, result, lacking, target, strict, messages, encode, standardOutput);
+        return writeImport(files, dos, sourceName, *result, lacking, target, strict, messages, encode, standardOutput);
     }
 
     // --all: FOLDER/NAME.vsd for every function with screen code.

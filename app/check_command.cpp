@@ -48,18 +48,19 @@ int checkCommand(const std::filesystem::path& directory, std::string_view design
                  std::ostream& messages, const std::optional<std::string>& table) {
     pc::Dos dos(directory);
     platform::Files files(dos);
-    designio::EntityQueue queue;
-    designio::DesignInfo info;
-    std::vector<size_t> lines;
-    if (const platform::FileResult loaded = designio::readDesign(files, design, queue, info, &lines); !loaded) {
-        messages << loadFailureText(design, loaded) << '\n';
+    const platform::Result<designio::DesignFile> loaded = designio::readDesignFile(files, design);
+    if (!loaded) {
+        messages << loadFailureText(design, loaded.failure()) << '\n';
         return kExitFileError;
     }
+    const designio::EntityQueue& queue = loaded->aQueue;
+    const designio::DesignInfo& info = loaded->info;
+    const std::vector<size_t>& lines = loaded->lines;
     std::vector<designio::Finding> findings = designio::checkDesign(queue);
     // --table, else the table the design names (a text design's header, then
     // TABLE= in velksd.ini).
     std::string named = table.value_or(info.table);
-    if (named.empty()) named = designio::tableSetting(designio::loadConfig(files));
+    if (named.empty()) named = designio::tableSetting(designio::loadConfig(files).valueOr(platform::Ini()));
     if (!named.empty()) {
         platform::TableStructure structure;
         if (!loadTable(files, named, structure, messages)) return kExitFileError;

@@ -18,13 +18,14 @@ int convertCommand(const std::filesystem::path& directory, std::string_view inpu
                    std::ostream& messages) {
     pc::Dos dos(directory);
     platform::Files files(dos);
-    designio::DesignRecords design;
-    if (const platform::FileResult read = designio::readRecords(files, input, design); !read) {
-        messages << loadFailureText(input, read) << '\n';
+    const platform::Result<designio::DesignRecords> read = designio::readRecords(files, input);
+    if (!read) {
+        messages << loadFailureText(input, read.failure()) << '\n';
         return kExitFileError;
     }
+    const designio::DesignRecords& design = *read;
     // Neither the input nor the settings files may be the output.
-    std::vector<std::string> inputs = settingsFiles(designio::loadConfig(files));
+    std::vector<std::string> inputs = settingsFiles(designio::loadConfig(files).valueOr(platform::Ini()));
     inputs.insert(inputs.begin(), std::string(input));
     if (writesOverInput(dos, inputs, output, messages)) return kExitFileError;
     const bool toText = designio::isTextDesignName(output);
@@ -49,12 +50,12 @@ int textCommand(const std::filesystem::path& directory, std::string_view design,
                 std::ostream& messages) {
     pc::Dos dos(directory);
     platform::Files files(dos);
-    designio::DesignRecords records;
-    if (const platform::FileResult read = designio::readRecords(files, design, records); !read) {
-        messages << loadFailureText(design, read) << '\n';
+    const platform::Result<designio::DesignRecords> read = designio::readRecords(files, design);
+    if (!read) {
+        messages << loadFailureText(design, read.failure()) << '\n';
         return kExitFileError;
     }
-    out << designio::textDesign(records) << std::flush;
+    out << designio::textDesign(*read) << std::flush;
     if (!out) {
         messages << "velksd: standard output: write error\n";
         return kExitFileError;

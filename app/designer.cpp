@@ -87,8 +87,10 @@ int runRender(const Options& options) {
         ed.loadConfiguration();
         ed.paintScreen();
         system.rt.screen().setcursor(0);
-        loaded = designio::readDesign(ed.files(), design, ed.state.aQueue);
-        if (!loaded) return;
+        platform::Result<designio::EntityQueue> read = designio::readDesign(ed.files(), design);
+        loaded = read.failure();
+        if (!read) return;
+        ed.state.aQueue = std::move(*read);
         ed.state.cFileName = editor::designName(platform::padr(design, 80));
         ed.showFileName();
         ed.DRAWENTITY();
@@ -97,9 +99,9 @@ int runRender(const Options& options) {
         system.machine.renderFrame(frame);
     });
     if (status != 0) return status;
-    if (ed.state.hIni && !ed.state.hIni->readError.empty()) {
+    if (!ed.state.configRead) {
         std::cerr << "velksd: " << designio::kIniFile << ": An error ocurred loading the file: "
-                  << visible(ed.state.hIni->readError) << '\n';
+                  << visible(ed.state.configRead.reason()) << '\n';
         return kExitFileError;
     }
     if (!loaded) {

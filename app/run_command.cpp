@@ -74,13 +74,14 @@ int runDesign(const Options& options) {
         return kExitUsage;
     }
     const std::string& design = options.args[0];
-    designio::EntityQueue queue;
     pc::Dos dos(std::filesystem::current_path());
     platform::Files files(dos);
-    if (platform::FileResult loaded = designio::readDesign(files, design, queue); !loaded) {
-        std::cerr << loadFailureText(design, loaded) << '\n';
+    const platform::Result<designio::EntityQueue> loaded = designio::readDesign(files, design);
+    if (!loaded) {
+        std::cerr << loadFailureText(design, loaded.failure()) << '\n';
         return kExitFileError;
     }
+    const designio::EntityQueue& queue = *loaded;
     platform::TableStructure table;
     if (options.table && !loadTable(files, *options.table, table, std::cerr)) return kExitFileError;
     const designio::Program program = designio::buildProgram(queue);

@@ -15,10 +15,12 @@ std::string tableFailureText(std::string_view table, const platform::FileResult&
 
 bool loadTable(platform::Files& files, std::string_view name, platform::TableStructure& table,
                std::ostream& messages) {
-    if (platform::FileResult read = platform::readTableStructure(files, name, table); !read) {
-        messages << tableFailureText(name, read) << '\n';
+    platform::Result<platform::TableStructure> read = platform::readTableStructure(files, name);
+    if (!read) {
+        messages << tableFailureText(name, read.failure()) << '\n';
         return false;
     }
+    table = std::move(*read);
     return true;
 }
 
@@ -34,12 +36,14 @@ bool startBoundFields(platform::Files& files, std::string_view design, std::stri
     }
     std::vector<platform::Value> values;
     if (record || table.records > 0) {
-        const platform::FileResult read = platform::readTableRecord(files, tableName, table, record.value_or(1), values);
+        platform::Result<std::vector<platform::Value>> read =
+            platform::readTableRecord(files, tableName, table, record.value_or(1));
         if (!read) {
             messages << "velksd: " << tableName << ": "
                      << read.reason() << '\n';
             return false;
         }
+        values = std::move(*read);
     } else {
         for (const platform::TableField& f : table.fields) values.push_back(platform::blankFieldValue(f));
     }

@@ -37,17 +37,15 @@ CodeSettings settingsOf(const platform::Ini& hIni, std::string header) {
 
 }  // namespace
 
-platform::FileResult codeSettings(const platform::Ini& hIni, platform::Files& files, CodeSettings& settings) {
-    std::string header;
-    if (platform::FileResult read = readHeader(files, hIni, header); !read) return read;
-    settings = settingsOf(hIni, std::move(header));
-    return {};
+platform::Result<CodeSettings> readCodeSettings(const platform::Ini& hIni, platform::Files& files) {
+    platform::Result<std::string> header = readHeader(files, hIni);
+    if (!header) return header.failure();
+    return settingsOf(hIni, std::move(*header));
 }
 
 CodeSettings codeSettings(const platform::Ini& hIni, platform::Files& files) {
-    CodeSettings settings;
-    if (!codeSettings(hIni, files, settings)) settings = settingsOf(hIni, {});
-    return settings;
+    platform::Result<CodeSettings> read = readCodeSettings(hIni, files);
+    return read ? std::move(*read) : settingsOf(hIni, {});
 }
 
 std::string functionNameFor(std::string_view setting, std::string_view design) {

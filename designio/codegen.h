@@ -52,7 +52,7 @@ std::string indent(const platform::Ini& hIni);
 // read whole (see readHeader(); missing: no header), its lines ended with
 // CR LF as the code's are; ENCODING and LINEEND. Fails with the reason when
 // the header file exists and cannot be read: no code may go without it.
-platform::FileResult codeSettings(const platform::Ini& hIni, platform::Files& files, CodeSettings& settings);
+platform::Result<CodeSettings> readCodeSettings(const platform::Ini& hIni, platform::Files& files);
 // The same where the code is only measured or looked at: a header that
 // cannot be read is left out.
 CodeSettings codeSettings(const platform::Ini& hIni, platform::Files& files);

@@ -69,7 +69,7 @@ void setTableSetting(platform::Ini& ini, std::string_view table) {
     platform::inisave(ini, kKeyTable, table);
 }
 
-platform::Ini loadConfig(platform::Files& files) { return platform::iniload(files, kIniFile, kIniSection); }
+platform::Result<platform::Ini> loadConfig(platform::Files& files) { return platform::iniload(files, kIniFile, kIniSection); }
 
 platform::FileResult saveConfig(platform::Files& files, platform::Ini& ini, std::string_view fileName) {
     if (!platform::inisave(ini, kKeyDefaultFile, fileName))
@@ -79,12 +79,13 @@ platform::FileResult saveConfig(platform::Files& files, platform::Ini& ini, std:
     return platform::iniwrite(files, ini, kIniFile, kIniSection);
 }
 
-platform::FileResult readHeader(platform::Files& files, const platform::Ini& ini, std::string& header) {
-    header.clear();
+platform::Result<std::string> readHeader(platform::Files& files, const platform::Ini& ini) {
+    std::string header;
     const std::string name = cabFile(ini);
-    if (platform::alltrim(name).empty() || !files.file(name)) return {};
-    std::string text;
-    if (platform::FileResult read = files.readAll(name, text); !read) return read;
+    if (platform::alltrim(name).empty() || !files.file(name)) return header;
+    platform::Result<std::string> read = files.readAll(name);
+    if (!read) return read.failure();
+    std::string& text = *read;
     if (!text.empty() && text.back() == '\x1A') text.pop_back();
     // A line feed without a carriage return before it gets one.
     header.reserve(text.size());
@@ -92,7 +93,7 @@ platform::FileResult readHeader(platform::Files& files, const platform::Ini& ini
         if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) header += '\r';
         header += text[i];
     }
-    return {};
+    return header;
 }
 
 }  // namespace designio

@@ -61,7 +61,7 @@ std::string tableSetting(const platform::Ini& ini);
 void setTableSetting(platform::Ini& ini, std::string_view table);
 
 // The start-up load: INILOAD("velksd.ini", "VELKSD").
-platform::Ini loadConfig(platform::Files& files);
+platform::Result<platform::Ini> loadConfig(platform::Files& files);
 // The exit save: DEFAULTFILE set to `fileName` (when the file has that key)
 // and written into the file as it is on disk now (see platform::iniwrite).
 // Fails when the file could not be read or written, or when the name cannot
@@ -71,6 +71,6 @@ platform::FileResult saveConfig(platform::Files& files, platform::Ini& ini, std:
 // The header file named by CABFILE, read whole, its lines ended with CR LF
 // (a line feed alone gets a carriage return); "" when there is no such file.
 // Fails with the reason when the file exists and cannot be read whole.
-platform::FileResult readHeader(platform::Files& files, const platform::Ini& ini, std::string& header);
+platform::Result<std::string> readHeader(platform::Files& files, const platform::Ini& ini);
 
 }  // namespace designio

@@ -133,23 +133,26 @@ platform::FileResult notADesign(std::string why) {
 }
 
 // The records of the text design `cFile`.
-platform::FileResult readTextRecords(platform::Files& files, std::string_view cFile, DesignRecords& out) {
-    std::string text;
-    if (platform::FileResult read = files.readAll(platform::rtrim(cFile), text); !read) return read;
+platform::Result<DesignRecords> readTextRecords(platform::Files& files, std::string_view cFile) {
+    const platform::Result<std::string> text = files.readAll(platform::rtrim(cFile));
+    if (!text) return text.failure();
+    DesignRecords design;
     try {
-        if (std::optional<TextDesignError> error = parseTextDesign(text, out)) return notADesign(error->text());
+        if (std::optional<TextDesignError> error = parseTextDesign(*text, design)) return notADesign(error->text());
     } catch (const std::bad_alloc&) {
         return platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
     }
-    return {};
+    return design;
 }
 
 }  // namespace
 
-platform::FileResult readRecords(platform::Files& files, std::string_view cFile, DesignRecords& out) {
-    if (isTextDesignName(cFile)) return readTextRecords(files, cFile, out);
+platform::Result<DesignRecords> readRecords(platform::Files& files, std::string_view cFile) {
+    if (isTextDesignName(cFile)) return readTextRecords(files, cFile);
     DesignRecords design;
-    if (platform::FileResult read = files.readAll(platform::rtrim(cFile), design.records); !read) return read;
+    platform::Result<std::string> read = files.readAll(platform::rtrim(cFile));
+    if (!read) return read.failure();
+    design.records = std::move(*read);
     const size_t rest = design.records.size() % kRecordSize;
     if (rest > 1 || (rest == 1 && design.records.back() != '\x1A'))
         return notADesign("its size is not a whole number of records");
@@ -160,8 +163,7 @@ platform::FileResult readRecords(platform::Files& files, std::string_view cFile,
     for (size_t i = 0; i < design.count(); ++i) {
         if (std::string fault = recordFault(design.record(i), i + 1); !fault.empty()) return notADesign(fault);
     }
-    out = std::move(design);
-    return {};
+    return design;
 }
 
 platform::FileResult writeRecords(platform::Files& files, std::string_view cFile, const DesignRecords& design) {
@@ -182,17 +184,20 @@ platform::FileResult writeRecords(platform::Files& files, std::string_view cFile
     return out.commit();
 }
 
-platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
-                                const platform::ExprContext& context) {
-    DesignInfo info;
-    return readDesign(files, cFile, aQueue, info, nullptr, context);
+platform::Result<EntityQueue> readDesign(platform::Files& files, std::string_view cFile,
+                                         const platform::ExprContext& context) {
+    platform::Result<DesignFile> read = readDesignFile(files, cFile, context);
+    if (!read) return read.failure();
+    return std::move(read->aQueue);
 }
 
-platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
-                                DesignInfo& info, std::vector<size_t>* lines, const platform::ExprContext& context) {
+platform::Result<DesignFile> readDesignFile(platform::Files& files, std::string_view cFile,
+                                            const platform::ExprContext& context) {
     if (isTextDesignName(cFile)) {
-        DesignRecords design;
-        if (platform::FileResult read = readTextRecords(files, cFile, design); !read) return read;
+        platform::Result<DesignRecords> read = readTextRecords(files, cFile);
+        if (!read) return read.failure();
+        DesignRecords& design = *read;
+        DesignFile out;
         try {
             EntityQueue loaded;
             loaded.reserve(design.count());
@@ -203,13 +208,13 @@ platform::FileResult readDesign(platform::Files& files, std::string_view cFile, 
                 e.setField(Entity::kParsed, parsed);
                 loaded.append(std::move(e));
             }
-            aQueue = std::move(loaded);
+            out.aQueue = std::move(loaded);
         } catch (const std::bad_alloc&) {
             return platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
         }
-        info = std::move(design.info);
-        if (lines) *lines = std::move(design.lines);
-        return {};
+        out.info = std::move(design.info);
+        out.lines = std::move(design.lines);
+        return out;
     }
     int handle = files.fopen(platform::rtrim(cFile), platform::kFoRead | platform::kFoDenyNone);
     if (handle < 0) return files.lastResult();
@@ -224,6 +229,7 @@ platform::FileResult readDesign(platform::Files& files, std::string_view cFile, 
     if (size < 0 || files.fseek(handle, 0, platform::kFsSet) != 0) return files.lastResult();
     if (size_t(size) % kRecordSize > 1) return notADesign("its size is not a whole number of records");
 
+    DesignFile out;
     try {
         EntityQueue loaded;
         std::string chunk;
@@ -251,13 +257,11 @@ platform::FileResult readDesign(platform::Files& files, std::string_view cFile, 
                 break;
             }
         }
-        aQueue = std::move(loaded);
-        info = {};
-        if (lines) lines->clear();
+        out.aQueue = std::move(loaded);
     } catch (const std::bad_alloc&) {
         return platform::FileResult::failure(platform::FileError::TooLarge, "more than the memory can hold");
     }
-    return {};
+    return out;
 }
 
 }  // namespace designio

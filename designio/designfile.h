@@ -78,28 +78,32 @@ platform::FileResult writeDesign(platform::Files& files, std::string_view cFile,
 platform::FileResult writeDesign(platform::Files& files, std::string_view cFile, const EntityQueue& aQueue,
                                  const DesignInfo& info);
 
-// Reads the design `cFile` into `aQueue`, each record with its cParsed
-// computed by LPARSE. A file that is not a design is refused with
-// FileError::BadContent and the reason in the detail: its size is not whole
-// records (one end-of-file byte 26 after them is allowed), or a record's
-// kind, coordinates or size are not numbers. Memory grows with what is read;
-// a design too large to hold gives FileError::TooLarge. On failure `aQueue`
-// is left as it was.
+// A design file as read: the queue, what belongs to the design as a whole,
+// and for a text design the line of each entity (empty for a binary one).
+struct DesignFile {
+    EntityQueue aQueue;
+    DesignInfo info;
+    std::vector<size_t> lines;
+};
+
+// Reads the design `cFile`, each record with its cParsed computed by LPARSE.
+// A file that is not a design is refused with FileError::BadContent and the
+// reason in the detail: its size is not whole records (one end-of-file byte
+// 26 after them is allowed), or a record's kind, coordinates or size are not
+// numbers. Memory grows with what is read; a design too large to hold gives
+// FileError::TooLarge.
 //
 // A text design is refused in the same way when no record can hold what it
 // says; the detail is then "LINE:COLUMN: error: what is wrong".
-platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
-                                const platform::ExprContext& context = {});
-// The same, with what belongs to the design as a whole in `info` and, for a
-// text design, the line of each entity in `lines` (empty for a binary one).
-// On failure neither is changed.
-platform::FileResult readDesign(platform::Files& files, std::string_view cFile, EntityQueue& aQueue,
-                                DesignInfo& info, std::vector<size_t>* lines = nullptr,
-                                const platform::ExprContext& context = {});
+platform::Result<DesignFile> readDesignFile(platform::Files& files, std::string_view cFile,
+                                            const platform::ExprContext& context = {});
+// The same, the queue alone.
+platform::Result<EntityQueue> readDesign(platform::Files& files, std::string_view cFile,
+                                         const platform::ExprContext& context = {});
 
 // The records of the design `cFile`, either format, refused as readDesign
-// refuses; `out` is left as it was on failure.
-platform::FileResult readRecords(platform::Files& files, std::string_view cFile, DesignRecords& out);
+// refuses.
+platform::Result<DesignRecords> readRecords(platform::Files& files, std::string_view cFile);
 // Writes `design` as `cFile` in the format its name says; a binary design
 // keeps the end-of-file byte, a text design the info.
 platform::FileResult writeRecords(platform::Files& files, std::string_view cFile, const DesignRecords& design);

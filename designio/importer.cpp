@@ -1062,7 +1062,6 @@ private:
 
 ImportResult resultOf(Routine& routine) {
     ImportResult result;
-    result.found = true;
     result.function = routine.name;
     result.aQueue = std::move(routine.queue);
     result.program = std::move(routine.program);
@@ -1141,14 +1140,17 @@ void readRoutines(std::string_view source, std::string_view programName, const s
 
 }  // namespace
 
-ImportResult importSource(std::string_view source, std::string_view programName,
-                          const std::optional<std::string>& function, const platform::TableStructure* table) {
-    ImportResult found;
+platform::Result<ImportResult> importSource(std::string_view source, std::string_view programName,
+                                           const std::optional<std::string>& function,
+                                           const platform::TableStructure* table) {
+    std::optional<ImportResult> found;
     readRoutines(source, programName, function, table, [&](Routine& routine) {
         found = resultOf(routine);
         return false;
     });
-    return found;
+    if (!found)
+        return platform::FileResult::failure(platform::FileError::BadContent, "no function " + function.value_or(""));
+    return std::move(*found);
 }
 
 std::vector<ImportResult> importAll(std::string_view source, std::string_view programName,

@@ -46,7 +46,6 @@ struct ImportChange {
 };
 
 struct ImportResult {
-    bool found = false;    // false only when the named function is not in the source
     std::string function;  // the name of the function imported
     // The name a text design keeps for its function: the routine's, when it
     // is a FUNCTION or PROCEDURE other than VELKSD; "" otherwise.
@@ -62,15 +61,17 @@ struct ImportResult {
 
 // Imports the function named `function` (any case), or else the first
 // function or procedure that holds a screen statement (when none does, the
-// first one, and the code before it when there is none). `programName`
+// first one, and the code before it when there is none). Fails only when the
+// named function is not in the source (BadContent, "no function NAME").
+// `programName`
 // names the code before the first FUNCTION or PROCEDURE, as the compiler
 // names it after the file.
 // A GET FIELD->NAME is bound to the field: `table` gives its type and size
 // (C and N the field's length, M the columns of its @S picture); without a
 // table a numeric PICTURE makes it N, and any other is skipped.
-ImportResult importSource(std::string_view source, std::string_view programName,
-                          const std::optional<std::string>& function = std::nullopt,
-                          const platform::TableStructure* table = nullptr);
+platform::Result<ImportResult> importSource(std::string_view source, std::string_view programName,
+                                           const std::optional<std::string>& function = std::nullopt,
+                                           const platform::TableStructure* table = nullptr);
 
 // Every function or procedure (and the code before the first) that holds a
 // screen statement, in source order.

@@ -40,6 +40,7 @@ struct DesignState {
     std::vector<std::string> aMsgStack;         // saved status-line images
     std::optional<bool> lShowQueue;             // keeps the queue browser open
     platform::Ini hIni;                          // the loaded configuration
+    platform::FileResult configRead;             // why it could not be read (none then, never written)
     std::optional<std::string> cPseudoCode;     // the code generated in memory
     std::optional<std::string> cFileName;       // the current design's name, no extension
     std::optional<int> nGtHandle;               // what GTINIT returned

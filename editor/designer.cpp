@@ -67,7 +67,9 @@ void Editor::startTerminal() {
 }
 
 void Editor::loadConfiguration() {
-    state.hIni = designio::loadConfig(files());
+    platform::Result<platform::Ini> loaded = designio::loadConfig(files());
+    state.configRead = loaded.failure();
+    state.hIni = std::move(loaded).valueOr(platform::Ini());
     state.cFileName = designio::defaultFile(state.hIni);
 }
 
@@ -99,8 +101,8 @@ void Editor::MAIN(std::optional<std::string> cFile) {
     loadConfiguration();
     paintScreen();
     MSGINIT();
-    if (state.hIni && !state.hIni->readError.empty())
-        SHOWMSG(("Cannot read velksd.ini: " + state.hIni->readError).substr(0, 75), "velksd.ini");
+    if (!state.configRead)
+        SHOWMSG(("Cannot read velksd.ini: " + state.configRead.reason()).substr(0, 75), "velksd.ini");
     Pencil pencil;
     screen().setcursor(0);
     DRAWENTITY();
@@ -193,8 +195,8 @@ bool Editor::actOnKey(int key, const Pencil& pencil) {
 // --- exit -------------------------------------------------------------------
 
 bool Editor::saveConfiguration() {
-    if (state.hIni && !state.hIni->readError.empty()) {
-        exitFailure_ = "velksd: cannot read " + std::string(designio::kIniFile) + ": " + state.hIni->readError +
+    if (!state.configRead) {
+        exitFailure_ = "velksd: cannot read " + std::string(designio::kIniFile) + ": " + state.configRead.reason() +
                        "; it was not written";
         return false;
     }

@@ -151,9 +151,10 @@ std::optional<FileStamp> statOf(Editor& ed, std::string_view file) {
 // The file's stamp now, its digest included.
 std::optional<FileStamp> stampOf(Editor& ed, std::string_view file) {
     std::optional<FileStamp> stamp = statOf(ed, file);
-    std::string bytes;
-    if (!stamp || !ed.files().readAll(file, bytes)) return std::nullopt;
-    stamp->digest = digestOf(bytes);
+    if (!stamp) return std::nullopt;
+    const platform::Result<std::string> bytes = ed.files().readAll(file);
+    if (!bytes) return std::nullopt;
+    stamp->digest = digestOf(*bytes);
     return stamp;
 }
 
@@ -349,9 +350,12 @@ bool READFILE(Editor& ed, std::string_view cFile) {
     static constexpr std::string_view kTitle = "File Load";
     ed.PUSHMSG("Loading...");
     const std::string name = platform::rtrim(cFile);
-    const platform::FileResult loaded = designio::readDesign(ed.files(), name, ed.state.aQueue, ed.state.info);
+    platform::Result<designio::DesignFile> read = designio::readDesignFile(ed.files(), name);
+    const platform::FileResult& loaded = read.failure();
     ed.POPMSG();
     if (loaded) {
+        ed.state.aQueue = std::move(read->aQueue);
+        ed.state.info = std::move(read->info);
         ed.state.textDesign = designio::isTextDesignName(name);
         ed.state.known.savedRecords = designRecords(ed.state.aQueue);
         remember(ed.state.known.designs, ed, name);
@@ -379,13 +383,15 @@ bool GENCODE(Editor& ed, std::string_view cFile, bool lToFile) {
     DesignState& state = ed.state;
     if (!noLineBreakers(ed)) return false;
     ed.PUSHMSG("Saving...");
-    designio::CodeSettings settings;
-    if (const platform::FileResult read = designio::codeSettings(state.hIni, ed.files(), settings); !read) {
+    platform::Result<designio::CodeSettings> read = designio::readCodeSettings(state.hIni, ed.files());
+    if (!read) {
         ed.POPMSG();
         const std::string header = designio::cabFile(state.hIni);
-        ed.SHOWMSG(failureText("No code: cannot read " + shortName(platform::alltrim(header), 30), read), kTitle);
+        ed.SHOWMSG(failureText("No code: cannot read " + shortName(platform::alltrim(header), 30), read.failure()),
+                   kTitle);
         return false;
     }
+    designio::CodeSettings& settings = *read;
     // The function's name: the text design's own, else FUNCTIONNAME.
     settings.function = !state.info.function.empty()
                             ? state.info.function

@@ -121,13 +121,12 @@ bool Recovery::offer(Editor& ed, std::string_view file) {
             ed.SHOWMSG("The recovered design was kept aside", kTitle);
         return false;
     }
-    designio::EntityQueue queue;
-    const platform::FileResult loaded = designio::readDesign(ed.files(), name, queue);
+    platform::Result<designio::EntityQueue> loaded = designio::readDesign(ed.files(), name);
     if (!loaded) {
         ed.SHOWMSG(("The recovered design cannot be read: " + loaded.reason()).substr(0, 75), kTitle);
         return false;
     }
-    ed.state.aQueue = std::move(queue);
+    ed.state.aQueue = std::move(*loaded);
     ed.freshDesign();
     designFile_ = design;
     written_ = name;

@@ -70,10 +70,10 @@ std::string boundFieldNote(Editor& ed, std::string_view cVar) {
     const std::optional<std::string> field = designio::boundField(platform::alltrim(cVar));
     if (!field) return {};
     const std::string table = knownTable(ed);
-    platform::TableStructure structure;
-    if (table.empty() || !platform::readTableStructure(ed.files(), table, structure))
-        return "bound to the field " + *field;
-    const platform::TableField* f = structure.field(*field);
+    if (table.empty()) return "bound to the field " + *field;
+    const platform::Result<platform::TableStructure> structure = platform::readTableStructure(ed.files(), table);
+    if (!structure) return "bound to the field " + *field;
+    const platform::TableField* f = structure->field(*field);
     if (!f) return *field + ": not in " + table;
     std::string note = *field + ": " + f->type + " " + std::to_string(f->length);
     if (f->decimals > 0) note += "," + std::to_string(f->decimals);
@@ -83,8 +83,9 @@ std::string boundFieldNote(Editor& ed, std::string_view cVar) {
 bool pickTableField(Editor& ed, int row, int col) {
     const std::optional<std::string> name = tableName(ed);
     if (!name) return false;
-    platform::TableStructure table;
-    if (platform::FileResult read = platform::readTableStructure(ed.files(), *name, table); !read) {
+    const platform::Result<platform::TableStructure> structure = platform::readTableStructure(ed.files(), *name);
+    if (!structure) {
+        const platform::FileResult& read = structure.failure();
         const std::string why = read.error == platform::FileError::BadContent
                                     ? *name + " is not a table (" + read.detail + ")"
                                     : *name + ": " + read.reason();
@@ -93,6 +94,7 @@ bool pickTableField(Editor& ed, int row, int col) {
         ed.state.cTable.reset();
         return false;
     }
+    const platform::TableStructure& table = *structure;
     // Known from now on: a text design keeps it in its header (written with
     // the design), a binary one in velksd.ini (written at exit).
     if (ed.state.textDesign) {

@@ -47,12 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         designio::EntityQueue& queue = f.queue;
         // What is not a design is refused as such, and the queue keeps what it held.
         const size_t before = queue.size();
-        const platform::FileResult read = designio::readDesign(f.files, "in.prf", queue);
+        platform::Result<designio::EntityQueue> read = designio::readDesign(f.files, "in.prf");
         if (!read) {
-            FUZZ_CHECK(read.error == platform::FileError::BadContent && !read.detail.empty());
+            FUZZ_CHECK(read.failure().error == platform::FileError::BadContent && !read.failure().detail.empty());
             FUZZ_CHECK(queue.size() == before);
             return;
         }
+        queue = std::move(*read);
         FUZZ_CHECK(queue.size() == size / designio::kRecordSize);
         for (size_t i = 1; i <= queue.size(); ++i) {
             const designio::Entity& e = queue.at(i);
@@ -81,10 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(designio::writeDesign(f.files, "out.prf", queue));
         std::string saved = f.dir.get("out.prf");
         FUZZ_CHECK(saved.size() == queue.size() * designio::kRecordSize);
-        designio::EntityQueue again;
-        FUZZ_CHECK(designio::readDesign(f.files, "out.prf", again));
-        FUZZ_CHECK(sameQueue(queue, again));
-        FUZZ_CHECK(designio::writeDesign(f.files, "out.prf", again));
+        const platform::Result<designio::EntityQueue> again = designio::readDesign(f.files, "out.prf");
+        FUZZ_CHECK(again);
+        FUZZ_CHECK(sameQueue(queue, *again));
+        FUZZ_CHECK(designio::writeDesign(f.files, "out.prf", *again));
         FUZZ_CHECK(f.dir.get("out.prf") == saved);
     });
     return 0;

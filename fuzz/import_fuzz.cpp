@@ -13,8 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::guard([&] {
         const std::string_view source(reinterpret_cast<const char*>(data), size);
-        const designio::ImportResult result = designio::importSource(source, "FUZZ");
-        if (!result.found) return;
+        const platform::Result<designio::ImportResult> imported = designio::importSource(source, "FUZZ");
+        if (!imported) return;
+        const designio::ImportResult& result = *imported;
         const long lines = long(std::count(source.begin(), source.end(), '\n')) + 1;
         for (const designio::ImportSkip& skip : result.skips) {
             FUZZ_CHECK(skip.line >= 1 && skip.line <= lines);
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(designio::encodeRecord(e).size() == designio::kRecordSize);
         }
         const std::string code = designio::generateCode(result.aQueue, designio::CodeSettings{});
-        FUZZ_CHECK(designio::importSource(code, "FUZZ").found);
+        FUZZ_CHECK(designio::importSource(code, "FUZZ"));
     });
     return 0;
 }

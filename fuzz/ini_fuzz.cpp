@@ -37,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::guard([&] {
         std::string_view text(reinterpret_cast<const char*>(data), size);
         f.dir.put("velksd.ini", text);
-        platform::Ini ini = platform::iniload(f.files, "velksd.ini", "VELKSD");
-        FUZZ_CHECK(ini);
-        FUZZ_CHECK(designio::loadConfig(f.files) == ini);
+        platform::Result<platform::Ini> loaded = platform::iniload(f.files, "velksd.ini", "VELKSD");
+        FUZZ_CHECK(loaded && *loaded);
+        platform::Ini& ini = *loaded;
+        const platform::Result<platform::Ini> config = designio::loadConfig(f.files);
+        FUZZ_CHECK(config && *config == ini);
         const long indent = designio::indentWidth(ini);
         FUZZ_CHECK(indent >= 0 && indent <= designio::kMaxIndent);
         FUZZ_CHECK(std::isfinite(designio::timeScreenSaver(ini)));
@@ -73,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(platform::iniwrite(f.files, ini, "velksd.ini", "VELKSD"));
         const std::string written = f.dir.get("velksd.ini");
         if (ini->changed.empty()) FUZZ_CHECK(written == text);
-        platform::Ini back = platform::iniload(f.files, "velksd.ini", "VELKSD");
-        FUZZ_CHECK(back && back->keys == ini->keys);
+        const platform::Result<platform::Ini> reread = platform::iniload(f.files, "velksd.ini", "VELKSD");
+        FUZZ_CHECK(reread && *reread);
+        const platform::Ini& back = *reread;
+        FUZZ_CHECK(back->keys == ini->keys);
         for (const std::string& key : ini->keys)
             FUZZ_CHECK(platform::inisearch(back, key) == platform::inisearch(ini, key));
         FUZZ_CHECK(platform::iniwrite(f.files, back, "velksd.ini", "VELKSD"));

@@ -32,12 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f.dir.put("in.dbf", bytes);
         f.dir.put("in.dbt", bytes.substr(std::min<size_t>(bytes.size(), 512)));
         f.dir.put("in.fpt", bytes);
-        platform::TableStructure table;
-        const platform::FileResult read = platform::readTableStructure(f.files, "in.dbf", table);
-        if (!read) {
+        const platform::Result<platform::TableStructure> structure = platform::readTableStructure(f.files, "in.dbf");
+        if (!structure) {
+            const platform::FileResult& read = structure.failure();
             FUZZ_CHECK(read.error == platform::FileError::BadContent && !read.detail.empty());
             return;
         }
+        const platform::TableStructure& table = *structure;
         FUZZ_CHECK(!table.fields.empty());
         FUZZ_CHECK(table.headerLength >= 33 + 32 * table.fields.size());
         size_t used = 1;
@@ -48,9 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         FUZZ_CHECK(used == table.recordLength);
         FUZZ_CHECK(table.headerLength + uint64_t(table.records) * table.recordLength <= size);
-        std::vector<platform::Value> values;
         for (long record = 1; record <= long(table.records) && record <= 8; ++record) {
-            if (!platform::readTableRecord(f.files, "in.dbf", table, record, values)) continue;
+            const platform::Result<std::vector<platform::Value>> read =
+                platform::readTableRecord(f.files, "in.dbf", table, record);
+            if (!read) continue;
+            const std::vector<platform::Value>& values = *read;
             FUZZ_CHECK(values.size() == table.fields.size());
             for (size_t i = 0; i < values.size(); ++i) {
                 const platform::TableField& field = table.fields[i];

@@ -1,8 +1,12 @@
-// What became of reading or writing a file: done, or why not.
+// What became of reading or writing a file: done, or why not. The one shape
+// of a failure the user should read: FileResult for an operation that gives
+// nothing back (a write), Result<T> for one that gives a value (a read).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -36,6 +40,45 @@ struct FileResult {
     // The failure a DOS error code stands for; the host's error, when there
     // is one, says more precisely why.
     static FileResult fromDos(int dosError, int hostError = 0);
+};
+
+// The value an operation gives, or why it could not (a FileResult that is
+// not ok). A failure never reads as success: an ok FileResult given as the
+// failure counts as FileError::Other.
+template <class T>
+class Result {
+public:
+    Result(T value) : value_(std::move(value)) {}
+    Result(FileResult failure) : failure_(std::move(failure)) {
+        if (failure_.ok()) failure_.error = FileError::Other;
+    }
+
+    bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
+
+    // The value; asking a failure for it throws std::bad_optional_access. A
+    // temporary's value is moved out, so that nothing refers into it.
+    T& value() & { return value_.value(); }
+    const T& value() const& { return value_.value(); }
+    T value() && { return std::move(value_.value()); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+    T operator*() && { return std::move(*this).value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+
+    // The value, or `fallback` when there is none: for a caller that goes on
+    // without what could not be read.
+    T valueOr(T fallback) const& { return ok() ? *value_ : std::move(fallback); }
+    T valueOr(T fallback) && { return ok() ? std::move(*value_) : std::move(fallback); }
+
+    // Why not; FileResult{} (ok) on success.
+    const FileResult& failure() const { return failure_; }
+    std::string reason() const { return failure_.reason(); }
+
+private:
+    std::optional<T> value_;
+    FileResult failure_;
 };
 
 }  // namespace platform

@@ -97,8 +97,8 @@ std::string Files::memoread(std::string_view name) {
     return text;
 }
 
-FileResult Files::readAll(std::string_view name, std::string& text) {
-    text.clear();
+Result<std::string> Files::readAll(std::string_view name) {
+    std::string text;
     const int handle = fopen(name, kFoRead | kFoDenyNone);
     if (handle < 0) return lastResult();
     FileResult result;
@@ -119,8 +119,8 @@ FileResult Files::readAll(std::string_view name, std::string& text) {
         result = FileResult::failure(FileError::TooLarge, "more than the memory can hold");
     }
     dos_.close(handle);
-    if (!result) text = std::string();
-    return result;
+    if (!result) return result;
+    return text;
 }
 
 bool Files::memowrit(std::string_view name, std::string_view text) {

@@ -62,9 +62,9 @@ public:
     // Whole file, at most kMemoReadLimit bytes, a final byte 26 dropped;
     // "" when it cannot be read.
     std::string memoread(std::string_view name);
-    // The whole file into `text`, however large: memory follows what is
-    // read, never the size the file claims. On failure `text` is empty.
-    FileResult readAll(std::string_view name, std::string& text);
+    // The whole file, however large: memory follows what is read, never the
+    // size the file claims.
+    Result<std::string> readAll(std::string_view name);
     // Writes text followed by byte 26, replacing the file only when all of it
     // was written; false when any step failed.
     bool memowrit(std::string_view name, std::string_view text);

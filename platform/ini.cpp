@@ -134,17 +134,14 @@ IniStore iniparse(std::string_view text, std::string_view section) {
     return store;
 }
 
-Ini iniload(Files& files, std::string_view file, std::string_view section) {
+Result<Ini> iniload(Files& files, std::string_view file, std::string_view section) {
     std::string name = iniFileName(file);
-    if (!files.file(name)) return std::nullopt;
-    std::string text;
-    if (FileResult read = files.readAll(name, text); !read) {
-        IniStore failed;
-        failed.readError = read.reason();
-        return failed;
-    }
+    if (!files.file(name)) return Ini();
+    Result<std::string> read = files.readAll(name);
+    if (!read) return read.failure();
+    std::string& text = *read;
     if (!text.empty() && text.back() == '\x1A') text.pop_back();
-    return iniparse(text, section);
+    return Ini(iniparse(text, section));
 }
 
 Value inisearch(const Ini& ini, std::string_view key, Value fallback) {
@@ -197,11 +194,12 @@ std::string initext(const IniStore& store, std::string_view section) {
 }
 
 FileResult iniwrite(Files& files, const Ini& ini, std::string_view file, std::string_view section) {
-    if (!ini || !ini->readError.empty() || ini->changed.empty()) return {};
+    if (!ini || ini->changed.empty()) return {};
     const std::string name = iniFileName(file);
     if (!files.file(name)) return {};  // removed meanwhile: nothing to keep a value in
-    std::string text;
-    if (FileResult read = files.readAll(name, text); !read) return read;
+    const Result<std::string> read = files.readAll(name);
+    if (!read) return read.failure();
+    const std::string& text = *read;
     const bool marked = !text.empty() && text.back() == '\x1A';
     const std::string_view body = std::string_view(text).substr(0, text.size() - (marked ? 1 : 0));
 

@@ -19,8 +19,6 @@ struct IniStore {
     std::vector<std::string> keys;
     std::vector<std::string> values;
     std::vector<std::string> comments;
-    // The file exists but could not be read (why): it is never written.
-    std::string readError;
     // The entries inisave() changed, in the order first changed.
     std::vector<size_t> changed;
     bool operator==(const IniStore&) const = default;
@@ -39,9 +37,9 @@ std::string iniFileName(std::string_view name);
 
 // INILOAD: the section `section` (upper-cased) of the file, read whole
 // whatever its size; none when the file does not exist, an empty store when
-// it has no such section, and an empty store with readError set when it
-// cannot be read.
-Ini iniload(Files& files, std::string_view file, std::string_view section);
+// it has no such section. Fails with the reason when the file exists and
+// cannot be read: there is then no store that could be written back.
+Result<Ini> iniload(Files& files, std::string_view file, std::string_view section);
 // The store of a file's text as INILOAD reads it (a final byte 26 already
 // dropped). Lines end in CR LF or LF; 0x8D LF is a blank; a tab is four
 // blanks; blank lines are no entries. The section runs from the line that
@@ -74,9 +72,9 @@ std::string initext(const IniStore& store, std::string_view section);
 // disk now, each into the first line of its key in the section; every other
 // line stays byte for byte. The file is replaced through a temporary file
 // beside it, so a failed write leaves it as it was, and only when a byte
-// changes. Nothing is written without a store, without a change, for a store
-// whose file could not be read, or when the file is gone; fails with the
-// reason when the file could not be read or written.
+// changes. Nothing is written without a store, without a change, or when
+// the file is gone; fails with the reason when the file could not be read or
+// written.
 FileResult iniwrite(Files& files, const Ini& ini, std::string_view file, std::string_view section);
 
 }  // namespace platform

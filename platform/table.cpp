@@ -45,7 +45,8 @@ std::string shownName(std::string_view raw) {
     return out;
 }
 
-FileResult field(std::string_view d, size_t number, TableField& f) {
+Result<TableField> field(std::string_view d, size_t number) {
+    TableField f;
     const std::string_view raw = d.substr(0, 11);
     const size_t nul = raw.find('\0');
     const std::string_view name = raw.substr(0, nul);
@@ -86,14 +87,15 @@ FileResult field(std::string_view d, size_t number, TableField& f) {
     default: break;
     }
     if (f.length < 1) return bad(at + "length 0");
-    return {};
+    return f;
 }
 
 // A memo's text from the .DBT beside the table: block `block`, up to 0x1A.
-FileResult dbtMemo(Files& files, const std::string& memo, uint32_t block, std::string& text) {
+Result<std::string> dbtMemo(Files& files, const std::string& memo, uint32_t block) {
     const int handle = files.fopen(memo, kFoRead | kFoDenyNone);
     if (handle < 0) return FileResult::failure(files.lastResult().error, "memo file " + memo);
     FileResult result;
+    std::string text;
     if (files.fseek(handle, long(block) * long(kDbtBlock)) < 0) {
         result = bad(memo + ": block " + std::to_string(block) + " cannot be reached");
     } else {
@@ -111,14 +113,16 @@ FileResult dbtMemo(Files& files, const std::string& memo, uint32_t block, std::s
         if (text.size() > kMaxMemo) text.resize(kMaxMemo);
     }
     files.fclose(handle);
-    return result;
+    if (!result) return result;
+    return text;
 }
 
 // A memo's text from the .FPT beside a FoxPro table.
-FileResult fptMemo(Files& files, const std::string& memo, uint32_t block, std::string& text) {
+Result<std::string> fptMemo(Files& files, const std::string& memo, uint32_t block) {
     const int handle = files.fopen(memo, kFoRead | kFoDenyNone);
     if (handle < 0) return FileResult::failure(files.lastResult().error, "memo file " + memo);
     FileResult result;
+    std::string text;
     std::string head;
     files.fread(handle, head, 8);
     const uint32_t size = head.size() == 8 ? (uint32_t(uint8_t(head[6])) << 8) | uint8_t(head[7]) : 0;
@@ -133,7 +137,8 @@ FileResult fptMemo(Files& files, const std::string& memo, uint32_t block, std::s
         if (text.size() != length) result = bad(memo + ": block " + std::to_string(block) + " is cut short");
     }
     files.fclose(handle);
-    return result;
+    if (!result) return result;
+    return text;
 }
 
 // The number a memo field points at; 0 when it holds none.
@@ -153,8 +158,8 @@ const TableField* TableStructure::field(std::string_view name) const {
     return nullptr;
 }
 
-FileResult parseTableHeader(std::string_view bytes, TableStructure& table, size_t fileSize) {
-    table = {};
+Result<TableStructure> parseTableHeader(std::string_view bytes, size_t fileSize) {
+    TableStructure table;
     if (bytes.empty()) return bad("empty file");
     const uint8_t version = uint8_t(bytes[0]);
     if (version != 0x03 && version != 0x83 && version != 0x30 && version != 0xF5)
@@ -176,8 +181,9 @@ FileResult parseTableHeader(std::string_view bytes, TableStructure& table, size_
         if (at + kDescriptor + 1 > table.headerLength)
             return bad("header length " + std::to_string(table.headerLength) + " is shorter than its fields need");
         if (at + kDescriptor > bytes.size()) return bad("truncated header");
-        TableField f;
-        if (FileResult r = field(bytes.substr(at, kDescriptor), table.fields.size() + 1, f); !r) return r;
+        Result<TableField> read = field(bytes.substr(at, kDescriptor), table.fields.size() + 1);
+        if (!read) return read.failure();
+        TableField& f = *read;
         if (table.field(f.name)) return bad("field " + f.name + " twice");
         f.offset = used;
         used += size_t(f.length);
@@ -198,10 +204,10 @@ FileResult parseTableHeader(std::string_view bytes, TableStructure& table, size_
                                           ? (fileSize - table.headerLength) / table.recordLength
                                           : 0));
     }
-    return {};
+    return table;
 }
 
-FileResult readTableStructure(Files& files, std::string_view name, TableStructure& table) {
+Result<TableStructure> readTableStructure(Files& files, std::string_view name) {
     const int handle = files.fopen(name, kFoRead | kFoDenyNone);
     if (handle < 0) return files.lastResult();
     std::string head;
@@ -210,12 +216,12 @@ FileResult readTableStructure(Files& files, std::string_view name, TableStructur
     const long size = files.fseek(handle, 0, kFsEnd);
     files.fclose(handle);
     if (!result) return result;
-    return parseTableHeader(head, table, size > 0 ? size_t(size) : head.size());
+    return parseTableHeader(head, size > 0 ? size_t(size) : head.size());
 }
 
-FileResult readTableRecord(Files& files, std::string_view name, const TableStructure& table, long record,
-                           std::vector<Value>& values) {
-    values.clear();
+Result<std::vector<Value>> readTableRecord(Files& files, std::string_view name, const TableStructure& table,
+                                           long record) {
+    std::vector<Value> values;
     if (record < 1 || record > long(table.records))
         return FileResult::failure(FileError::BadContent, "no record " + std::to_string(record) + " (the table holds " +
                                                               std::to_string(table.records) + ")");
@@ -259,8 +265,9 @@ FileResult readTableRecord(Files& files, std::string_view name, const TableStruc
         case 'M': {
             std::string text;
             if (const uint32_t block = memoBlock(raw); block != 0) {
-                FileResult r = table.foxPro() ? fptMemo(files, memo, block, text) : dbtMemo(files, memo, block, text);
-                if (!r) return r;
+                Result<std::string> read = table.foxPro() ? fptMemo(files, memo, block) : dbtMemo(files, memo, block);
+                if (!read) return read.failure();
+                text = std::move(*read);
             }
             values.emplace_back(std::move(text));
             break;
@@ -268,7 +275,7 @@ FileResult readTableRecord(Files& files, std::string_view name, const TableStruc
         default: values.emplace_back(std::string(raw)); break;
         }
     }
-    return {};
+    return values;
 }
 
 Value blankFieldValue(const TableField& field) {

@@ -46,18 +46,18 @@ inline constexpr size_t kMaxTableHeader = 65535;
 // `fileSize` is the whole file's size, to test the record count against; 0
 // skips that test. A file that is no such table is BadContent, with the
 // reason in the detail.
-FileResult parseTableHeader(std::string_view bytes, TableStructure& table, size_t fileSize = 0);
+Result<TableStructure> parseTableHeader(std::string_view bytes, size_t fileSize = 0);
 
 // Reads the structure of the table file `name`.
-FileResult readTableStructure(Files& files, std::string_view name, TableStructure& table);
+Result<TableStructure> readTableStructure(Files& files, std::string_view name);
 
 // The value of each field of record `record` (from 1) of the table file
 // `name`, in field order: C a string of its length, N a number with its
 // decimals and width, D a date, L a logical, M the memo's text from the
 // memo file beside the table (.DBT, or .FPT for FoxPro); a type the screens
 // do not offer reads as its bytes.
-FileResult readTableRecord(Files& files, std::string_view name, const TableStructure& table, long record,
-                           std::vector<Value>& values);
+Result<std::vector<Value>> readTableRecord(Files& files, std::string_view name, const TableStructure& table,
+                                           long record);
 
 // The blank value of a field's type: what a GET of it starts with when no
 // record is read.

@@ -91,8 +91,9 @@ void BM_RunDesign(benchmark::State& state) {
     for (auto _ : state) {
         pc::Dos dos(dir);
         platform::Files files(dos);
-        EntityQueue queue;
-        if (!readDesign(files, "BIG.PRF", queue)) state.SkipWithError("cannot read the design");
+        platform::Result<EntityQueue> read = readDesign(files, "BIG.PRF");
+        if (!read) state.SkipWithError("cannot read the design");
+        const EntityQueue queue = read ? std::move(*read) : EntityQueue();
         const Program program = buildProgram(queue);
         BenchHost host(int(state.range(0)));
         pc::Machine machine(host);

@@ -76,7 +76,7 @@ void BM_ReadFile(benchmark::State& state) {
     platform::Files files(dos);
     designio::EntityQueue queue;
     for (auto _ : state) {
-        designio::readDesign(files, "BIG.PRF", queue);
+        queue = designio::readDesign(files, "BIG.PRF").value();
         benchmark::DoNotOptimize(queue.size());
     }
     state.counters["entities"] = double(queue.size());
@@ -88,11 +88,10 @@ void BM_ReadFile(benchmark::State& state) {
 void BM_TextDesign(benchmark::State& state) {
     pc::Dos dos(design().dir);
     platform::Files files(dos);
-    designio::EntityQueue queue;
-    designio::readDesign(files, "BIG.PRF", queue);
+    designio::EntityQueue queue = designio::readDesign(files, "BIG.PRF").value();
     for (auto _ : state) {
         benchmark::DoNotOptimize(designio::writeDesign(files, "BIG.VSD", queue).ok());
-        designio::readDesign(files, "BIG.VSD", queue);
+        queue = designio::readDesign(files, "BIG.VSD").value();
         benchmark::DoNotOptimize(queue.size());
     }
     state.counters["text_mb"] = double(fs::file_size(design().dir / "BIG.VSD")) / 1e6;
@@ -107,8 +106,7 @@ void BM_Generate(benchmark::State& state) {
     pc::Dos dos(design().dir);
     platform::Files files(dos);
     for (auto _ : state) {
-        designio::EntityQueue queue;
-        designio::readDesign(files, "BIG.PRF", queue);
+        const designio::EntityQueue queue = designio::readDesign(files, "BIG.PRF").value();
         benchmark::DoNotOptimize(designio::errorCount(designio::checkDesign(queue)));
         const std::string code = designio::generateCode(queue, designio::codeSettings(std::nullopt, files));
         benchmark::DoNotOptimize(platform::replaceFile(files, "BIG.PRG", code).ok());
@@ -155,8 +153,7 @@ void BM_GenerateAgainstCopyAndSync(benchmark::State& state) {
 void BM_GenerateInMemory(benchmark::State& state) {
     pc::Dos dos(design().dir);
     platform::Files files(dos);
-    designio::EntityQueue queue;
-    designio::readDesign(files, "BIG.PRF", queue);
+    const designio::EntityQueue queue = designio::readDesign(files, "BIG.PRF").value();
     const designio::CodeSettings settings = designio::codeSettings(std::nullopt, files);
     for (auto _ : state) benchmark::DoNotOptimize(designio::generateCode(queue, settings).size());
 }
@@ -212,8 +209,8 @@ void BM_ImportSource(benchmark::State& state) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t entities = 0;
     for (auto _ : state) {
-        designio::ImportResult result = designio::importSource(text, "FULL");
-        entities = result.aQueue.size();
+        const platform::Result<designio::ImportResult> result = designio::importSource(text, "FULL");
+        entities = result->aQueue.size();
         benchmark::DoNotOptimize(entities);
     }
     state.counters["entities"] = double(entities);

@@ -165,8 +165,9 @@ TEST_F(ImportCommandTest, Utf8AndLfSources) {
     EXPECT_EQ(messages.str(),
               "U.PRG:3: changed: U+2014 is not in code page 437; read as ?\n"
               "velksd: U.PRF: imported 2 entities, skipped 0 statements, noted 1 change\n");
-    EntityQueue q;
-    ASSERT_TRUE(readDesign(files(), "U.PRF", q));
+    platform::Result<EntityQueue> read = readDesign(files(), "U.PRF");
+    ASSERT_TRUE(read);
+    EntityQueue q = std::move(*read);
     EXPECT_EQ(platform::alltrim(q.at(1).cText()), "\"Caf\x82\"");
     EXPECT_EQ(platform::alltrim(q.at(2).cText()), "\"?\"");
 
@@ -175,7 +176,9 @@ TEST_F(ImportCommandTest, Utf8AndLfSources) {
     put("C.PRG", "@ 1, 1 SAY \"\xC4\xBF\"\r\n");
     messages.str("");
     EXPECT_EQ(importCommand(dir_, "C.PRG", std::nullopt, std::nullopt, false, messages), kExitDone);
-    ASSERT_TRUE(readDesign(files(), "C.PRF", q));
+    read = readDesign(files(), "C.PRF");
+    ASSERT_TRUE(read);
+    q = std::move(*read);
     EXPECT_EQ(platform::alltrim(q.at(1).cText()), "\"\xC4\xBF\"");
     put("D.PRG", "@ 1, 1 SAY \"\xB3\"\r\n");
     messages.str("");

@@ -101,9 +101,9 @@ TEST_F(ManyScreens, HarbourCodeComesBackAsTheSameDesign) {
         ASSERT_EQ(importCommand(dir_, "H.PRG", "BACK.PRF", std::nullopt, true, messages_), kExitDone)
             << messages_.str();
         EXPECT_EQ(get("BACK.PRF"), designBytes([&] {
-                      EntityQueue q;
-                      EXPECT_TRUE(readDesign(files(), name, q));
-                      return q;
+                      const platform::Result<EntityQueue> read = readDesign(files(), name);
+                      EXPECT_TRUE(read);
+                      return read ? *read : EntityQueue();
                   }()));
     }
 }

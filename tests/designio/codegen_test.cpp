@@ -198,7 +198,7 @@ TEST(Codegen, HarbourFramesComeBackThroughImport) {
 
     const std::optional<platform::Cp437Text> source = platform::utf8TextToCp437(code);
     ASSERT_TRUE(source);
-    const ImportResult back = importSource(source->text, "CUSTEDIT");
+    const ImportResult back = importSource(source->text, "CUSTEDIT").value();
     EXPECT_TRUE(back.skips.empty());
     EXPECT_EQ(generateCode(back.aQueue, harbour), code);
 }

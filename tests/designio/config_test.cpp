@@ -99,25 +99,25 @@ class ConfigFileTest : public test::ScratchDir {};
 
 TEST_F(ConfigFileTest, DefaultFileIsRememberedOnlyWhenTheFileHasTheKey) {
     put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname\r\nINDENT=2\r\n");
-    platform::Ini ini = loadConfig(files());
+    platform::Ini ini = loadConfig(files()).value();
     ASSERT_TRUE(saveConfig(files(), ini, "SCREEN"));
     EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE= SCREEN\r\nINDENT=2\r\n");
-    EXPECT_EQ(defaultFile(loadConfig(files())), "SCREEN");
+    EXPECT_EQ(defaultFile(loadConfig(files()).value()), "SCREEN");
 
     put("velksd.ini", "[VELKSD]\r\nINDENT=2\r\n");
-    ini = loadConfig(files());
+    ini = loadConfig(files()).value();
     ASSERT_TRUE(saveConfig(files(), ini, "SCREEN"));
-    EXPECT_EQ(defaultFile(loadConfig(files())), "noname");
+    EXPECT_EQ(defaultFile(loadConfig(files()).value()), "noname");
 
     std::filesystem::remove(dir_ / "velksd.ini");
-    ini = loadConfig(files());
+    ini = loadConfig(files()).value();
     EXPECT_FALSE(ini);
     EXPECT_TRUE(saveConfig(files(), ini, "SCREEN"));
     EXPECT_EQ(fileCount(), 0u);
 
     // A name holding "#" is not kept: the file stays as it was.
     put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname\r\n");
-    ini = loadConfig(files());
+    ini = loadConfig(files()).value();
     const platform::FileResult refused = saveConfig(files(), ini, "A#B");
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.reason().find("\"#\""), std::string::npos) << refused.reason();
@@ -127,15 +127,16 @@ TEST_F(ConfigFileTest, DefaultFileIsRememberedOnlyWhenTheFileHasTheKey) {
 TEST_F(ConfigFileTest, TheHeaderIsReadWholeOrNotAtAll) {
     const std::string big = "* " + std::string(70000, '-') + "\n* FUNCTION VELKSD() is below\n";
     put("cab.txt", big);
-    std::string header;
-    ASSERT_TRUE(readHeader(files(), std::nullopt, header));
-    EXPECT_EQ(header.size(), big.size() + 2);
-    EXPECT_TRUE(header.ends_with("* FUNCTION VELKSD() is below\r\n"));
+    platform::Result<std::string> header = readHeader(files(), std::nullopt);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->size(), big.size() + 2);
+    EXPECT_TRUE(header->ends_with("* FUNCTION VELKSD() is below\r\n"));
     std::filesystem::remove(dir_ / "cab.txt");
-    ASSERT_TRUE(readHeader(files(), std::nullopt, header));  // no header file: no header
-    EXPECT_EQ(header, "");
+    header = readHeader(files(), std::nullopt);
+    ASSERT_TRUE(header);  // no header file: no header
+    EXPECT_EQ(*header, "");
     std::filesystem::create_directory(dir_ / "cab.txt");
-    EXPECT_FALSE(readHeader(files(), std::nullopt, header));
+    EXPECT_FALSE(readHeader(files(), std::nullopt));
 }
 
 }  // namespace

@@ -201,15 +201,16 @@ TEST_F(TextDesignFileTest, QueueRoundTripThroughBothFormats) {
     ASSERT_TRUE(writeDesign(files(), "screen.vsd", design, DesignInfo{"SCREEN", ""}));
     EXPECT_TRUE(get("screen.vsd").starts_with("velksd design 1\nfunction=\"SCREEN\"\ndouble-box"));
 
-    EntityQueue fromBinary, fromText;
-    DesignInfo info;
-    std::vector<size_t> lines{99};
-    ASSERT_TRUE(readDesign(files(), "SCREEN.PRF", fromBinary, info, &lines));
-    EXPECT_TRUE(info.empty());
-    EXPECT_TRUE(lines.empty());
-    ASSERT_TRUE(readDesign(files(), "SCREEN.VSD", fromText, info, &lines));  // any case
-    EXPECT_EQ(info, (DesignInfo{"SCREEN", ""}));
-    EXPECT_EQ(lines.front(), 3u);
+    const platform::Result<DesignFile> binary = readDesignFile(files(), "SCREEN.PRF");
+    ASSERT_TRUE(binary);
+    const EntityQueue& fromBinary = binary->aQueue;
+    EXPECT_TRUE(binary->info.empty());
+    EXPECT_TRUE(binary->lines.empty());
+    const platform::Result<DesignFile> text = readDesignFile(files(), "SCREEN.VSD");  // any case
+    ASSERT_TRUE(text);
+    const EntityQueue& fromText = text->aQueue;
+    EXPECT_EQ(text->info, (DesignInfo{"SCREEN", ""}));
+    EXPECT_EQ(text->lines.front(), 3u);
     ASSERT_EQ(fromText.size(), fromBinary.size());
     for (size_t p = 1; p <= fromText.size(); ++p) EXPECT_EQ(fromText.at(p), fromBinary.at(p)) << p;
     EXPECT_EQ(fromText.at(2).cParsed(), "Name:");
@@ -219,7 +220,8 @@ TEST_F(TextDesignFileTest, ABadTextDesignChangesNothing) {
     put("bad.vsd", "velksd design 1\nread\nsay 1\n");
     EntityQueue queue = test::exampleDesign();
     DesignInfo info{"KEEP", ""};
-    const platform::FileResult result = readDesign(files(), "bad.vsd", queue, info);
+    const platform::Result<DesignFile> read = readDesignFile(files(), "bad.vsd");
+    const platform::FileResult& result = read.failure();
     EXPECT_EQ(result.error, platform::FileError::BadContent);
     EXPECT_EQ(result.detail, "3:6: error: say takes 2 coordinates");
     EXPECT_EQ(queue.size(), test::exampleDesign().size());
@@ -240,18 +242,18 @@ TEST_F(TextDesignFileTest, ExamplesAndSeedsConvertBothWaysByteForByte) {
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string bytes(std::istreambuf_iterator<char>(in), {});
             put("in.prf", bytes);
-            DesignRecords binary;
-            if (!readRecords(files(), "in.prf", binary)) continue;
+            const platform::Result<DesignRecords> binary = readRecords(files(), "in.prf");
+            if (!binary) continue;
             ++designs;
             SCOPED_TRACE(entry.path().string());
-            ASSERT_TRUE(writeRecords(files(), "out.vsd", binary));
-            DesignRecords text;
-            ASSERT_TRUE(readRecords(files(), "out.vsd", text));
-            ASSERT_TRUE(writeRecords(files(), "out.prf", text));
+            ASSERT_TRUE(writeRecords(files(), "out.vsd", *binary));
+            const platform::Result<DesignRecords> text = readRecords(files(), "out.vsd");
+            ASSERT_TRUE(text);
+            ASSERT_TRUE(writeRecords(files(), "out.prf", *text));
             EXPECT_EQ(get("out.prf"), bytes);
-            DesignRecords again;
-            ASSERT_TRUE(readRecords(files(), "out.prf", again));
-            ASSERT_TRUE(writeRecords(files(), "again.vsd", again));
+            const platform::Result<DesignRecords> again = readRecords(files(), "out.prf");
+            ASSERT_TRUE(again);
+            ASSERT_TRUE(writeRecords(files(), "again.vsd", *again));
             EXPECT_EQ(get("again.vsd"), get("out.vsd"));
         }
     }

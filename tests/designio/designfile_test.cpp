@@ -61,7 +61,9 @@ TEST_F(DesignFileTest, SaveAndLoadRoundTrip) {
 
     EntityQueue loaded;
     loaded.append(makeRead());  // replaced, not kept
-    ASSERT_TRUE(readDesign(files(), "screen.prf", loaded));
+    platform::Result<EntityQueue> read = readDesign(files(), "screen.prf");
+    ASSERT_TRUE(read);
+    loaded = std::move(*read);
     ASSERT_EQ(loaded.size(), design.size());
     for (size_t p = 1; p <= design.size(); ++p) {
         const Entity &was = design.at(p), &is = loaded.at(p);
@@ -92,13 +94,17 @@ TEST_F(DesignFileTest, EmptyDesignEndMarkAndManyRecords) {
 
     EntityQueue q;
     q.append(makeRead());
-    ASSERT_TRUE(readDesign(files(), "EMPTY.PRF", q));
+    platform::Result<EntityQueue> read = readDesign(files(), "EMPTY.PRF");
+    ASSERT_TRUE(read);
+    q = std::move(*read);
     EXPECT_TRUE(q.empty());
 
     // One end-of-file byte after the records is allowed.
     const std::string one = encodeRecord(makeRectangle(EntityKind::Scroll, 1, 2, 3, 4, "W/B"));
     put("EOF.PRF", one + "\x1A");
-    ASSERT_TRUE(readDesign(files(), "EOF.PRF", q));
+    read = readDesign(files(), "EOF.PRF");
+    ASSERT_TRUE(read);
+    q = std::move(*read);
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q.at(1).nX2, 4);
 
@@ -106,7 +112,9 @@ TEST_F(DesignFileTest, EmptyDesignEndMarkAndManyRecords) {
     EntityQueue big;
     for (int i = 0; i < 1000; ++i) big.append(makeSay(i % 25, i % 80, "\"" + std::to_string(i) + "\"", "", ""));
     ASSERT_TRUE(writeDesign(files(), "BIG.PRF", big));
-    ASSERT_TRUE(readDesign(files(), "BIG.PRF", q));
+    read = readDesign(files(), "BIG.PRF");
+    ASSERT_TRUE(read);
+    q = std::move(*read);
     ASSERT_EQ(q.size(), 1000u);
     EXPECT_EQ(q.at(1000).cParsed(), "999");
 }
@@ -116,8 +124,9 @@ TEST_F(DesignFileTest, KindsOutsideTheRangeLoadAsTheyStand) {
     records[kRecordSize] = '0';
     records.replace(kRecordSize + 474, 5, "*****");  // a size that did not fit its field
     put("ODD.PRF", records);
-    EntityQueue q;
-    ASSERT_TRUE(readDesign(files(), "ODD.PRF", q));
+    platform::Result<EntityQueue> read = readDesign(files(), "ODD.PRF");
+    ASSERT_TRUE(read);
+    const EntityQueue& q = *read;
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q.at(1).nKind, EntityKind::None);
     EXPECT_EQ(q.at(2).nKind, EntityKind::None);
@@ -140,9 +149,9 @@ class NotADesignFile : public test::ScratchDir, public ::testing::WithParamInter
 TEST_P(NotADesignFile, IsRefusedAndTheDesignKept) {
     put("IN.PRF", GetParam().bytes);
     EntityQueue q = test::exampleDesign();
-    const platform::FileResult read = readDesign(files(), "IN.PRF", q);
-    EXPECT_EQ(read.error, platform::FileError::BadContent);
-    EXPECT_EQ(read.detail, GetParam().why);
+    const platform::Result<EntityQueue> read = readDesign(files(), "IN.PRF");
+    EXPECT_EQ(read.failure().error, platform::FileError::BadContent);
+    EXPECT_EQ(read.failure().detail, GetParam().why);
     EXPECT_EQ(q.size(), 9u);
 }
 
@@ -168,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DesignFileTest, FailuresKeepTheDesignAndTheOldFile) {
     EntityQueue q = test::exampleDesign();
-    EXPECT_EQ(readDesign(files(), "MISSING.PRF", q).error, platform::FileError::NotFound);
+    EXPECT_EQ(readDesign(files(), "MISSING.PRF").failure().error, platform::FileError::NotFound);
     EXPECT_EQ(q.size(), 9u);
     EXPECT_EQ(writeDesign(files(), "NODIR\\A.PRF", q).error, platform::FileError::PathNotFound);
     std::filesystem::create_directory(dir_ / "DIR.PRF");

@@ -163,7 +163,7 @@ TEST(Import, GeneratedCodeComesBackAsTheSameCode) {
         const std::string& header = designs.any(headers);
         const std::string code = generated(design, ini, header);
         SCOPED_TRACE("design " + std::to_string(n) + ":\n" + code);
-        const ImportResult result = importSource(code, "SCREEN");
+        const ImportResult result = importSource(code, "SCREEN").value();
         ASSERT_TRUE(result.skips.empty()) << result.skips[0].statement << " (" << result.skips[0].reason << ")";
         // A header without a line end comments the FUNCTION line out.
         if (header.empty() || header.ends_with("\n")) {
@@ -186,7 +186,8 @@ TEST(Import, MangledCodeGivesOnlyEntitiesThatFit) {
         for (int k = designs.pick(0, 8); k > 0 && !code.empty(); --k)
             code[size_t(designs.pick(0, int(code.size()) - 1))] = "\";\"'[]()*/&\n\r,:= @"[designs.pick(0, 18)];
         SCOPED_TRACE(code);
-        for (const Entity& e : importSource(code, "X").aQueue) {
+        const ImportResult imported = importSource(code, "X").value();
+        for (const Entity& e : imported.aQueue) {
             ASSERT_GE(e.nKind, EntityKind::Scroll);
             ASSERT_LE(e.nKind, EntityKind::DefaultColor);
             if (e.nKind <= EntityKind::SayGet) {
@@ -246,7 +247,7 @@ const std::string kCustomerSource =
     "RETURN NIL\r\n";                                    // 40
 
 TEST(Import, AHandWrittenScreen) {
-    const ImportResult result = importSource(kCustomerSource, "CUSTOMER");
+    const ImportResult result = importSource(kCustomerSource, "CUSTOMER").value();
     EXPECT_EQ(result.function, "CustEdit");
     const std::vector<std::string> expected = {
         "Default Color -1 -1 -1 -1 colour W+/B",
@@ -286,7 +287,7 @@ class RealScreenCode : public testing::TestWithParam<RealCode> {};
 
 TEST_P(RealScreenCode, ImportsAsTheScreenItPaints) {
     const std::string source = "FUNCTION VELKSD()\n" + std::string(GetParam().source);
-    EXPECT_EQ(withChanges(importSource(source, "P")), GetParam().expected);
+    EXPECT_EQ(withChanges(importSource(source, "P").value()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -354,7 +355,7 @@ TEST(Import, WhatDoesNotFitIsSkippedWithItsReason) {
         const std::string source = "FUNCTION Test()\r\nLOCAL cName := SPACE(10), nQty := 0, nRate := 1.50, "
                                    "cBig := SPACE(100000), cTwin := 'x'\r\n" +
                                    statements + "\r\nRETURN NIL\r\n";
-        EXPECT_EQ(lines(importSource(source, "TEST")), expected) << statements;
+        EXPECT_EQ(lines(importSource(source, "TEST").value()), expected) << statements;
     }
 }
 
@@ -419,7 +420,7 @@ TEST(Import, AFrameGoesBeforeWhatItWouldWipeOrTheChangeIsTold) {
           "17: changed: the function returns NIL, not lActive"}},
     };
     for (const KeepCase& c : cases) {
-        const ImportResult result = importSource("FUNCTION VELKSD()\n" + c.statements + "\n", "TEST");
+        const ImportResult result = importSource("FUNCTION VELKSD()\n" + c.statements + "\n", "TEST").value();
         EXPECT_EQ(withChanges(result), c.expected) << c.name;
     }
 }
@@ -436,7 +437,7 @@ TEST(Import, TheRoutineThatIsNotFunctionVelksdIsAChange) {
         {"function velksd\n@ 1, 1 SAY \"x\"\n", ""},
     };
     for (const auto& [source, change] : cases) {
-        const ImportResult result = importSource(source, "TEST");
+        const ImportResult result = importSource(source, "TEST").value();
         std::string told;
         for (const ImportChange& c : result.changes) told += std::to_string(c.line) + ": changed: " + c.text;
         EXPECT_EQ(told, change) << source;
@@ -460,7 +461,7 @@ TEST(Import, ReaderJoinsSplitsAndCountsLines) {
         "6: skipped: @ 40, 0 SAY \"y\" (row 40 outside 0..24)",
         "7: skipped: @ 5, 5 SAY \"unclosed",
     };
-    EXPECT_EQ(lines(importSource(source, "X")), expected);
+    EXPECT_EQ(lines(importSource(source, "X").value()), expected);
 }
 
 TEST(Import, TheFunctionItTakes) {
@@ -469,18 +470,19 @@ TEST(Import, TheFunctionItTakes) {
         "FUNCTION Calc(n)\r\nRETURN n * 2\r\n"
         "PROCEDURE First\r\n@ 1, 1 SAY \"first\"\r\nRETURN\r\n"
         "STATIC FUNCTION Second()\r\n@ 2, 2 SAY \"second\"\r\nRETURN NIL\r\n";
-    EXPECT_EQ(importSource(source, "PROG").function, "First");
-    const ImportResult second = importSource(source, "PROG", "SECOND");
+    EXPECT_EQ(importSource(source, "PROG").value().function, "First");
+    const ImportResult second = importSource(source, "PROG", "SECOND").value();
     EXPECT_EQ(second.function, "Second");
     EXPECT_EQ(lines(second), std::vector<std::string>{"Say 2 2 -1 -1 text \"second\""});
-    EXPECT_EQ(lines(importSource(source, "PROG", "prog")),
+    EXPECT_EQ(lines(importSource(source, "PROG", "prog").value()),
               std::vector<std::string>{"1: skipped: @ 0, 0 GET nOutside (the type of nOutside is not known)"});
-    EXPECT_FALSE(importSource(source, "PROG", "Missing").found);
+    EXPECT_FALSE(importSource(source, "PROG", "Missing"));
     // No screen statement anywhere: the first function, with nothing in it.
-    const ImportResult none = importSource("x := 1\r\nFUNCTION A()\r\nRETURN 1\r\nFUNCTION B()\r\n", "PROG");
-    EXPECT_TRUE(none.found);
-    EXPECT_EQ(none.function, "A");
-    EXPECT_TRUE(none.aQueue.empty());
+    const platform::Result<ImportResult> none =
+        importSource("x := 1\r\nFUNCTION A()\r\nRETURN 1\r\nFUNCTION B()\r\n", "PROG");
+    EXPECT_TRUE(none);
+    EXPECT_EQ(none->function, "A");
+    EXPECT_TRUE(none->aQueue.empty());
 }
 
 }  // namespace

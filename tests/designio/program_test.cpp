@@ -74,8 +74,9 @@ TEST(Program, SharedNamesTypesAndPlaceholdersAsTheGeneratedLinesHaveThem) {
 
 TEST(Program, GeneratedCodeImportsAsTheProgramThatPrintsIt) {
     const std::string code = generateCode(exampleDesign(), CodeSettings{"   ", true, "", false, false});
-    const ImportResult imported = importSource(code, "EXAMPLE");
-    ASSERT_TRUE(imported.found);
+    const platform::Result<ImportResult> read = importSource(code, "EXAMPLE");
+    ASSERT_TRUE(read);
+    const ImportResult& imported = *read;
     EXPECT_EQ(printProgram(imported.program, PrintSettings{"   ", true}), code);
     ASSERT_EQ(imported.program.statements.size(), imported.aQueue.size());
     EXPECT_EQ(imported.program.statements[5].kind, Kind::VerticalLine);
@@ -83,7 +84,7 @@ TEST(Program, GeneratedCodeImportsAsTheProgramThatPrintsIt) {
 }
 
 TEST(Program, ImportedFramesAndClearsRunAsTheirStatements) {
-    const ImportResult imported = importSource("@ 1, 2 TO 5, 9 DOUBLE COLOR \"W/B\"\r\nCLS\r\n", "P");
+    const ImportResult imported = importSource("@ 1, 2 TO 5, 9 DOUBLE COLOR \"W/B\"\r\nCLS\r\n", "P").value();
     ASSERT_EQ(imported.program.statements.size(), 2u);
     const Statement& frame = imported.program.statements[0];
     EXPECT_EQ(frame.kind, Kind::FrameTo);

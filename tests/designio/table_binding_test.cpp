@@ -175,7 +175,7 @@ TEST(TableBinding, ImportReadsBoundGetsBackWithTheirTable) {
     const QuickScreen screen = quickScreen(t, "CUSTOMER", {}, none);
     const std::string code = printProgram(buildProgram(screen.aQueue), {"   ", true});
 
-    const ImportResult withTable = importSource(code, "X", std::nullopt, &t);
+    const ImportResult withTable = importSource(code, "X", std::nullopt, &t).value();
     EXPECT_TRUE(withTable.skips.empty());
     EXPECT_TRUE(withTable.changes.empty());
     EXPECT_EQ(printProgram(buildProgram(withTable.aQueue), {"   ", true}), code);
@@ -188,7 +188,7 @@ TEST(TableBinding, ImportReadsBoundGetsBackWithTheirTable) {
     }
 
     // Without the table a numeric picture tells N; the others are not known.
-    const ImportResult without = importSource(code, "X");
+    const ImportResult without = importSource(code, "X").value();
     std::vector<std::string> skipped;
     for (const ImportSkip& s : without.skips) skipped.push_back(s.reason);
     EXPECT_EQ(skipped.size(), 5u);
@@ -199,7 +199,7 @@ TEST(TableBinding, ImportReadsBoundGetsBackWithTheirTable) {
 
     TableStructure other = t;
     other.fields.erase(other.fields.begin());
-    const ImportResult missing = importSource(code, "X", std::nullopt, &other);
+    const ImportResult missing = importSource(code, "X", std::nullopt, &other).value();
     ASSERT_EQ(missing.skips.size(), 1u);
     EXPECT_EQ(missing.skips[0].reason, "no field NAME in the table");
 }

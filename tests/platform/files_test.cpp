@@ -34,4 +34,29 @@ TEST_F(FilesTest, MemoFilesAndRename) {
     EXPECT_EQ(files.ferror(), pc::kDosFileNotFound);
 }
 
+// A reader's result: the value, or the failure with its reason; never a
+// failure that reads as success.
+TEST(ResultTest, HoldsTheValueOrWhyNot) {
+    platform::Result<std::string> read = std::string("text");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, "text");
+    EXPECT_TRUE(read.failure().ok());
+    EXPECT_EQ(read.reason(), "");
+
+    const platform::Result<std::string> denied = platform::FileResult::failure(platform::FileError::Denied, "X.PRF");
+    EXPECT_FALSE(denied);
+    EXPECT_EQ(denied.failure().error, platform::FileError::Denied);
+    EXPECT_EQ(denied.reason(), "permission denied: X.PRF");
+    EXPECT_THROW((void)denied.value(), std::bad_optional_access);
+
+    const platform::Result<std::string> unsaid = platform::FileResult{};
+    EXPECT_FALSE(unsaid);
+    EXPECT_EQ(unsaid.reason(), "failed");
+
+    // A temporary's value outlives it where a loop reads it.
+    std::string copied;
+    for (char c : platform::Result<std::string>(std::string(64, 'x')).value()) copied += c;
+    EXPECT_EQ(copied, std::string(64, 'x'));
+}
+
 }  // namespace

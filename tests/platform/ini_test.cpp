@@ -98,7 +98,7 @@ TEST_F(IniTest, OnlyTheChangedValueIsWrittenIntoTheFileAsItIsNow) {
     Files files(dos);
     const std::string rest = "TIMESCREENSAVER=60 # seconds\r\n# INDENT=3 is the default\r\nINDENT=3\r\n";
     put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname#last\r\n" + rest);
-    Ini ini = iniload(files, "velksd.ini", "VELKSD");
+    Ini ini = iniload(files, "velksd.ini", "VELKSD").value();
     ASSERT_TRUE(ini);
     ASSERT_TRUE(iniwrite(files, ini, "velksd.ini", "VELKSD"));  // nothing changed: nothing written
     EXPECT_EQ(get("velksd.ini"), "[VELKSD]\r\nDEFAULTFILE=noname#last\r\n" + rest);
@@ -110,11 +110,11 @@ TEST_F(IniTest, OnlyTheChangedValueIsWrittenIntoTheFileAsItIsNow) {
     ASSERT_TRUE(iniwrite(files, ini, "velksd.ini", "VELKSD"));
     EXPECT_EQ(get("velksd.ini"),
               "; mine\r\n[VELKSD]\r\nDEFAULTFILE= S@V2=3#last\r\n" + rest + "ADDED=1\r\n" + other + "\x1A");
-    const Ini back = iniload(files, "velksd.ini", "VELKSD");
+    const Ini back = iniload(files, "velksd.ini", "VELKSD").value();
     EXPECT_EQ(inisearchText(back, "DEFAULTFILE", ""), "S@V2=3");
     EXPECT_EQ(inisearchText(back, "ADDED", ""), "1");
     EXPECT_EQ(inisearchText(back, "PATH", "none"), "none");
-    EXPECT_EQ(inisearchText(iniload(files, "velksd.ini", "OTHERTOOL"), "PATH", ""), "C:\\TOOLS");
+    EXPECT_EQ(inisearchText(iniload(files, "velksd.ini", "OTHERTOOL").value(), "PATH", ""), "C:\\TOOLS");
     EXPECT_EQ(fs::directory_iterator(dir_)->path().filename(), "velksd.ini");  // no temporary left
 
     // A shorter value is padded to the width on disk; a key removed meanwhile
@@ -135,7 +135,7 @@ TEST_F(IniTest, AFileOfAnySizeIsReadWholeAndKeptWhole) {
     Files files(dos);
     const std::string text = "[S]\r\n# " + std::string(70000, 'x') + "\r\nA=1\r\nLAST=end\r\n[T]\r\nB=2\r\n";
     put("big.ini", text);
-    Ini ini = iniload(files, "big.ini", "S");
+    Ini ini = iniload(files, "big.ini", "S").value();
     EXPECT_EQ(inisearchText(ini, "LAST", ""), "end");
     inisave(ini, "A", "22");
     ASSERT_TRUE(iniwrite(files, ini, "big.ini", "S"));
@@ -150,9 +150,10 @@ TEST_F(IniTest, AnUnreadableFileIsToldAndNeverWritten) {
     Files files(dos);
     put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname\r\n");
     fs::permissions(dir_ / "velksd.ini", fs::perms::owner_write);
-    Ini ini = iniload(files, "velksd.ini", "VELKSD");
-    ASSERT_TRUE(ini);
-    EXPECT_EQ(ini->readError, "permission denied");
+    const Result<Ini> loaded = iniload(files, "velksd.ini", "VELKSD");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.reason(), "permission denied");
+    Ini ini = loaded.valueOr(Ini());
     inisave(ini, "DEFAULTFILE", "X");
     EXPECT_TRUE(iniwrite(files, ini, "velksd.ini", "VELKSD"));
     fs::permissions(dir_ / "velksd.ini", fs::perms::owner_read | fs::perms::owner_write);
@@ -166,11 +167,11 @@ TEST_F(IniTest, FileNamesMissingFilesAndSections) {
     EXPECT_EQ(iniFileName("..\\CONFIG"), "..\\CONFIG");
     EXPECT_EQ(iniFileName("a.b\\CONFIG"), "a.b\\CONFIG");
 
-    EXPECT_FALSE(iniload(files, "velksd.ini", "VELKSD"));
+    EXPECT_FALSE(iniload(files, "velksd.ini", "VELKSD").value());
     put("CONFIG.Ini", "[VELKSD]\r\nA=1\r\n");
-    EXPECT_EQ(iniload(files, "CONFIG", "VELKSD")->values, Lines{"1"});
+    EXPECT_EQ(iniload(files, "CONFIG", "VELKSD").value()->values, Lines{"1"});
 
-    Ini empty = iniload(files, "CONFIG", "OTHER");
+    Ini empty = iniload(files, "CONFIG", "OTHER").value();
     ASSERT_TRUE(empty);
     EXPECT_EQ(*empty, IniStore{});
     ASSERT_TRUE(iniwrite(files, empty, "out", "Velksd"));
@@ -187,7 +188,7 @@ TEST_F(IniTest, AFailedWriteKeepsTheOldFile) {
     Files files(dos);
     const std::string old = "[VELKSD]\r\nDEFAULTFILE=old\r\n";
     put("velksd.ini", old);
-    Ini ini = iniload(files, "velksd.ini", "VELKSD");
+    Ini ini = iniload(files, "velksd.ini", "VELKSD").value();
     inisave(ini, "DEFAULTFILE", "a name longer than the disk has room for");
     {
         test_support::FullDisk full(40);

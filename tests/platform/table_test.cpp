@@ -65,26 +65,29 @@ TEST_F(TableTest, ReadsTheStructureOfEachKindOfTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         copy(c.file);
-        TableStructure t;
-        ASSERT_TRUE(platform::readTableStructure(*files_, c.file, t)) << platform::readTableStructure(*files_, c.file, t).reason();
+        const platform::Result<TableStructure> read = platform::readTableStructure(*files_, c.file);
+        ASSERT_TRUE(read) << read.reason();
+        const TableStructure& t = *read;
         EXPECT_EQ(t.version, c.version);
         EXPECT_EQ(t.records, c.records);
         EXPECT_EQ(describe(t), c.fields);
     }
     copy("MANY.DBF");
-    TableStructure many;
-    ASSERT_TRUE(platform::readTableStructure(*files_, "many.dbf", many));
-    EXPECT_EQ(many.fields.size(), 60u);
-    EXPECT_EQ(many.fields.back().name, "FIELD60");
+    const platform::Result<TableStructure> many = platform::readTableStructure(*files_, "many.dbf");
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->fields.size(), 60u);
+    EXPECT_EQ(many->fields.back().name, "FIELD60");
 }
 
 TEST_F(TableTest, ReadsRecordsWithTheirMemos) {
     copy("CUSTOMER.DBF");
     copy("CUSTOMER.DBT");
-    TableStructure t;
-    ASSERT_TRUE(platform::readTableStructure(*files_, "CUSTOMER.DBF", t));
-    std::vector<Value> v;
-    ASSERT_TRUE(platform::readTableRecord(*files_, "CUSTOMER.DBF", t, 1, v));
+    const platform::Result<TableStructure> structure = platform::readTableStructure(*files_, "CUSTOMER.DBF");
+    ASSERT_TRUE(structure);
+    const TableStructure& t = *structure;
+    platform::Result<std::vector<Value>> record = platform::readTableRecord(*files_, "CUSTOMER.DBF", t, 1);
+    ASSERT_TRUE(record);
+    std::vector<Value> v = *record;
     ASSERT_EQ(v.size(), 7u);
     EXPECT_EQ(v[0].string(), platform::padr("Ada Lovelace", 25));
     EXPECT_EQ(v[1].string(), platform::padr("London", 20));
@@ -96,17 +99,19 @@ TEST_F(TableTest, ReadsRecordsWithTheirMemos) {
     EXPECT_EQ(v[5].string(), "Wrote the first program.");
     EXPECT_EQ(platform::str(v[6].numeric()), "   12");
 
-    ASSERT_TRUE(platform::readTableRecord(*files_, "CUSTOMER.DBF", t, 2, v));
+    record = platform::readTableRecord(*files_, "CUSTOMER.DBF", t, 2);
+    ASSERT_TRUE(record);
+    v = *record;
     EXPECT_EQ(v[3].number(), -7.25);
     EXPECT_FALSE(v[4].logical());
     EXPECT_EQ(v[5].string(), "");
 
-    platform::FileResult past = platform::readTableRecord(*files_, "CUSTOMER.DBF", t, 3, v);
+    const platform::FileResult past = platform::readTableRecord(*files_, "CUSTOMER.DBF", t, 3).failure();
     EXPECT_EQ(past.detail, "no record 3 (the table holds 2)");
 
     // A memo table without its memo file says which file is missing.
     std::filesystem::remove(dir_ / "CUSTOMER.DBT");
-    platform::FileResult lost = platform::readTableRecord(*files_, "CUSTOMER.DBF", t, 1, v);
+    const platform::FileResult lost = platform::readTableRecord(*files_, "CUSTOMER.DBF", t, 1).failure();
     EXPECT_EQ(lost.error, FileError::NotFound);
     EXPECT_EQ(lost.reason(), "no such file: memo file CUSTOMER.DBT");
 }
@@ -114,23 +119,29 @@ TEST_F(TableTest, ReadsRecordsWithTheirMemos) {
 TEST_F(TableTest, FoxProMemosComeFromTheFptFile) {
     copy("NOTES.DBF");
     copy("NOTES.FPT");
-    TableStructure t;
-    ASSERT_TRUE(platform::readTableStructure(*files_, "notes.dbf", t));
+    const platform::Result<TableStructure> structure = platform::readTableStructure(*files_, "notes.dbf");
+    ASSERT_TRUE(structure);
+    const TableStructure& t = *structure;
     EXPECT_EQ(t.version, 0xF5);
     EXPECT_EQ(describe(t), "TITLE C12,0@1;BODY M10,0@13;");
-    std::vector<Value> v;
-    ASSERT_TRUE(platform::readTableRecord(*files_, "notes.dbf", t, 1, v));
+    platform::Result<std::vector<Value>> record = platform::readTableRecord(*files_, "notes.dbf", t, 1);
+    ASSERT_TRUE(record);
+    std::vector<Value> v = *record;
     EXPECT_EQ(v[1].string(), "A FoxPro memo.");
-    ASSERT_TRUE(platform::readTableRecord(*files_, "notes.dbf", t, 2, v));
+    record = platform::readTableRecord(*files_, "notes.dbf", t, 2);
+    ASSERT_TRUE(record);
+    v = *record;
     EXPECT_EQ(v[1].string(), "");
 }
 
 TEST_F(TableTest, LongCharacterFieldsAndBlankValues) {
     copy("LONGCHAR.DBF");
-    TableStructure t;
-    ASSERT_TRUE(platform::readTableStructure(*files_, "LONGCHAR.DBF", t));
-    std::vector<Value> v;
-    ASSERT_TRUE(platform::readTableRecord(*files_, "LONGCHAR.DBF", t, 1, v));
+    const platform::Result<TableStructure> structure = platform::readTableStructure(*files_, "LONGCHAR.DBF");
+    ASSERT_TRUE(structure);
+    const TableStructure& t = *structure;
+    platform::Result<std::vector<Value>> record = platform::readTableRecord(*files_, "LONGCHAR.DBF", t, 1);
+    ASSERT_TRUE(record);
+    std::vector<Value> v = *record;
     EXPECT_EQ(v[1].string().size(), 300u);
     EXPECT_EQ(v[1].string().substr(0, 12), "Long remark ");
 
@@ -161,8 +172,7 @@ TEST_P(TableDamageTest, IsRefusedWithItsReason) {
     const Damage& d = GetParam();
     if (d.at == std::string::npos) bytes.resize(d.size);
     else bytes.replace(d.at, d.bytes.size(), d.bytes);
-    TableStructure t;
-    const platform::FileResult r = platform::parseTableHeader(bytes, t, bytes.size());
+    const platform::FileResult r = platform::parseTableHeader(bytes, bytes.size()).failure();
     EXPECT_EQ(r.error, FileError::BadContent);
     EXPECT_EQ(r.detail, d.reason);
 }
@@ -197,9 +207,9 @@ TEST(TableHeader, APaddedHeaderIsFine) {
     std::string padded = bytes.substr(0, 0x101) + std::string(32, '\0') + bytes.substr(0x101);
     padded[8] = char(0x21);
     padded[9] = char(0x01);
-    TableStructure t;
-    EXPECT_TRUE(platform::parseTableHeader(padded, t, padded.size()));
-    EXPECT_EQ(t.headerLength, 0x121u);
+    const platform::Result<TableStructure> t = platform::parseTableHeader(padded, padded.size());
+    EXPECT_TRUE(t);
+    EXPECT_EQ(t.valueOr({}).headerLength, 0x121u);
 }
 
 }  // namespace
