@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@ constexpr auto kRecentInput = milliseconds(500);
 constexpr auto kEventInterval = milliseconds(1);
 constexpr auto kSpinBeforeSleep = milliseconds(2);
 constexpr auto kSpinGap = milliseconds(2);
+constexpr auto kSpinTail = std::chrono::microseconds(150);
 constexpr uint64_t kDayMicros = 86400ull * 1'000'000;
 
 // Named keys, with the keypad's navigation keys when NumLock is off.
@@ -558,7 +560,7 @@ void SdlHost::wait(uint64_t micros) {
     Impl& m = *impl_;
     pump(Poll::Wait);
     // Asleep until the wait ends or the next frame is due (input wakes it);
-    // the last millisecond is spun, so the wait ends on time.
+    // the last moments before the end are spun, so the wait ends on time.
     const auto now = Clock::now();
     const bool busy = m.lastChanged || now - m.lastInput < kRecentInput;
     const auto frameDue = m.lastPresent + (busy ? Clock::duration(kBusyFrame) : Clock::duration(kQuietFrame));
@@ -567,6 +569,10 @@ void SdlHost::wait(uint64_t micros) {
     if (sleep.count() >= 1) {
         SDL_WaitEventTimeout(nullptr, int(sleep.count()));
         m.spinStart.reset();
+    } else if (until - now > kSpinTail) {
+        // Under a millisecond to go: asleep but for the last moments, which
+        // are spun so the wait still ends on time.
+        std::this_thread::sleep_for(until - now - kSpinTail);
     }
 }
 

@@ -37,7 +37,7 @@
 // little cost, and the terminal's cursor flash, which comes every thousand
 // empty polls, blinks about twice a second. A busy wait that says how long
 // it has to go (wait()) sleeps until it ends or the next frame is due, input
-// waking it, and spins only its last millisecond. Clock reads that go on for
+// waking it, and spins only its last 150 microseconds. Clock reads that go on for
 // more than 2 ms without a keyboard poll sleep 1 ms each, so a wait on the
 // clock does not hold a core either. Retrace waits never sleep.
 //
@@ -68,8 +68,8 @@ void handleStopSignals();
 
 class SdlHost final : public Host {
 public:
-    static constexpr int kIdleWaitMillis = 10;
-    static constexpr int kPollsPerWait = 40;
+    static constexpr int kIdleWaitMillis = 20;
+    static constexpr int kPollsPerWait = 80;
     static constexpr int kCloseAgainMillis = 3000;
 
     // Opens the window. Returns null and sets `error` to SDL's reason when
