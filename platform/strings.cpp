@@ -78,6 +78,12 @@ void roundAt(Decimal& d, int decimals) {
 
 std::string fixedDecimal(double n, int decimals) {
     if (!std::isfinite(n)) return {};
+    // A whole number of fewer than sixteen digits is exact as it stands.
+    if (decimals >= 0 && std::fabs(n) < 1e15 && n == std::trunc(n)) {
+        std::string out = std::to_string(static_cast<long long>(n));
+        if (decimals > 0) out += '.' + std::string(size_t(decimals), '0');
+        return out;
+    }
     // Rounded once, at the decimals asked for or at the sixteenth significant
     // digit, whichever comes first; the sixteenth from the double as it is.
     Decimal d = decimalOf(std::fabs(n), false);

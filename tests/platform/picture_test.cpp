@@ -100,6 +100,10 @@ TEST(Transform, ShowsValuesAsCompiledProgramsDo) {
         STR_CASE((5000000000.5, 16, 5), "5000000000.50000"),
         STR_CASE((942781793.48, 19, 6), "   942781793.480000"),
         STR_CASE((1e300, 5), "*****"),
+        STR_CASE((-7, 6, 2), " -7.00"),
+        STR_CASE((-0.0, 5, 2), " 0.00"),
+        STR_CASE((999999999999999, 18, 1), " 999999999999999.0"),
+        STR_CASE((1e15, 18, 1), "1000000000000000.0"),
     };
     for (const Shown& c : cases) EXPECT_EQ(c.got, c.wanted) << c.call;
 }
