@@ -26,9 +26,10 @@ int runImport(const Options& options) {
         std::cerr << "usage: velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]\n";
         return kExitUsage;
     }
-    return importCommand(std::filesystem::current_path(), options.args[0], options.output, options.function,
-                         options.strict, std::cerr, [](std::string_view text) { return host::cp437ToUtf8(text); },
-                         options.utf8, &std::cout, options.all, options.table);
+    return importCommand(
+        std::filesystem::current_path(), options.args[0], options.output, options.function, options.strict, std::cerr,
+        [](std::string_view text) { return host::cp437ToUtf8(text); }, options.utf8, &std::cout, options.all,
+        options.table);
 }
 
 int runList(const Options& options) {

@@ -155,7 +155,6 @@ void sayLoadFailure(std::ostream& messages, std::string_view design, const platf
     messages << loadFailureText(design, result) << '\n';
 }
 
-
 // Writes `bytes` as `target` through the replacing writer, telling the
 // other hard links that keep the old bytes. False, with the reason, when it
 // could not.
@@ -223,8 +222,9 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
             return kExitFileError;
         }
         // --function, else the text design's own name, else FUNCTIONNAME.
-        const std::string function =
-            flags.function ? *flags.function : !info.function.empty() ? info.function : functionNameFor(setting, design);
+        const std::string function = flags.function           ? *flags.function
+                                     : !info.function.empty() ? info.function
+                                                              : functionNameFor(setting, design);
         switch (functionNameFault(function)) {
         case NameFault::NotIdentifier:
             say(messages, design,
@@ -444,8 +444,8 @@ int importCommand(const std::filesystem::path& directory, std::string_view sourc
     int status = kExitDone;
     for (ImportResult& result : results) {
         const std::string target = folder + "/" + result.function + ".vsd";
-        status = std::max(status, writeImport(files, dos, sourceName, result, {}, target, strict, messages, encode,
-                                              standardOutput));
+        status = std::max(
+            status, writeImport(files, dos, sourceName, result, {}, target, strict, messages, encode, standardOutput));
     }
     return status;
 }

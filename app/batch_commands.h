@@ -63,10 +63,10 @@ std::string defaultDesignName(std::string_view source);
 
 // What --utf8 and --lf of generate ask for beyond velksd.ini.
 struct CodeFlags {
-    bool utf8 = false;  // UTF-8 code whatever ENCODING says
-    bool lf = false;    // LF line ends whatever LINEEND says
-    bool strict = false;  // errors of the design are fatal: nothing written
-    bool harbour = false;  // box.ch frames, UTF-8 and LF whatever PROFILE says
+    bool utf8 = false;                                   // UTF-8 code whatever ENCODING says
+    bool lf = false;                                     // LF line ends whatever LINEEND says
+    bool strict = false;                                 // errors of the design are fatal: nothing written
+    bool harbour = false;                                // box.ch frames, UTF-8 and LF whatever PROFILE says
     std::optional<std::string> function = std::nullopt;  // the function's name (one design)
 };
 
@@ -93,8 +93,7 @@ int generateCommand(const std::filesystem::path& directory, const std::vector<st
 // each passed through `encode` (for example into UTF-8) before its newline,
 // so a control byte inside a line never breaks it.
 int listCommand(const std::filesystem::path& directory, std::string_view design, std::ostream& out,
-                std::ostream& messages,
-                const std::function<std::string(std::string_view)>& encode = {});
+                std::ostream& messages, const std::function<std::string(std::string_view)>& encode = {});
 
 // velksd import SOURCE [-o DESIGN] [--function NAME] [--strict] [--utf8]: the
 // screen statements of a Clipper source as a design. The source is code page

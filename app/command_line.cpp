@@ -9,7 +9,7 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 10> kCommands = {"generate", "list",  "render", "demo-terminal", "import",
+constexpr std::array<std::string_view, 10> kCommands = {"generate", "list",  "render",  "demo-terminal", "import",
                                                         "run",      "check", "convert", "text",          "quick"};
 
 // What a command accepts beyond its positional arguments.
@@ -104,7 +104,8 @@ const char* usageText() {
 }
 
 const char* versionText() {
-    return "velksd " VELK_VERSION "\n"
+    return "velksd " VELK_VERSION
+           "\n"
            "Screen Designer and Code Generator for Clipper programs\n";
 }
 
@@ -127,8 +128,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 result.action = CommandLine::Action::Help;
                 return result;
             }
-            if (!commandSeen && !optionsEnded && isCommand(arg)) o.command = arg;
-            else o.args.push_back(arg);
+            if (!commandSeen && !optionsEnded && isCommand(arg))
+                o.command = arg;
+            else
+                o.args.push_back(arg);
             commandSeen = true;
             continue;
         }
@@ -178,7 +181,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             std::optional<std::string>& field = name == "--table" ? o.table : o.fields;
             if (field) return fail(name + ": given twice");
             field = value();
-            if (!field || field->empty()) return fail(name + (name == "--table" ? ": missing file name" : ": missing names"));
+            if (!field || field->empty())
+                return fail(name + (name == "--table" ? ": missing file name" : ": missing names"));
         } else if (name == "--record") {
             if (o.record) return fail("--record: given twice");
             auto text = value();
@@ -259,8 +263,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (o.record && !o.table) return fail(who + "--record needs --table FILE");
     if (o.fields && o.command != "quick") return fail(who + "--fields does not apply");
     if ((o.headless || o.script || o.noVesa) && !accepts.window)
-        return fail(who + (o.noVesa ? "--no-vesa" : o.headless ? "--headless" : "--script") +
-                    " does not apply");
+        return fail(who + (o.noVesa ? "--no-vesa" : o.headless ? "--headless" : "--script") + " does not apply");
     if (o.headless && !o.script) return fail("--headless needs --script FILE");
     if (o.recovery && (!o.command.empty() || !o.headless))
         return fail(who + "--recovery applies to the designer run headless (the window keeps one anyway)");

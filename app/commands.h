@@ -14,26 +14,27 @@
 namespace app {
 
 struct Options {
-    std::string command;               // "", "generate", "list", "render", "demo-terminal", "import", "run", "check", "convert", "text"
-    std::vector<std::string> args;     // positional arguments after the command
-    std::optional<std::string> output; // -o FILE
-    std::optional<std::string> dump;   // --dump FILE (render)
-    std::optional<std::string> ansi;   // --ansi FILE (render)
-    bool headless = false;             // --headless
-    std::optional<std::string> script; // --script FILE
-    bool recovery = false;             // --recovery (the designer run headless)
-    bool noVesa = false;               // --no-vesa
-    std::optional<int> mode;           // --mode N
+    std::string
+        command;  // "", "generate", "list", "render", "demo-terminal", "import", "run", "check", "convert", "text"
+    std::vector<std::string> args;        // positional arguments after the command
+    std::optional<std::string> output;    // -o FILE
+    std::optional<std::string> dump;      // --dump FILE (render)
+    std::optional<std::string> ansi;      // --ansi FILE (render)
+    bool headless = false;                // --headless
+    std::optional<std::string> script;    // --script FILE
+    bool recovery = false;                // --recovery (the designer run headless)
+    bool noVesa = false;                  // --no-vesa
+    std::optional<int> mode;              // --mode N
     std::optional<std::string> function;  // --function NAME (import, generate)
-    bool strict = false;               // --strict (import, generate)
-    bool json = false;                 // --json (check)
-    bool utf8 = false;                 // --utf8 (generate, import)
-    bool lf = false;                   // --lf (generate)
-    bool harbour = false;              // --harbour (generate)
-    bool all = false;                  // --all (import)
-    std::optional<std::string> table;  // --table FILE (check, run, import)
-    std::optional<long> record;        // --record N (run, with --table)
-    std::optional<std::string> fields; // --fields NAME,NAME,... (quick)
+    bool strict = false;                  // --strict (import, generate)
+    bool json = false;                    // --json (check)
+    bool utf8 = false;                    // --utf8 (generate, import)
+    bool lf = false;                      // --lf (generate)
+    bool harbour = false;                 // --harbour (generate)
+    bool all = false;                     // --all (import)
+    std::optional<std::string> table;     // --table FILE (check, run, import)
+    std::optional<long> record;           // --record N (run, with --table)
+    std::optional<std::string> fields;    // --fields NAME,NAME,... (quick)
 };
 
 // The host the options ask for: the headless host driven by the key script,

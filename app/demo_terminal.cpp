@@ -109,8 +109,9 @@ private:
         }
         gt_.VESASETFON(0);
         screen_.say(5, 1, "Slot 2, font files:", "GR+/B");
-        const std::array<std::pair<const char*, const char*>, 3> files = {
-            {{"courier.fon", "Courier quick fox"}, {"antique.fon", "Antique lazy dog"}, {"roman.fon", "Roman jumps 0123"}}};
+        const std::array<std::pair<const char*, const char*>, 3> files = {{{"courier.fon", "Courier quick fox"},
+                                                                           {"antique.fon", "Antique lazy dog"},
+                                                                           {"roman.fon", "Roman jumps 0123"}}};
         for (size_t i = 0; i < files.size(); ++i) {
             const int col = 21 + 19 * int(i);
             if (gt_.VESALOADFO(files[i].first) != 0) {
@@ -208,7 +209,7 @@ private:
     void regionRoundTrip(int top, int left, int bottom, int right) {
         std::vector<uint8_t> before = pixels(top, left, bottom, right);
         std::string name = gt_.SAVESCREEN(top, left, bottom, right);
-        GraphicsTerminal::BoxArgs box{top, left, bottom, right, "drawn over", std::string(platform::kDoubleFrame),
+        GraphicsTerminal::BoxArgs box{top,   left,  bottom, right, "drawn over", std::string(platform::kDoubleFrame),
                                       false, "W+/R"};
         gt_.EXPLODEBOX(box);
         gt_.RESTSCREEN(top, left, bottom, right, name);

@@ -38,8 +38,8 @@ int convertCommand(const std::filesystem::path& directory, std::string_view inpu
     if (!toText && !design.info.empty()) {
         std::string dropped = design.info.function.empty() ? "" : "function";
         if (!design.info.table.empty()) dropped += dropped.empty() ? "table" : " and table";
-        messages << "velksd: " << output << ": warning: a binary design has no place for the header keys of "
-                 << input << "; " << dropped << " dropped\n";
+        messages << "velksd: " << output << ": warning: a binary design has no place for the header keys of " << input
+                 << "; " << dropped << " dropped\n";
     }
     messages << "velksd: " << output << ": converted " << design.count()
              << (design.count() == 1 ? " entity" : " entities") << '\n';

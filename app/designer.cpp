@@ -100,8 +100,8 @@ int runRender(const Options& options) {
     });
     if (status != 0) return status;
     if (!ed.state.configRead) {
-        std::cerr << "velksd: " << designio::kIniFile << ": An error ocurred loading the file: "
-                  << visible(ed.state.configRead.reason()) << '\n';
+        std::cerr << "velksd: " << designio::kIniFile
+                  << ": An error ocurred loading the file: " << visible(ed.state.configRead.reason()) << '\n';
         return kExitFileError;
     }
     if (!loaded) {

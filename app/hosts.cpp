@@ -27,7 +27,8 @@ std::unique_ptr<host::Host> makeHost(const Options& options) {
         if (error == host::kNoDisplay)
             std::cerr << "velksd: cannot open a window (no display); use --headless --script FILE\n";
         else
-            std::cerr << "velksd: cannot open a window: " << error << ". Run it headless with --headless --script FILE.\n";
+            std::cerr << "velksd: cannot open a window: " << error
+                      << ". Run it headless with --headless --script FILE.\n";
         return nullptr;
     }
     return window;

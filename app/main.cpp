@@ -53,17 +53,12 @@ int main(int argc, char** argv) {
     host::installTemporaryCleanup();
     const app::CommandLine line = app::parseCommandLine({argv + 1, argv + argc});
     switch (line.action) {
-        case app::CommandLine::Action::Help:
-            std::cout << app::usageText() << std::flush;
-            return std::cout ? 0 : 1;
-        case app::CommandLine::Action::Version:
-            std::cout << app::versionText() << std::flush;
-            return std::cout ? 0 : 1;
-        case app::CommandLine::Action::Error:
-            std::cerr << "velksd: " << line.error << "\nRun velksd --help for the command line.\n";
-            return 2;
-        case app::CommandLine::Action::Run:
-            break;
+    case app::CommandLine::Action::Help: std::cout << app::usageText() << std::flush; return std::cout ? 0 : 1;
+    case app::CommandLine::Action::Version: std::cout << app::versionText() << std::flush; return std::cout ? 0 : 1;
+    case app::CommandLine::Action::Error:
+        std::cerr << "velksd: " << line.error << "\nRun velksd --help for the command line.\n";
+        return 2;
+    case app::CommandLine::Action::Run: break;
     }
     try {
         return run(line.options);

@@ -53,8 +53,7 @@ int quickCommand(const std::filesystem::path& directory, std::string_view table,
         }
     }
     std::vector<std::string> unknown;
-    const designio::QuickScreen screen =
-        designio::quickScreen(structure, designio::tableTitle(table), chosen, unknown);
+    const designio::QuickScreen screen = designio::quickScreen(structure, designio::tableTitle(table), chosen, unknown);
     if (!unknown.empty()) {
         messages << "velksd: " << table << ": no field " << joined(unknown) << "; nothing written\n";
         return kExitFileError;
@@ -80,16 +79,16 @@ int quickCommand(const std::filesystem::path& directory, std::string_view table,
         messages << "velksd: " << table << ": field " << f << " is of a type a screen does not edit; left out\n";
     if (!screen.left.empty())
         messages << "velksd: " << table << ": " << screen.left.size()
-                 << (screen.left.size() == 1 ? " field does" : " fields do") << " not fit on the screen: "
-                 << joined(screen.left) << '\n';
+                 << (screen.left.size() == 1 ? " field does" : " fields do")
+                 << " not fit on the screen: " << joined(screen.left) << '\n';
     if (platform::FileResult written = designio::writeDesign(files, target, screen.aQueue); !written) {
         messages << "velksd: " << target << ": An error ocurred saving the file";
         if (const std::string reason = written.reason(); !reason.empty()) messages << ": " << reason;
         messages << '\n';
         return kExitFileError;
     }
-    messages << "velksd: " << target << ": " << screen.placed.size() << (screen.placed.size() == 1 ? " field" : " fields")
-             << " of " << table << '\n';
+    messages << "velksd: " << target << ": " << screen.placed.size()
+             << (screen.placed.size() == 1 ? " field" : " fields") << " of " << table << '\n';
     return kExitDone;
 }
 

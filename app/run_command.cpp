@@ -37,8 +37,10 @@ bool paintedScreen(const designio::EntityQueue& queue, host::ScreenText& screen,
     pc::Machine machine(host, pc::MachineOptions{});
     platform::Runtime rt(machine);
     terminal::TextTerminal text(machine, rt, [&rt](platform::Terminal* t) {
-        if (t) rt.screen().install(*t);
-        else rt.screen().uninstall();
+        if (t)
+            rt.screen().install(*t);
+        else
+            rt.screen().uninstall();
     });
     designio::DesignRun run(rt, program);
     try {
@@ -93,8 +95,10 @@ int runDesign(const Options& options) {
     pc::Machine machine(*host, machineOptions);
     platform::Runtime rt(machine);
     terminal::TextTerminal text(machine, rt, [&rt](platform::Terminal* t) {
-        if (t) rt.screen().install(*t);
-        else rt.screen().uninstall();
+        if (t)
+            rt.screen().install(*t);
+        else
+            rt.screen().uninstall();
     });
     designio::DesignRun run(rt, program);
     // The table is only read: the run never writes it.
@@ -125,7 +129,8 @@ int runDesign(const Options& options) {
         return kExitFileError;
     }
     if (status != 0) return status;
-    std::cout << host::cp437ToUtf8(run.report(), host::Controls::LineFeedsKept) << "LASTKEY = " << lastKey << '\n' << std::flush;
+    std::cout << host::cp437ToUtf8(run.report(), host::Controls::LineFeedsKept) << "LASTKEY = " << lastKey << '\n'
+              << std::flush;
     if (!std::cout) {
         std::cerr << "velksd: standard output: write error\n";
         return kExitFileError;

@@ -13,8 +13,7 @@ std::string tableFailureText(std::string_view table, const platform::FileResult&
     return text;
 }
 
-bool loadTable(platform::Files& files, std::string_view name, platform::TableStructure& table,
-               std::ostream& messages) {
+bool loadTable(platform::Files& files, std::string_view name, platform::TableStructure& table, std::ostream& messages) {
     platform::Result<platform::TableStructure> read = platform::readTableStructure(files, name);
     if (!read) {
         messages << tableFailureText(name, read.failure()) << '\n';
@@ -39,8 +38,7 @@ bool startBoundFields(platform::Files& files, std::string_view design, std::stri
         platform::Result<std::vector<platform::Value>> read =
             platform::readTableRecord(files, tableName, table, record.value_or(1));
         if (!read) {
-            messages << "velksd: " << tableName << ": "
-                     << read.reason() << '\n';
+            messages << "velksd: " << tableName << ": " << read.reason() << '\n';
             return false;
         }
         values = std::move(*read);

@@ -21,8 +21,7 @@ std::string tableFailureText(std::string_view table, const platform::FileResult&
 
 // Reads the structure of `name`; false, with the message on `messages`,
 // when it is no table or cannot be read.
-bool loadTable(platform::Files& files, std::string_view name, platform::TableStructure& table,
-               std::ostream& messages);
+bool loadTable(platform::Files& files, std::string_view name, platform::TableStructure& table, std::ostream& messages);
 
 // Starts the fields bound in `program` from record `record` of `table`
 // (record 1 when none is given; blank values when the table is empty and no

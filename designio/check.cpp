@@ -124,9 +124,8 @@ private:
         }
         if (c == '.') {
             const size_t end = text_.find('.', pos_ + 1);
-            const std::string word = end == std::string_view::npos
-                                         ? std::string()
-                                         : platform::upper(text_.substr(pos_, end - pos_ + 1));
+            const std::string word =
+                end == std::string_view::npos ? std::string() : platform::upper(text_.substr(pos_, end - pos_ + 1));
             if (word == ".T." || word == ".F." || word == ".Y." || word == ".N.") {
                 token_ = {Kind::Logical, word};
             } else if (word == ".AND." || word == ".OR." || word == ".NOT.") {
@@ -147,9 +146,9 @@ private:
             return;
         }
         static constexpr std::string_view kOperators[] = {
-            "**=", ":=", "+=", "-=", "*=", "/=", "%=", "^=", "==", "!=", "<>", "<=", ">=", "->", "++", "--", "**",
-            "::",  "+",  "-",  "*",  "/",  "%",  "^",  "=",  "#",  "<",  ">",  "$",  "!",  "(",  ")",  "[",  "]",
-            "{",   "}",  ",",  ":",  "&",  "@",  "|"};
+            "**=", ":=", "+=", "-=", "*=", "/=", "%=", "^=", "==", "!=", "<>", "<=", ">=", "->",
+            "++",  "--", "**", "::", "+",  "-",  "*",  "/",  "%",  "^",  "=",  "#",  "<",  ">",
+            "$",   "!",  "(",  ")",  "[",  "]",  "{",  "}",  ",",  ":",  "&",  "@",  "|"};
         for (std::string_view op : kOperators) {
             if (rest.starts_with(op)) {
                 token_ = {Kind::Operator, std::string(op)};
@@ -224,8 +223,8 @@ private:
     // ** ^; .NOT. and ! bind tighter than .AND.
     bool binary(int level) {
         static const std::vector<std::vector<std::string_view>> kLevels = {
-            {".OR."}, {".AND."}, {"=", "==", "!=", "<>", "#", "<", "<=", ">", ">=", "$"}, {"+", "-"}, {"*", "/", "%"},
-            {"**", "^"}};
+            {".OR."},   {".AND."},       {"=", "==", "!=", "<>", "#", "<", "<=", ">", ">=", "$"},
+            {"+", "-"}, {"*", "/", "%"}, {"**", "^"}};
         if (level == int(kLevels.size())) return unary();
         if (level == 2 && (is(".NOT.") || is("!"))) {
             next();
@@ -414,8 +413,8 @@ std::vector<std::pair<std::string_view, std::string_view>> writtenTexts(const En
     case EntityKind::DefaultColor: return {{"colour", e.cColor()}};
     case EntityKind::Say: return {{"Say text", e.cText()}, {"colour", e.cColor()}};
     case EntityKind::SayGet:
-        return {{"Say text", e.cText()}, {"colour", e.cColor()}, {"name", e.cVar()},
-                {"picture", e.cPicture()}, {"WHEN", e.cWhen()}, {"VALID", e.cValid()}};
+        return {{"Say text", e.cText()},   {"colour", e.cColor()}, {"name", e.cVar()},
+                {"picture", e.cPicture()}, {"WHEN", e.cWhen()},    {"VALID", e.cValid()}};
     default: return {};
     }
 }
@@ -503,7 +502,7 @@ private:
             const long length = long(e.nX2) - e.nX1 + 1;
             if (length > kColumns)
                 error(pos, "line of " + std::to_string(length) + " characters is longer than the screen (" +
-                                 std::to_string(kColumns) + ")");
+                               std::to_string(kColumns) + ")");
             else if (length < 1)
                 warning(pos, "the right column is left of the left column: the line draws nothing");
             colour(pos, e);
@@ -517,7 +516,7 @@ private:
             const long length = long(e.nY2) - e.nY1 + 1;
             if (length > kRows)
                 error(pos, "line of " + std::to_string(length) + " characters is longer than the screen (" +
-                                 std::to_string(kRows) + ")");
+                               std::to_string(kRows) + ")");
             else if (length < 1)
                 warning(pos, "the bottom row is above the top row: the line draws nothing");
             colour(pos, e);
@@ -539,13 +538,11 @@ private:
             text(pos, e);
             get(pos, e);
             break;
-        case EntityKind::Read:
-            break;
-        case EntityKind::DefaultColor:
-            colour(pos, e);
-            break;
+        case EntityKind::Read: break;
+        case EntityKind::DefaultColor: colour(pos, e); break;
         default:
-            warning(pos, "kind " + std::to_string(kindCode(e.nKind)) + " is no entity kind: no code is generated for it");
+            warning(pos,
+                    "kind " + std::to_string(kindCode(e.nKind)) + " is no entity kind: no code is generated for it");
             break;
         }
     }
@@ -558,7 +555,8 @@ private:
             error(pos, "blank name");
         } else if (startsWithAlias(name)) {
             // FIELD->NAME: the field of the work area; the code declares nothing for it.
-            if (!bound) error(pos, "name \"" + name + "\" is no field: FIELD-> and a field name of at most 10 characters");
+            if (!bound)
+                error(pos, "name \"" + name + "\" is no field: FIELD-> and a field name of at most 10 characters");
         } else if (!isIdentifier(name)) {
             error(pos, "name \"" + name + "\" is not an identifier (a letter or _, then letters, digits or _)");
         } else if (key == "GETLIST" || (key == "NINDSD" && verticalLine_)) {
@@ -734,8 +732,8 @@ std::string lineBreakerProblem(std::string_view text) {
         for (char c : kLineBreakers) table[static_cast<unsigned char>(c)] = true;
         return table;
     }();
-    const auto found = std::find_if(text.begin(), text.end(),
-                                    [](char c) { return breaks[static_cast<unsigned char>(c)]; });
+    const auto found =
+        std::find_if(text.begin(), text.end(), [](char c) { return breaks[static_cast<unsigned char>(c)]; });
     if (found == text.end()) return {};
     const size_t at = size_t(found - text.begin());
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -788,8 +786,7 @@ std::string findingLine(std::string_view design, const EntityQueue& queue, const
 }
 
 std::string findingsJson(std::string_view design, const EntityQueue& queue, const std::vector<Finding>& findings,
-                         const std::function<std::string(std::string_view)>& encode,
-                         const std::vector<size_t>& lines) {
+                         const std::function<std::string(std::string_view)>& encode, const std::vector<size_t>& lines) {
     std::string out = "[";
     for (size_t i = 0; i < findings.size(); ++i) {
         const Finding& f = findings[i];

@@ -10,7 +10,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' ||
 
 // Words after which "[" opens a string rather than a subscript.
 constexpr std::array<std::string_view, 16> kWordsBeforeStrings = {
-    "SAY", "PICTURE", "COLOR", "WHEN", "VALID", "TO", "RETURN", "BOX",
+    "SAY",    "PICTURE", "COLOR", "WHEN", "VALID", "TO", "RETURN", "BOX",
     "PROMPT", "MESSAGE", "RANGE", "CASE", "WHILE", "IF", "ELSEIF", "STORE",
 };
 
@@ -34,8 +34,10 @@ std::string SourceReader::join(const SourceStatement& s, size_t first, size_t la
         if (k > first) {
             std::string_view gap = src_.substr(s.tokens[k - 1].end, s.tokens[k].begin - s.tokens[k - 1].end);
             bool plain = gap.find_first_not_of(" \t") == std::string_view::npos;
-            if (plain) out += gap;
-            else out += ' ';
+            if (plain)
+                out += gap;
+            else
+                out += ' ';
         }
         out += text(s.tokens[k]);
     }
@@ -159,8 +161,10 @@ bool SourceReader::next(SourceStatement& statement) {
         if (statement.tokens.empty()) statement.line = line_;
         lineStart_ = false;
         Token token = lexToken(statement.tokens);
-        if (statement.tokens.size() < kMaxStatementTokens) statement.tokens.push_back(token);
-        else statement.truncated = true;
+        if (statement.tokens.size() < kMaxStatementTokens)
+            statement.tokens.push_back(token);
+        else
+            statement.truncated = true;
     }
     return !statement.tokens.empty();
 }

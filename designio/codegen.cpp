@@ -31,8 +31,13 @@ namespace {
 // The settings of the configuration with `header`.
 CodeSettings settingsOf(const platform::Ini& hIni, std::string header) {
     const bool harbour = harbourProfile(hIni);
-    return CodeSettings{indent(hIni),         localGetList(hIni),         std::move(header),
-                        utf8Code(hIni) || harbour, lfLineEnds(hIni) || harbour, harbour, {}};
+    return CodeSettings{indent(hIni),
+                        localGetList(hIni),
+                        std::move(header),
+                        utf8Code(hIni) || harbour,
+                        lfLineEnds(hIni) || harbour,
+                        harbour,
+                        {}};
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ void setTableSetting(platform::Ini& ini, std::string_view table) {
     platform::inisave(ini, kKeyTable, table);
 }
 
-platform::Result<platform::Ini> loadConfig(platform::Files& files) { return platform::iniload(files, kIniFile, kIniSection); }
+platform::Result<platform::Ini> loadConfig(platform::Files& files) {
+    return platform::iniload(files, kIniFile, kIniSection);
+}
 
 platform::FileResult saveConfig(platform::Files& files, platform::Ini& ini, std::string_view fileName) {
     if (!platform::inisave(ini, kKeyDefaultFile, fileName))

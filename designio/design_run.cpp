@@ -113,7 +113,9 @@ void DesignRun::execute(const Statement& s) {
         platform::GetCheck when, valid;
         if (!s.when.empty()) {
             auto expression = std::make_shared<platform::Expression>(s.when);
-            when = [this, &s, expression](platform::Get& get) { return condition(s, "WHEN", *expression, s.when, get); };
+            when = [this, &s, expression](platform::Get& get) {
+                return condition(s, "WHEN", *expression, s.when, get);
+            };
         }
         if (!s.valid.empty()) {
             auto expression = std::make_shared<platform::Expression>(s.valid);
@@ -135,9 +137,7 @@ void DesignRun::execute(const Statement& s) {
     case Statement::Kind::FrameTo:
         screen.dispbox(s.top, s.left, s.bottom, s.right, std::string_view(s.frame), colourClause(s));
         break;
-    case Statement::Kind::Clear:
-        screen.scroll(s.top, s.left, s.bottom, s.right);
-        break;
+    case Statement::Kind::Clear: screen.scroll(s.top, s.left, s.bottom, s.right); break;
     }
 }
 
@@ -172,8 +172,7 @@ std::string clipperLiteral(const Value& value) {
     }
     case Value::Type::Array: {
         std::string text = "{";
-        for (size_t i = 0; i < value.array().size(); ++i)
-            text += (i ? ", " : "") + clipperLiteral(value.array()[i]);
+        for (size_t i = 0; i < value.array().size(); ++i) text += (i ? ", " : "") + clipperLiteral(value.array()[i]);
         return text + "}";
     }
     case Value::Type::String: break;

@@ -13,8 +13,8 @@ namespace {
 
 // The words of the kinds, by kind code 0..9; "none" is a record of no kind.
 constexpr std::array<std::string_view, 10> kKindWords = {
-    "none", "scroll", "double-box", "single-box", "horizontal-line", "vertical-line",
-    "say", "say-get", "read", "default-color",
+    "none",          "scroll", "double-box", "single-box", "horizontal-line",
+    "vertical-line", "say",    "say-get",    "read",       "default-color",
 };
 
 // How many coordinates a kind places after its word: boxes and lines four
@@ -114,8 +114,10 @@ void appendQuoted(std::string& out, std::string_view bytes) {
 
 void appendNumber(std::string& out, std::string_view field) {
     long value = 0;
-    if (canonicalNumber(field, value)) out += std::to_string(value);
-    else appendQuoted(out, field);
+    if (canonicalNumber(field, value))
+        out += std::to_string(value);
+    else
+        appendQuoted(out, field);
 }
 
 // ---- Reading ----
@@ -149,7 +151,9 @@ public:
     std::string_view word() {
         const size_t start = pos_;
         if (pos_ < line_.size() && isLower(line_[pos_])) {
-            while (pos_ < line_.size() && (isLower(line_[pos_]) || platform::isDigit(line_[pos_]) || line_[pos_] == '-')) ++pos_;
+            while (pos_ < line_.size() &&
+                   (isLower(line_[pos_]) || platform::isDigit(line_[pos_]) || line_[pos_] == '-'))
+                ++pos_;
         }
         return line_.substr(start, pos_ - start);
     }
@@ -360,7 +364,8 @@ std::optional<Failure> readEntity(LineReader& in, size_t kind, std::string_view 
         if (key.kind == FieldKind::Number) {
             if (!numberValue(*v, key.at, name, field, failure)) return failure;
         } else {
-            if (v->form != Value::Form::String) return Failure{v->offset, std::string(name) + ": expected a quoted string"};
+            if (v->form != Value::Form::String)
+                return Failure{v->offset, std::string(name) + ": expected a quoted string"};
             if (v->bytes.size() > key.at.width)
                 return Failure{v->offset, std::string(name) + ": " + std::to_string(v->bytes.size()) +
                                               " characters are wider than its field of " +

@@ -41,7 +41,7 @@ struct DesignInfo {
 
 // A design file as records, for conversions that must not change a byte.
 struct DesignRecords {
-    std::string records;        // whole records back to back
+    std::string records;  // whole records back to back
     DesignInfo info;
     bool endMark = false;       // a binary design's end-of-file byte 26 after its records
     std::vector<size_t> lines;  // a text design's line of each record; empty for a binary one

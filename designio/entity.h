@@ -50,8 +50,7 @@ constexpr std::string_view frameOf(EntityKind kind) {
 
 // The kind names in code order (aNames).
 inline constexpr std::array<std::string_view, 9> kKindNames = {
-    "Scroll", "Double Box", "Single Box", "Horizontal Line", "Vertical Line",
-    "Say", "Say/Get", "Read", "Default Color",
+    "Scroll", "Double Box", "Single Box", "Horizontal Line", "Vertical Line", "Say", "Say/Get", "Read", "Default Color",
 };
 // The name of a kind; "" for a code outside 1..9.
 std::string_view kindName(EntityKind kind);
@@ -109,8 +108,8 @@ private:
 
 // Records as the forms build them.
 Entity makeRectangle(EntityKind kind, int y1, int x1, int y2, int x2, std::string_view color);  // Scroll, boxes
-Entity makeHorizontalLine(int y1, int x1, int x2, std::string_view color);  // nY2 = nY1
-Entity makeVerticalLine(int y1, int x1, int y2, std::string_view color);    // nX2 = nX1
+Entity makeHorizontalLine(int y1, int x1, int x2, std::string_view color);                      // nY2 = nY1
+Entity makeVerticalLine(int y1, int x1, int y2, std::string_view color);                        // nX2 = nX1
 Entity makeSay(int y, int x, std::string_view text, std::string_view parsed, std::string_view color);
 Entity makeSayGet(int y, int x, std::string_view text, std::string_view parsed, std::string_view color,
                   std::string_view var, std::string_view type, std::string_view picture, std::string_view when,

@@ -22,29 +22,28 @@ long placeholderWidth(const Entity& e) {
 
 std::optional<Footprint> footprint(const Entity& e) {
     switch (e.nKind) {
-        case EntityKind::Scroll:
-        case EntityKind::DoubleBox:
-        case EntityKind::SingleBox:
-            if (e.nY2 < e.nY1 || e.nX2 < e.nX1) return std::nullopt;  // draws nothing
-            return Footprint{e.nY1, e.nX1, e.nY2, e.nX2};
-        case EntityKind::HorizontalLine:
-            if (e.nX2 < e.nX1) return std::nullopt;
-            return Footprint{e.nY1, e.nX1, e.nY1, e.nX2};
-        case EntityKind::VerticalLine:
-            if (e.nY2 < e.nY1) return std::nullopt;
-            return Footprint{e.nY1, e.nX1, e.nY2, e.nX1};
-        case EntityKind::Say:
-        case EntityKind::SayGet: {
-            long width = long(e.cParsed().size());
-            if (e.nKind == EntityKind::SayGet) {
-                const long field = placeholderWidth(e);
-                if (field > 0) width += 1 + field;
-            }
-            const long right = long(e.nX1) + std::max(width, 1L) - 1;
-            return Footprint{e.nY1, e.nX1, e.nY1, int(std::min<long>(right, INT_MAX / 2))};
+    case EntityKind::Scroll:
+    case EntityKind::DoubleBox:
+    case EntityKind::SingleBox:
+        if (e.nY2 < e.nY1 || e.nX2 < e.nX1) return std::nullopt;  // draws nothing
+        return Footprint{e.nY1, e.nX1, e.nY2, e.nX2};
+    case EntityKind::HorizontalLine:
+        if (e.nX2 < e.nX1) return std::nullopt;
+        return Footprint{e.nY1, e.nX1, e.nY1, e.nX2};
+    case EntityKind::VerticalLine:
+        if (e.nY2 < e.nY1) return std::nullopt;
+        return Footprint{e.nY1, e.nX1, e.nY2, e.nX1};
+    case EntityKind::Say:
+    case EntityKind::SayGet: {
+        long width = long(e.cParsed().size());
+        if (e.nKind == EntityKind::SayGet) {
+            const long field = placeholderWidth(e);
+            if (field > 0) width += 1 + field;
         }
-        default:
-            return std::nullopt;
+        const long right = long(e.nX1) + std::max(width, 1L) - 1;
+        return Footprint{e.nY1, e.nX1, e.nY1, int(std::min<long>(right, INT_MAX / 2))};
+    }
+    default: return std::nullopt;
     }
 }
 

@@ -59,10 +59,10 @@ public:
         const Token& k = s.tokens[i];
         return k.end - k.begin == o.size() && (o.size() == 1 ? r.text(k)[0] == o[0] : r.text(k) == o);
     }
-    bool word(size_t i, std::string_view keyword) const {
-        return kind(i, Token::Ident) && isKeyword(text(i), keyword);
+    bool word(size_t i, std::string_view keyword) const { return kind(i, Token::Ident) && isKeyword(text(i), keyword); }
+    bool name(size_t i, std::string_view function) const {
+        return kind(i, Token::Ident) && sameName(text(i), function);
     }
-    bool name(size_t i, std::string_view function) const { return kind(i, Token::Ident) && sameName(text(i), function); }
     std::string join(Range range) const { return r.join(s, range.begin, range.end); }
     std::string join(size_t first, size_t last) const { return r.join(s, first, last); }
 
@@ -106,8 +106,8 @@ private:
     bool binary(size_t i) const {
         if (!kind(i, Token::Operator)) return false;
         static constexpr std::array<std::string_view, 24> kBinary = {
-            "+", "-", "*", "/", "%", "^", "**", "=", "==", "!=", "<>", "#", "<", ">", "<=", ">=", "$",
-            ":=", "+=", "-=", "*=", "/=", "%=", "^=",
+            "+", "-", "*",  "/",  "%", "^",  "**", "=",  "==", "!=", "<>", "#",
+            "<", ">", "<=", ">=", "$", ":=", "+=", "-=", "*=", "/=", "%=", "^=",
         };
         std::string_view t = text(i);
         for (std::string_view b : kBinary) {
@@ -156,9 +156,7 @@ private:
         switch (s.tokens[i].kind) {
         case Token::Number:
         case Token::String:
-        case Token::Logical:
-            ++i;
-            break;
+        case Token::Logical: ++i; break;
         case Token::Ident:
             ++i;
             if (op(i, "(")) i = list(i + 1, ")");
@@ -187,8 +185,7 @@ private:
                 return kFail;
             }
             break;
-        case Token::Unclosed:
-            return kFail;
+        case Token::Unclosed: return kFail;
         }
         while (i != kFail && i < n) {
             if (op(i, "[")) {
@@ -400,16 +397,16 @@ public:
         : name(std::move(name)), isFunction(isFunction), r_(&reader) {}
 
     std::string name;
-    bool isFunction;    // FUNCTION or PROCEDURE, not the code before the first one
-    bool screen = false;  // some statement became an entity
+    bool isFunction;          // FUNCTION or PROCEDURE, not the code before the first one
+    bool screen = false;      // some statement became an entity
     bool statements = false;  // it holds any statement
     EntityQueue queue;
     Program program;          // the statements read, in queue order
     std::vector<long> lines;  // the source line of each entity
     std::vector<ImportSkip> skips;
     std::vector<ImportChange> changes;
-    long headLine = 0;  // the FUNCTION or PROCEDURE line
-    std::string head;   // that line's statement
+    long headLine = 0;                                // the FUNCTION or PROCEDURE line
+    std::string head;                                 // that line's statement
     const platform::TableStructure* table = nullptr;  // gives bound GETs their types
 
     void statement(const SourceStatement& s);
@@ -425,8 +422,7 @@ private:
     void frame(Statement box);
     void noteVariable(std::string_view name, Variable& v);
     void skip(const Tokens& t, std::string reason = {}) {
-        if (reason.empty() && t.s.truncated)
-            reason = "more than " + std::to_string(kMaxStatementTokens) + " tokens";
+        if (reason.empty() && t.s.truncated) reason = "more than " + std::to_string(kMaxStatementTokens) + " tokens";
         if (reason.empty() && t.tooDeep()) reason = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
         skips.push_back({t.s.line, shown(t), std::move(reason)});
     }
@@ -457,7 +453,7 @@ private:
 
     const SourceReader* r_;
     std::unordered_map<std::string, Variable> variables_;
-    long line_ = 0;  // the statement being read
+    long line_ = 0;                         // the statement being read
     std::vector<std::vector<Span>> spans_;  // what each entity paints
     // For every cell, the first queue position that shows text there; 0 for none.
     std::array<std::array<size_t, kMaxColumn + 1>, kMaxRow + 1> firstText_{};
@@ -491,8 +487,7 @@ void Routine::insert(size_t pos, Statement s, const InitialValue& initial) {
 }
 
 std::string rowReason(long row) {
-    return insideRows(row) ? std::string()
-                           : "row " + std::to_string(row) + " outside 0.." + std::to_string(kLastRow);
+    return insideRows(row) ? std::string() : "row " + std::to_string(row) + " outside 0.." + std::to_string(kLastRow);
 }
 std::string columnReason(long column) {
     return insideColumns(column) ? std::string()
@@ -539,8 +534,7 @@ void Routine::statement(const SourceStatement& s) {
                 changes.push_back({s.line, "the function returns NIL, not " + t.join(1, t.n)});
             return;
         }
-        if (t.word(0, "LOCAL") || t.word(0, "STATIC") || t.word(0, "PRIVATE") || t.word(0, "PUBLIC"))
-            return declare(t);
+        if (t.word(0, "LOCAL") || t.word(0, "STATIC") || t.word(0, "PRIVATE") || t.word(0, "PUBLIC")) return declare(t);
         if ((t.word(0, "MEMVAR") || t.word(0, "FIELD") || t.word(0, "PARAMETERS")) && t.kind(1, Token::Ident)) return;
         if (t.word(0, "STORE")) return store(t);
         if (t.word(0, "SET") && t.word(1, "COLOR") && t.word(2, "TO")) {
@@ -742,8 +736,8 @@ void Routine::noteVariable(std::string_view name, Variable& v) {
     if (v.noted) return;
     v.noted = true;
     if (!v.generatedValue)
-        changes.push_back({v.valueLine, std::string(name) + " starts as " + generatedValue(v.type, v.size) +
-                                            ", not " + v.value});
+        changes.push_back(
+            {v.valueLine, std::string(name) + " starts as " + generatedValue(v.type, v.size) + ", not " + v.value});
     if (v.scope.empty())
         changes.push_back({v.valueLine, std::string(name) + " is declared LOCAL; the source does not declare it"});
     else if (v.scope != "LOCAL")
@@ -844,9 +838,12 @@ void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
             typeReason = "field name longer than 10 characters";
         } else if (table) {
             const platform::TableField* f = table->field(field);
-            if (!f) typeReason = "no field " + field + " in the table";
-            else if (!f->offered()) typeReason = "field " + field + " is of type " + std::string(1, f->type);
-            else v = {f->type, f->type == 'M' ? 0 : f->length};
+            if (!f)
+                typeReason = "no field " + field + " in the table";
+            else if (!f->offered())
+                typeReason = "field " + field + " is of type " + std::string(1, f->type);
+            else
+                v = {f->type, f->type == 'M' ? 0 : f->length};
         } else if (auto width = numericPictureWidth(*picture)) {
             v = {'N', *width};
         } else {
@@ -867,8 +864,7 @@ void Routine::sayGet(const Tokens& t, Range row, Range column, size_t i) {
     } else {
         v = it->second;
         declared = &it->second;
-        if (v.size < 0 || v.size > kMaxSize)
-            typeReason = "size " + std::to_string(v.size) + " outside 0..99999";
+        if (v.size < 0 || v.size > kMaxSize) typeReason = "size " + std::to_string(v.size) + " outside 0..99999";
     }
     std::string reason = firstOf({
         position,
@@ -1029,10 +1025,14 @@ std::string headOf(const Tokens& t) {
     size_t i = 0;
     for (; i < t.n && !t.op(i, "("); ++i) {
         if (i) out += ' ';
-        if (i + 1 == t.n || t.op(i + 1, "(")) out += t.text(i);  // the name
-        else if (t.word(i, "FUNCTION")) out += "FUNCTION";
-        else if (t.word(i, "PROCEDURE")) out += "PROCEDURE";
-        else out += upperName(t.text(i));
+        if (i + 1 == t.n || t.op(i + 1, "("))
+            out += t.text(i);  // the name
+        else if (t.word(i, "FUNCTION"))
+            out += "FUNCTION";
+        else if (t.word(i, "PROCEDURE"))
+            out += "PROCEDURE";
+        else
+            out += upperName(t.text(i));
     }
     return out + (i < t.n ? t.join(i, t.n) : std::string("()"));
 }
@@ -1073,11 +1073,12 @@ ImportResult resultOf(Routine& routine) {
     result.head = routine.head;
     if (routine.isFunction && upperName(routine.name) != kFunctionName) result.designFunction = routine.name;
     if (!routine.isFunction)
-        result.changes.push_back({1, "the design generates FUNCTION VELKSD(), not the code before the first "
-                                     "FUNCTION or PROCEDURE"});
+        result.changes.push_back({1,
+                                  "the design generates FUNCTION VELKSD(), not the code before the first "
+                                  "FUNCTION or PROCEDURE"});
     else if (upperName(routine.head) != "FUNCTION VELKSD()")
-        result.changes.push_back({routine.headLine, "the design generates FUNCTION VELKSD(), not " + routine.head,
-                                  true});
+        result.changes.push_back(
+            {routine.headLine, "the design generates FUNCTION VELKSD(), not " + routine.head, true});
     std::stable_sort(result.changes.begin(), result.changes.end(),
                      [](const ImportChange& a, const ImportChange& b) { return a.line < b.line; });
     return result;
@@ -1141,8 +1142,8 @@ void readRoutines(std::string_view source, std::string_view programName, const s
 }  // namespace
 
 platform::Result<ImportResult> importSource(std::string_view source, std::string_view programName,
-                                           const std::optional<std::string>& function,
-                                           const platform::TableStructure* table) {
+                                            const std::optional<std::string>& function,
+                                            const platform::TableStructure* table) {
     std::optional<ImportResult> found;
     readRoutines(source, programName, function, table, [&](Routine& routine) {
         found = resultOf(routine);

@@ -40,8 +40,8 @@ struct ImportSkip {
 // Where the design cannot give what the source did: an initial value, a
 // declaration, the routine's name or its result, a frame's inside.
 struct ImportChange {
-    long line;         // the statement it concerns
-    std::string text;  // what the design gives instead
+    long line;                  // the statement it concerns
+    std::string text;           // what the design gives instead
     bool functionName = false;  // the routine's name, which a text design keeps
 };
 
@@ -70,8 +70,8 @@ struct ImportResult {
 // (C and N the field's length, M the columns of its @S picture); without a
 // table a numeric PICTURE makes it N, and any other is skipped.
 platform::Result<ImportResult> importSource(std::string_view source, std::string_view programName,
-                                           const std::optional<std::string>& function = std::nullopt,
-                                           const platform::TableStructure* table = nullptr);
+                                            const std::optional<std::string>& function = std::nullopt,
+                                            const platform::TableStructure* table = nullptr);
 
 // Every function or procedure (and the code before the first) that holds a
 // screen statement, in source order.

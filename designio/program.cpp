@@ -158,8 +158,8 @@ Program buildProgram(const EntityQueue& queue) {
             // A bound field (FIELD->NAME) is no variable of the function:
             // nothing declares it.
             const std::optional<std::string> field = boundField(s.name);
-            auto [it, added] = byName.try_emplace(field ? boundName(*field) : platform::upper(s.name),
-                                                  program.variables.size());
+            auto [it, added] =
+                byName.try_emplace(field ? boundName(*field) : platform::upper(s.name), program.variables.size());
             if (added) {
                 const InitialValue initial = InitialValue::of(e);
                 if (!field) program.declarations.push_back(Declaration{s.name, initial, pos});
@@ -191,8 +191,10 @@ Entity entityOf(const Statement& s, const InitialValue& initial) {
     case Statement::Kind::Box:
     case Statement::Kind::FrameTo: {
         EntityKind kind = EntityKind::Scroll;
-        if (s.frame.substr(0, 8) == kDoubleFrame.substr(0, 8)) kind = EntityKind::DoubleBox;
-        else if (s.frame.substr(0, 8) == kSingleFrame.substr(0, 8)) kind = EntityKind::SingleBox;
+        if (s.frame.substr(0, 8) == kDoubleFrame.substr(0, 8))
+            kind = EntityKind::DoubleBox;
+        else if (s.frame.substr(0, 8) == kSingleFrame.substr(0, 8))
+            kind = EntityKind::SingleBox;
         return makeRectangle(kind, s.top, s.left, s.bottom, s.right, colour);
     }
     case Statement::Kind::Clear: return makeRectangle(EntityKind::Scroll, s.top, s.left, s.bottom, s.right, "");
@@ -229,8 +231,10 @@ std::string printProgram(const Program& program, const PrintSettings& settings) 
     for (const Declaration& d : program.declarations)
         out += "LOCAL " + platform::padr(d.name, long(width)) + " := " + d.initial.code() + "\r\n";
     if (program.hasGets()) {
-        if (settings.localGetList) out += "LOCAL " + platform::padr("GetList", long(width)) + " := {}\r\n";
-        else out += "MEMVAR GetList\r\n";
+        if (settings.localGetList)
+            out += "LOCAL " + platform::padr("GetList", long(width)) + " := {}\r\n";
+        else
+            out += "MEMVAR GetList\r\n";
     }
     if (program.hasLoop()) out += "LOCAL " + platform::padr(kLoopVariable, long(width)) + " := 0\r\n\r\n";
 

@@ -65,15 +65,15 @@ struct Variable {
 
 struct Statement {
     enum class Kind {
-        Box,           // @ T, L, B, R BOX frame [COLOR c] (Scroll, Double Box, Single Box)
-        Say,           // @ T, L SAY expression [COLOR c]
+        Box,             // @ T, L, B, R BOX frame [COLOR c] (Scroll, Double Box, Single Box)
+        Say,             // @ T, L SAY expression [COLOR c]
         HorizontalLine,  // @ T, L SAY Replicate( "─", R - L + 1 ) [COLOR c]
-        VerticalLine,  // FOR nIndSD := T TO B / @ nIndSD, L SAY "│" [COLOR c] / NEXT
-        SayGet,        // @ T, L SAY expression [COLOR c] GET name [PICTURE p] [WHEN w] [VALID v]
-        Read,          // READ
-        SetColor,      // SetColor ( c )
-        FrameTo,       // @ T, L TO B, R [DOUBLE] [COLOR c]: a frame that keeps its inside (imported code)
-        Clear,         // @ T, L CLEAR TO B, R, CLS, CLEAR SCREEN (imported code)
+        VerticalLine,    // FOR nIndSD := T TO B / @ nIndSD, L SAY "│" [COLOR c] / NEXT
+        SayGet,          // @ T, L SAY expression [COLOR c] GET name [PICTURE p] [WHEN w] [VALID v]
+        Read,            // READ
+        SetColor,        // SetColor ( c )
+        FrameTo,         // @ T, L TO B, R [DOUBLE] [COLOR c]: a frame that keeps its inside (imported code)
+        Clear,           // @ T, L CLEAR TO B, R, CLS, CLEAR SCREEN (imported code)
     };
     Kind kind = Kind::Read;
     size_t entity = 0;  // queue position (a built program), or the source line (an imported one)

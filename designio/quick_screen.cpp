@@ -10,8 +10,8 @@ namespace designio {
 
 namespace {
 
-constexpr int kFirstRow = 2;   // below the frame's top and a blank row
-constexpr int kLastRow = 22;   // above a blank row and the frame's bottom
+constexpr int kFirstRow = 2;  // below the frame's top and a blank row
+constexpr int kLastRow = 22;  // above a blank row and the frame's bottom
 constexpr int kTitleWidth = 70;
 
 struct Column {
@@ -53,21 +53,24 @@ QuickScreen quickScreen(const platform::TableStructure& table, std::string_view 
         for (const platform::TableField& f : table.fields) chosen.push_back(&f);
     } else {
         for (const std::string& name : fields) {
-            if (const platform::TableField* f = table.field(name)) chosen.push_back(f);
-            else unknown.push_back(name);
+            if (const platform::TableField* f = table.field(name))
+                chosen.push_back(f);
+            else
+                unknown.push_back(name);
         }
         if (!unknown.empty()) return out;
     }
     std::vector<const platform::TableField*> offered;
     for (const platform::TableField* f : chosen) {
-        if (f->offered()) offered.push_back(f);
-        else out.notOffered.push_back(f->name + " (" + std::string(1, f->type) + ")");
+        if (f->offered())
+            offered.push_back(f);
+        else
+            out.notOffered.push_back(f->name + " (" + std::string(1, f->type) + ")");
     }
 
     const std::string shown = " " + std::string(title.substr(0, size_t(kTitleWidth))) + " ";
     out.aQueue.append(makeRectangle(EntityKind::DoubleBox, 0, 0, 24, 79, ""));
-    out.aQueue.append(makeSay(0, (80 - int(shown.size())) / 2, "\"" + shown + "\"",
-                              shown, ""));
+    out.aQueue.append(makeSay(0, (80 - int(shown.size())) / 2, "\"" + shown + "\"", shown, ""));
 
     const size_t rows = size_t(kLastRow - kFirstRow + 1);
     if (offered.size() <= rows) {

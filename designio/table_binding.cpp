@@ -108,7 +108,8 @@ std::vector<Finding> checkAgainstTable(const EntityQueue& queue, const platform:
             continue;
         }
         if (!f->offered()) {
-            warning(pos, "field " + *name + " is of type " + std::string(1, f->type) + ", which a screen does not edit");
+            warning(pos,
+                    "field " + *name + " is of type " + std::string(1, f->type) + ", which a screen does not edit");
             continue;
         }
         const std::string type = platform::upper(platform::alltrim(e.cType()));

@@ -36,7 +36,7 @@ void recordChange(Editor& ed, const designio::EntityQueue& before, std::string w
     const size_t dropped = ed.history().record(before, ed.state.aQueue, std::move(what));
     if (dropped > 0)
         ed.note("Undo full: " + std::to_string(dropped) + (dropped == 1 ? " oldest change" : " oldest changes") +
-                        " dropped");
+                " dropped");
 }
 
 void change(Editor& ed, const std::function<void()>& edit, std::string what) {

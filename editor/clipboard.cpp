@@ -58,7 +58,8 @@ void copyToClipboard(Editor& ed, const Pencil& pencil, bool cut) {
     }
     const designio::Entity e = ed.state.aQueue.at(*hit);
     if (!putOnClipboard(ed, {e}, cut) || !cut) return;
-    change(ed, [&] { ed.state.aQueue.remove(*hit); }, "cut of " + describe(e));
+    change(
+        ed, [&] { ed.state.aQueue.remove(*hit); }, "cut of " + describe(e));
 }
 
 bool putOnClipboard(Editor& ed, const std::vector<designio::Entity>& entities, bool cut) {

@@ -86,9 +86,7 @@ void Editor::paintScreen() {
     s.say(3, 0, ruler());
 }
 
-void Editor::showFileName() {
-    screen().say(2, 1, "File: " + fit(state.cFileName.value_or(""), 30), "W/B");
-}
+void Editor::showFileName() { screen().say(2, 1, "File: " + fit(state.cFileName.value_or(""), 30), "W/B"); }
 
 void Editor::showPosition(const Pencil& pencil) {
     char text[16];
@@ -124,17 +122,17 @@ void Editor::MAIN(std::optional<std::string> cFile) {
 
 Pencil movePencil(Pencil p, int key) {
     switch (key) {
-        case platform::kUp: --p.row; break;
-        case platform::kDown: ++p.row; break;
-        case platform::kRight: ++p.col; break;
-        case platform::kLeft: --p.col; break;
-        case platform::kTab: p.col += 6; break;
-        case platform::kShiftTab: p.col -= 6; break;
-        case platform::kHome: p.col = 0; break;
-        case platform::kEnd: p.col = kLastCol; break;
-        case platform::kPgUp: p.row = kDesignTop; break;
-        case platform::kPgDn: p.row = kDesignBottom; break;
-        default: break;
+    case platform::kUp: --p.row; break;
+    case platform::kDown: ++p.row; break;
+    case platform::kRight: ++p.col; break;
+    case platform::kLeft: --p.col; break;
+    case platform::kTab: p.col += 6; break;
+    case platform::kShiftTab: p.col -= 6; break;
+    case platform::kHome: p.col = 0; break;
+    case platform::kEnd: p.col = kLastCol; break;
+    case platform::kPgUp: p.row = kDesignTop; break;
+    case platform::kPgDn: p.row = kDesignBottom; break;
+    default: break;
     }
     p.row = std::max(std::min(p.row, kDesignBottom), kDesignTop);
     p.col = std::max(std::min(p.col, kLastCol), 0);
@@ -158,36 +156,35 @@ bool Editor::loopStep(Pencil& pencil) {
 bool Editor::actOnKey(int key, const Pencil& pencil) {
     const int r = pencil.row - kDesignTop, c = pencil.col;
     switch (key) {
-        case platform::kF2:
-            FILEOPT(*this, 0);
+    case platform::kF2:
+        FILEOPT(*this, 0);
+        DRAWENTITY();
+        break;
+    case platform::kF10:
+        QUEUE(*this);
+        DRAWENTITY();
+        break;
+    case platform::kF6: {
+        // The fields placed are one change of the queue.
+        const designio::EntityQueue before = state.aQueue;
+        if (pickTableField(*this, r, c)) {
+            recordChange(*this, before);
             DRAWENTITY();
-            break;
-        case platform::kF10:
-            QUEUE(*this);
-            DRAWENTITY();
-            break;
-        case platform::kF6: {
-            // The fields placed are one change of the queue.
-            const designio::EntityQueue before = state.aQueue;
-            if (pickTableField(*this, r, c)) {
-                recordChange(*this, before);
-                DRAWENTITY();
-            }
-            break;
         }
-        case platform::kEsc:
-            return !(INQUIRE(kExitQuestion, "Exit") && mayLeaveDesign(*this, "Exit"));
-        case platform::kEnter: {
-            // The new entity's form starts at the pencil; a line runs from
-            // it to column 0 or row 0 until the user says otherwise.
-            const designio::EntityKind kind{NEWENTITY(*this)};
-            if (kind == designio::EntityKind::None) return true;
-            const int r2 = kind == designio::EntityKind::VerticalLine ? 0 : r;
-            const int c2 = kind == designio::EntityKind::HorizontalLine ? 0 : c;
-            change(*this, [&] { openForm(*this, designio::Entity(kind, r, c, r2, c2), -1); });
-            break;
-        }
-        default: break;
+        break;
+    }
+    case platform::kEsc: return !(INQUIRE(kExitQuestion, "Exit") && mayLeaveDesign(*this, "Exit"));
+    case platform::kEnter: {
+        // The new entity's form starts at the pencil; a line runs from
+        // it to column 0 or row 0 until the user says otherwise.
+        const designio::EntityKind kind{NEWENTITY(*this)};
+        if (kind == designio::EntityKind::None) return true;
+        const int r2 = kind == designio::EntityKind::VerticalLine ? 0 : r;
+        const int c2 = kind == designio::EntityKind::HorizontalLine ? 0 : c;
+        change(*this, [&] { openForm(*this, designio::Entity(kind, r, c, r2, c2), -1); });
+        break;
+    }
+    default: break;
     }
     return true;
 }

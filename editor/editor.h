@@ -35,11 +35,11 @@ class Library;
 namespace editor {
 
 // Screen layout of the editor.
-inline constexpr int kDesignTop = 4;      // screen row of design row 0
+inline constexpr int kDesignTop = 4;                                   // screen row of design row 0
 inline constexpr int kDesignBottom = kDesignTop + designio::kLastRow;  // screen row of the last design row
 inline constexpr int kLastCol = designio::kLastColumn;
 inline constexpr int kStatusRow = 29;
-inline constexpr int kPositionCol = 74;   // "rr:cc" on the status line
+inline constexpr int kPositionCol = 74;  // "rr:cc" on the status line
 
 // The status message under every other while the editor runs.
 inline constexpr std::string_view kReadyMessage = "Push Enter to draw a new entity";
@@ -104,10 +104,10 @@ public:
     void MYEXIT();
 
     // The steps of MAIN, for `velksd render` and tests.
-    void startTerminal();         // GTINIT(4), form settings, SETCANCEL(.F.)
-    void loadConfiguration();     // hIni and cFileName
-    void paintScreen();           // header rows 0-3 and the blank status line
-    void showFileName();          // the "File: " line
+    void startTerminal();                     // GTINIT(4), form settings, SETCANCEL(.F.)
+    void loadConfiguration();                 // hIni and cFileName
+    void paintScreen();                       // header rows 0-3 and the blank status line
+    void showFileName();                      // the "File: " line
     void showPosition(const Pencil& pencil);  // "rr:cc" at (29, 74) in "R/W"
     // One turn of the loop: position, pencil, key, action, clamp. Returns
     // false when the user confirmed leaving.

@@ -19,7 +19,8 @@ const std::string kColumns = "0.." + std::to_string(designio::kLastColumn);
 const std::array kHelp = {
     FieldHelp{"nY1", "Row 1", "the top row of the box or line", kRows, "5"},
     FieldHelp{"nX1", "Column 1", "the left column of the box or line", kColumns, "10"},
-    FieldHelp{"nY2", "Row 2", "the bottom row of the box or line", "Row 1.." + std::to_string(designio::kLastRow), "12"},
+    FieldHelp{"nY2", "Row 2", "the bottom row of the box or line", "Row 1.." + std::to_string(designio::kLastRow),
+              "12"},
     FieldHelp{"nX2", "Column 2", "the right column of the box or line",
               "Column 1.." + std::to_string(designio::kLastColumn), "60"},
     FieldHelp{"nY", "Row", "the row the text starts on", kRows, "3"},
@@ -28,16 +29,14 @@ const std::array kHelp = {
               "\"Name: \" + cName"},
     FieldHelp{"cColor", "Color", "a Clipper colour string: standard, enhanced pairs",
               "N B G BG R RB GR W or 0..15, + bright, * bright back; F2 picks", "W+/B,N/W"},
-    FieldHelp{"cVar", "Name", "the variable the Get edits, or a table field", "an identifier or FIELD->NAME",
-              "cCity"},
+    FieldHelp{"cVar", "Name", "the variable the Get edits, or a table field", "an identifier or FIELD->NAME", "cCity"},
     FieldHelp{"cType", "Type", "the variable's type", "C text, D date, L logical, M memo, N number", "C"},
     FieldHelp{"nSize", "Size", "the width of a C, M or N variable", "1..99999 (0 for N: ten digits)", "30"},
-    FieldHelp{"cPicture", "Picture", "the Get's PICTURE: functions and a mask", "@! @S20 @K ..., 9 A X ! N Y",
-              "@!"},
+    FieldHelp{"cPicture", "Picture", "the Get's PICTURE: functions and a mask", "@! @S20 @K ..., 9 A X ! N Y", "@!"},
     FieldHelp{"cWhen", "When", "a logical expression; the field is skipped while false", "any logical expression",
               "!Empty(cName)"},
-    FieldHelp{"cValid", "Valid", "a logical expression; the field cannot be left while false",
-              "any logical expression", "nAge > 0"},
+    FieldHelp{"cValid", "Valid", "a logical expression; the field cannot be left while false", "any logical expression",
+              "nAge > 0"},
 };
 
 constexpr int kTop = 3, kLeft = 2, kBottom = 9, kRight = 77;

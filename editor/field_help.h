@@ -11,10 +11,10 @@ namespace editor {
 class Editor;
 
 struct FieldHelp {
-    std::string_view field;    // the form's name of the field ("nY1")
-    std::string_view title;    // as the form's prompt names it
-    std::string_view holds;    // what it holds
-    std::string allowed;       // the values it takes
+    std::string_view field;  // the form's name of the field ("nY1")
+    std::string_view title;  // as the form's prompt names it
+    std::string_view holds;  // what it holds
+    std::string allowed;     // the values it takes
     std::string_view example;
 };
 

@@ -36,8 +36,7 @@ constexpr long kNameWidth = 80;
 constexpr int kShowCursor = 1;
 constexpr std::string_view kSaveFailed = "An error ocurred saving the file";
 constexpr std::string_view kLoadFailed = "An error ocurred loading the file";
-constexpr std::string_view kLeaveQuestion =
-    "The design has changed since it was saved. Leave it without saving? (Y/N)";
+constexpr std::string_view kLeaveQuestion = "The design has changed since it was saved. Leave it without saving? (Y/N)";
 constexpr std::string_view kReplaceQuestion = " exists. Replace it? (Y/N)";
 constexpr std::string_view kMemoViewHelp = "Arrows, PgUp, PgDn, Home, End: scroll  Esc: close";
 constexpr std::string_view kMemoEditHelp = "Ctrl+W: keep the text  Esc: close";
@@ -171,9 +170,12 @@ void remember(std::vector<pc::FileIdentity>& known, Editor& ed, std::string_view
     FileMemory& memory = ed.state.known;
     std::optional<FileStamp> now = stampOf(ed, file);
     FileStamp* old = stampFor(memory, *id);
-    if (now && old) *old = *now;
-    else if (now) memory.stamps.push_back(*now);
-    else if (old) *old = FileStamp{*id};  // unreadable: any later state differs
+    if (now && old)
+        *old = *now;
+    else if (now)
+        memory.stamps.push_back(*now);
+    else if (old)
+        *old = FileStamp{*id};  // unreadable: any later state differs
 }
 
 // Whether a known file differs from what the run last loaded or wrote: its
@@ -283,9 +285,7 @@ bool NEWDESIGN(Editor& ed) {
     return true;
 }
 
-std::string designName(std::string_view cFile) {
-    return std::string(cFile.substr(0, cFile.find('.')));
-}
+std::string designName(std::string_view cFile) { return std::string(cFile.substr(0, cFile.find('.'))); }
 
 void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
     std::string typed;
@@ -301,16 +301,16 @@ void FILEOPT(Editor& ed, int nOption, std::optional<std::string_view> given) {
         break;
     case kFileLoad:
         if (!mayLeaveDesign(ed, "File Load")) return;
-    {
-        // A design loaded starts a fresh history; a failed load leaves the
-        // queue, its name and the header as they were, unless a recovered
-        // design of that name is taken instead.
-        const bool loaded = READFILE(ed, cFile);
-        const bool recovered = ed.recovery().offer(ed, cFile);
-        if (!loaded && !recovered) return;
-        ed.freshDesign();
-        break;
-    }
+        {
+            // A design loaded starts a fresh history; a failed load leaves the
+            // queue, its name and the header as they were, unless a recovered
+            // design of that name is taken instead.
+            const bool loaded = READFILE(ed, cFile);
+            const bool recovered = ed.recovery().offer(ed, cFile);
+            if (!loaded && !recovered) return;
+            ed.freshDesign();
+            break;
+        }
     case kGenerateCode:
         if (!noLineBreakers(ed) || !generateDespiteErrors(ed)) return;
         if (!mayReplace(ed, cFile, state.known.code, "Code Generate")) return;
@@ -370,8 +370,9 @@ bool READFILE(Editor& ed, std::string_view cFile) {
     } else if (loaded.error == platform::FileError::BadContent) {
         const std::string text = name + " is not a design file";
         const std::string why = text + ": " + loaded.detail;
-        ed.SHOWMSG(why.size() <= kMessageLongest ? why : shortName(name, kMessageLongest - 25) + " is not a design file",
-                   kTitle);
+        ed.SHOWMSG(
+            why.size() <= kMessageLongest ? why : shortName(name, kMessageLongest - 25) + " is not a design file",
+            kTitle);
     } else {
         ed.SHOWMSG(failureText(kLoadFailed, loaded), kTitle);
     }

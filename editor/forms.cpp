@@ -55,9 +55,8 @@ bool notEmpty(std::string_view s) { return s.find_first_not_of(' ') != std::stri
 
 // A prompt in the current colour at (row, col) and its field one blank
 // column after the prompt's last character.
-void field(Editor& ed, GetList& list, int row, int col, std::string_view prompt, platform::GetVar var,
-           std::string name, std::string_view picture, platform::GetCheck valid = {},
-           platform::GetCheck when = {}) {
+void field(Editor& ed, GetList& list, int row, int col, std::string_view prompt, platform::GetVar var, std::string name,
+           std::string_view picture, platform::GetCheck valid = {}, platform::GetCheck when = {}) {
     ed.screen().say(row, col, prompt);
     platform::addGet(ed.rt(), list, row, col + int(prompt.size()) + 1, std::move(var), std::move(name), picture,
                      std::move(valid), std::move(when));
@@ -233,7 +232,8 @@ void askRectangle(Editor& ed, designio::EntityKind kind, std::string_view title,
             field(ed, list, 12, 12, "Row    1:", nY1, "nY1", "99", range(ed, designio::kLastRow));
             field(ed, list, 13, 12, "Column 1:", nX1, "nX1", "99", range(ed, designio::kLastColumn));
             if (hasRow2) field(ed, list, 12, 42, "Row    2:", nY2, "nY2", "99", range(ed, nY1, designio::kLastRow));
-            if (hasColumn2) field(ed, list, 13, 42, "Column 2:", nX2, "nX2", "99", range(ed, nX1, designio::kLastColumn));
+            if (hasColumn2)
+                field(ed, list, 13, 42, "Column 2:", nX2, "nX2", "99", range(ed, nX1, designio::kLastColumn));
             field(ed, list, 14, 12, "Color   :", cColor, "cColor", "@S45", colourRule(ed, cColor));
         },
         [&] {
@@ -243,9 +243,11 @@ void askRectangle(Editor& ed, designio::EntityKind kind, std::string_view title,
         {},
         [&] {
             const std::string colour = platform::alltrim(cColor);
-            designio::Entity e = kind == designio::EntityKind::HorizontalLine ? designio::makeHorizontalLine(nY1, nX1, nX2, colour)
-                                 : kind == designio::EntityKind::VerticalLine ? designio::makeVerticalLine(nY1, nX1, nY2, colour)
-                                 : designio::makeRectangle(kind, nY1, nX1, nY2, nX2, colour);
+            designio::Entity e = kind == designio::EntityKind::HorizontalLine
+                                     ? designio::makeHorizontalLine(nY1, nX1, nX2, colour)
+                                 : kind == designio::EntityKind::VerticalLine
+                                     ? designio::makeVerticalLine(nY1, nX1, nY2, colour)
+                                     : designio::makeRectangle(kind, nY1, nX1, nY2, nX2, colour);
             storeEntity(ed, nPos, std::move(e));
         });
 }
@@ -315,9 +317,9 @@ void ASKSAY(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string_vi
         });
 }
 
-void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string_view cColorIn,
-               std::string_view cVarIn, std::string_view cTypeIn, std::string_view cPictureIn,
-               std::string_view cWhenIn, std::string_view cValidIn, long nSizeIn, long nPos) {
+void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string_view cColorIn, std::string_view cVarIn,
+               std::string_view cTypeIn, std::string_view cPictureIn, std::string_view cWhenIn,
+               std::string_view cValidIn, long nSizeIn, long nPos) {
     using platform::padr;
     std::string cText = padr(cTextIn, long(designio::kTextWidth));
     std::string cColor = padr(cColorIn, long(designio::kColorWidth));
@@ -343,9 +345,10 @@ void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string
                 return cType.size() == 1 && platform::upper(cType).find_first_of("CDLMN") == 0 &&
                        !declaredWithAnotherType(ed, nPos, cVar, cType);
             });
-            field(ed, list, 20, 12, "Size   :", nSize, "nSize", "99999",
-                  [&](Get&) { return nSize > 0 || (cType != "C" && cType != "M"); },
-                  [&cType](Get&) { return cType.size() == 1 && cType.find_first_of("CMN") == 0; });
+            field(
+                ed, list, 20, 12, "Size   :", nSize, "nSize", "99999",
+                [&](Get&) { return nSize > 0 || (cType != "C" && cType != "M"); },
+                [&cType](Get&) { return cType.size() == 1 && cType.find_first_of("CMN") == 0; });
             field(ed, list, 21, 12, "Picture:", cPicture, "cPicture", "@S45", plain(cPicture));
             field(ed, list, 22, 12, "When   :", cWhen, "cWhen", "@S45", plain(cWhen));
             field(ed, list, 23, 12, "Valid  :", cValid, "cValid", "@S45", plain(cValid));
@@ -354,9 +357,9 @@ void ASKSAYGET(Editor& ed, int nY, int nX, std::string_view cTextIn, std::string
         [&] {
             std::string cParsed;
             if (!designio::lparse(cText, cParsed)) return;
-            storeEntity(ed, nPos, designio::makeSayGet(nY, nX, platform::alltrim(cText), cParsed,
-                                                       platform::alltrim(cColor), cVar, cType, cPicture, cWhen, cValid,
-                                                       nSize));
+            storeEntity(ed, nPos,
+                        designio::makeSayGet(nY, nX, platform::alltrim(cText), cParsed, platform::alltrim(cColor), cVar,
+                                             cType, cPicture, cWhen, cValid, nSize));
         });
 }
 
@@ -368,8 +371,8 @@ void ASKCOLOR(Editor& ed, std::string_view cColorIn, long nPos) {
     std::string cColor = platform::padr(cColorIn, long(designio::kColorWidth));
     runForm(
         ed, nPos, {13, "Default Color Entity"},
-        [&](GetList& list) { field(ed, list, 12, 12, "Color   :", cColor, "cColor", "@S45", colourRule(ed, cColor)); }, {}, {},
-        [&] { storeEntity(ed, nPos, designio::makeDefaultColor(platform::alltrim(cColor))); });
+        [&](GetList& list) { field(ed, list, 12, 12, "Color   :", cColor, "cColor", "@S45", colourRule(ed, cColor)); },
+        {}, {}, [&] { storeEntity(ed, nPos, designio::makeDefaultColor(platform::alltrim(cColor))); });
 }
 
 }  // namespace editor

@@ -40,7 +40,8 @@ constexpr std::array kLines = {
     HelpLine{"editor, with a selection", "selection", "F5", "take it as a block (the block's keys)"},
     HelpLine{"editor, with a selection", "selection", "Del", "delete the selected entities (Y/N)"},
     HelpLine{"editor, with a selection", "selection", "Alt+L", "line it up: edges, centres, even spacing"},
-    HelpLine{"editor, with a selection", "selection", "Alt+PgUp, Alt+PgDn", "each to the front / back of its Read group"},
+    HelpLine{"editor, with a selection", "selection", "Alt+PgUp, Alt+PgDn",
+             "each to the front / back of its Read group"},
     HelpLine{"editor, with a selection", "selection", "Esc", "drop the selection"},
     HelpLine{"editor, moving", "moving", "pencil keys", "move what F3, F4 or F5 took"},
     HelpLine{"editor, moving", "moving", "Enter / Esc", "drop it there / put it back"},
@@ -103,13 +104,14 @@ void showHelp(Editor& ed) {
             const size_t at = size_t(page * kPageLines + i);
             if (at >= kLines.size()) continue;
             const HelpLine& line = kLines[at];
-            const std::string keys = line.tag.empty() ? std::string(line.keys)
-                                                      : std::string(line.tag) + ": " + std::string(line.keys);
+            const std::string keys =
+                line.tag.empty() ? std::string(line.keys) : std::string(line.tag) + ": " + std::string(line.keys);
             s.say(row, kKeyCol, keys, kKeyColour);
             s.say(row, kTextCol, line.what, kTextColour);
         }
         const std::string footer = "Page " + std::to_string(page + 1) + " of " + std::to_string(kPages) +
-                                   (page + 1 < kPages ? "  PgDn: next page" : "") + (page > 0 ? "  PgUp: previous page" : "");
+                                   (page + 1 < kPages ? "  PgDn: next page" : "") +
+                                   (page > 0 ? "  PgUp: previous page" : "");
         s.say(kBottom - 1, kKeyCol, blank, kTextColour);
         s.say(kBottom - 1, kKeyCol, footer, kKeyColour);
         const int key = ed.OWNINKEY(0);

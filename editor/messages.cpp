@@ -57,8 +57,10 @@ void Editor::popWaiting() {
 
 void Editor::tellHost() {
     host::Host& host = rt().machine().host();
-    if (waiting_.empty()) host.waiting({}, false);
-    else host.waiting(waiting_.back().first, waiting_.back().second);
+    if (waiting_.empty())
+        host.waiting({}, false);
+    else
+        host.waiting(waiting_.back().first, waiting_.back().second);
 }
 
 void Editor::PUSHMSG(std::string_view cMsg) {

@@ -63,7 +63,8 @@ void newEntityIn(Editor& ed, const Extent& r) {
     const designio::EntityKind k{kind};
     int bottom = r.bottom, right = r.right;
     if (k == designio::EntityKind::HorizontalLine) bottom = r.top, right = std::min(r.left + length - 1, kLastCol);
-    if (k == designio::EntityKind::VerticalLine) right = r.left, bottom = std::min(r.top + length - 1, designio::kLastRow);
+    if (k == designio::EntityKind::VerticalLine)
+        right = r.left, bottom = std::min(r.top + length - 1, designio::kLastRow);
     change(ed, [&] { openForm(ed, designio::Entity(k, r.top, r.left, bottom, right), -1); });
 }
 
@@ -106,8 +107,7 @@ void leftPress(Editor& ed, Pencil& pencil) {
     const uint8_t shifts = shiftKeys(ed);
     const bool selecting = (shifts & kEitherShift) != 0;
     const bool picking = !selecting && (shifts & host::kCtrlHeld) != 0;
-    const std::optional<size_t> hit =
-        selecting ? std::nullopt : topmostAt(queue, start.row - kDesignTop, start.col);
+    const std::optional<size_t> hit = selecting ? std::nullopt : topmostAt(queue, start.row - kDesignTop, start.col);
 
     // A corner of a box or an end of a line resizes it; a handle of a
     // single-cell entity is taken as the entity itself.

@@ -73,7 +73,7 @@ int waitKey(Editor& ed, const Pencil& pencil) {
 }  // namespace
 
 std::optional<Alignment> chooseAlignment(Editor& ed) {
-    static const std::vector<std::string> items = {"Left edges",   "Right edges",   "Top edges",    "Bottom edges",
+    static const std::vector<std::string> items = {"Left edges",      "Right edges",  "Top edges",   "Bottom edges",
                                                    "Centres, column", "Centres, row", "Even across", "Even down"};
     constexpr int kTop = 8, kLeft = 28, kBottom = kTop + 11, kRight = 52;
     SavedArea saved(ed, kTop, kLeft, kBottom, kRight);
@@ -107,66 +107,67 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block, const std::string
             if (key == platform::kCtrlX) key = platform::kAltX;
         }
         switch (key) {
-            case platform::kAltL: {
-                if (!block) break;
-                const std::optional<Alignment> how = chooseAlignment(ed);
-                if (!how) break;
-                const std::string what = "alignment of " + entities(grab.count());
-                grab.align(*how);
-                grab.drop(what);
-                done = true;
-                break;
+        case platform::kAltL: {
+            if (!block) break;
+            const std::optional<Alignment> how = chooseAlignment(ed);
+            if (!how) break;
+            const std::string what = "alignment of " + entities(grab.count());
+            grab.align(*how);
+            grab.drop(what);
+            done = true;
+            break;
+        }
+        case platform::kAltC:
+        case platform::kAltX: {
+            if (!block) break;
+            const bool cut = key == platform::kAltX;
+            if (!putOnClipboard(ed, grab.entities(), cut)) break;
+            if (!cut) break;
+            const std::string what = "cut of " + entities(grab.count());
+            grab.remove();
+            grab.drop(what);
+            done = true;
+            break;
+        }
+        case platform::kEnter: {
+            const std::string what =
+                !dropped.empty() ? dropped
+                : block ? std::string(grab.copied() ? "block copy of " : "block move of ") + entities(grab.count())
+                        : std::string(grab.copied() ? "copy of " : "move of ") + describe(grab.first());
+            // A copy still on the entity it was copied from is not placed.
+            if (grab.onPlaced()) {
+                grab.remove();
+                ed.note("A copy on its original is not placed");
             }
-            case platform::kAltC:
-            case platform::kAltX: {
-                if (!block) break;
-                const bool cut = key == platform::kAltX;
-                if (!putOnClipboard(ed, grab.entities(), cut)) break;
-                if (!cut) break;
-                const std::string what = "cut of " + entities(grab.count());
+            grab.drop(what);
+            done = true;
+            break;
+        }
+        case platform::kEsc:
+            grab.cancel();
+            done = true;
+            break;
+        case platform::kF4:
+            grab.copy();
+            grab.show();
+            break;
+        case platform::kDel:
+            if (!block) break;
+            if (ed.INQUIRE("Delete the " + entities(grab.count()) + " of the block? (Y/N)", "Delete Block")) {
+                const std::string what = "block deletion of " + entities(grab.count());
                 grab.remove();
                 grab.drop(what);
                 done = true;
-                break;
             }
-            case platform::kEnter: {
-                const std::string what = !dropped.empty() ? dropped
-                                         : block ? std::string(grab.copied() ? "block copy of " : "block move of ") + entities(grab.count())
-                                                 : std::string(grab.copied() ? "copy of " : "move of ") + describe(grab.first());
-                // A copy still on the entity it was copied from is not placed.
-                if (grab.onPlaced()) {
-                    grab.remove();
-                    ed.note("A copy on its original is not placed");
-                }
-                grab.drop(what);
-                done = true;
-                break;
-            }
-            case platform::kEsc:
-                grab.cancel();
-                done = true;
-                break;
-            case platform::kF4:
-                grab.copy();
-                grab.show();
-                break;
-            case platform::kDel:
-                if (!block) break;
-                if (ed.INQUIRE("Delete the " + entities(grab.count()) + " of the block? (Y/N)", "Delete Block")) {
-                    const std::string what = "block deletion of " + entities(grab.count());
-                    grab.remove();
-                    grab.drop(what);
-                    done = true;
-                }
-                break;
-            default: {
-                const Pencil next = movePencil(pencil, key);
-                if (next == pencil) break;
-                const Offset got = grab.moveTo({base.rows + next.row - anchor.row, base.cols + next.col - anchor.col});
-                pencil = {anchor.row + got.rows - base.rows, anchor.col + got.cols - base.cols};
-                grab.show();
-                break;
-            }
+            break;
+        default: {
+            const Pencil next = movePencil(pencil, key);
+            if (next == pencil) break;
+            const Offset got = grab.moveTo({base.rows + next.row - anchor.row, base.cols + next.col - anchor.col});
+            pencil = {anchor.row + got.rows - base.rows, anchor.col + got.cols - base.cols};
+            grab.show();
+            break;
+        }
         }
     }
     ed.POPMSG();
@@ -219,7 +220,8 @@ void drawBand(Editor& ed, const Pencil& from, const Pencil& to) {
 
 std::string entities(size_t n) { return std::to_string(n) + (n == 1 ? " entity" : " entities"); }
 
-Grab::Grab(Editor& ed, std::vector<size_t> positions) : ed_(ed), before_(ed.state.aQueue), positions_(std::move(positions)) {
+Grab::Grab(Editor& ed, std::vector<size_t> positions)
+    : ed_(ed), before_(ed.state.aQueue), positions_(std::move(positions)) {
     originals_.reserve(positions_.size());
     for (size_t pos : positions_) originals_.push_back(ed_.state.aQueue.at(pos));
 }
@@ -230,7 +232,8 @@ Grab::Grab(Editor& ed, std::vector<size_t> positions, designio::EntityQueue befo
 
 Offset Grab::moveTo(Offset wanted) {
     offset_ = clampOffset(originals_, wanted);
-    for (size_t i = 0; i < positions_.size(); ++i) ed_.state.aQueue.replace(positions_[i], shifted(originals_[i], offset_));
+    for (size_t i = 0; i < positions_.size(); ++i)
+        ed_.state.aQueue.replace(positions_[i], shifted(originals_[i], offset_));
     return offset_;
 }
 
@@ -273,9 +276,7 @@ void Grab::cancel() {
     cancelled_ = true;
 }
 
-void Grab::drop(const std::string& what) {
-    recordChange(ed_, before_, what);
-}
+void Grab::drop(const std::string& what) { recordChange(ed_, before_, what); }
 
 std::vector<designio::Entity> Grab::entities() const {
     std::vector<designio::Entity> out;
@@ -371,7 +372,8 @@ void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pas
         if (e.nKind == designio::EntityKind::SayGet) {
             bool taken = false;
             for (const designio::Entity& other : queue)
-                taken = taken || (other.nKind == designio::EntityKind::SayGet && significant(other.cVar()) == significant(e.cVar()));
+                taken = taken || (other.nKind == designio::EntityKind::SayGet &&
+                                  significant(other.cVar()) == significant(e.cVar()));
             if (taken) e.setField(designio::Entity::kVar, copyName(queue, e.cVar()));
         }
         queue.insert(at, e);

@@ -68,8 +68,9 @@ void moveInOrder(Editor& ed, const Pencil& pencil, bool front) {
         ed.note("The " + name + (front ? " is in front already" : " is at the back already"));
         return;
     }
-    change(ed, [&] { reorder(ed.state.aQueue, *hit, front); },
-           (front ? "bringing to the front of " : "sending to the back of ") + name);
+    change(
+        ed, [&] { reorder(ed.state.aQueue, *hit, front); },
+        (front ? "bringing to the front of " : "sending to the back of ") + name);
     ed.note((front ? "Brought to the front: " : "Sent to the back: ") + name);
 }
 

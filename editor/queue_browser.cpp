@@ -33,12 +33,8 @@ int USERQUEUE(Editor& ed, int nMode, int nItem, int nListRow) {
     if (nMode != platform::kAcException) return platform::kAcContinue;
     if (nItem < 1 || size_t(nItem) > ed.state.aQueue.size()) return platform::kAcContinue;
     switch (ed.rt().keyboard().lastkey()) {
-    case platform::kEsc:
-        ed.state.lShowQueue = false;
-        return platform::kAcAbort;
-    case platform::kEnter:
-        editEntity(ed, nItem);
-        return platform::kAcAbort;
+    case platform::kEsc: ed.state.lShowQueue = false; return platform::kAcAbort;
+    case platform::kEnter: editEntity(ed, nItem); return platform::kAcAbort;
     case platform::kIns: {
         const int kind = NEWENTITY(ed);
         if (kind == 0 || !ed.INQUIRE("Do you want to add a new entity? (Y/N)", "Add Entity"))
@@ -78,7 +74,8 @@ void QUEUE(Editor& ed) {
     ed.screen().setcolor(kBrowserColour);
     ed.state.lShowQueue = true;
     while (ed.state.lShowQueue.value_or(false)) {
-        library::GTWINBOX(ed.lib(), kBrowserTop, kBrowserLeft, kBrowserBottom, kBrowserRight, kBrowserColour, "Select Entity");
+        library::GTWINBOX(ed.lib(), kBrowserTop, kBrowserLeft, kBrowserBottom, kBrowserRight, kBrowserColour,
+                          "Select Entity");
         std::vector<std::string>& lines = ed.state.aQueueList;
         lines.clear();
         lines.reserve(ed.state.aQueue.size());
@@ -88,8 +85,9 @@ void QUEUE(Editor& ed) {
             const std::optional<int> clicked = std::exchange(ed.mouse().browserItem, std::nullopt);
             const std::optional<int> clickedRow = std::exchange(ed.mouse().browserRow, std::nullopt);
             const designio::EntityQueue before = ed.state.aQueue;
-            platform::achoice(ed.rt(), kListTop, kListLeft, kListBottom, kListRight, lines, {},
-                              [&ed](int mode, int item, int row) { return USERQUEUE(ed, mode, item, row); }, clicked, clickedRow);
+            platform::achoice(
+                ed.rt(), kListTop, kListLeft, kListBottom, kListRight, lines, {},
+                [&ed](int mode, int item, int row) { return USERQUEUE(ed, mode, item, row); }, clicked, clickedRow);
             recordChange(ed, before);
         } else {
             ed.state.lShowQueue = false;

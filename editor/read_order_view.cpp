@@ -56,7 +56,8 @@ void showReadOrder(Editor& ed, Pencil& pencil) {
         if (key == '+' || key == '-') {
             const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
             std::string why = "no field here";
-            if (const size_t moved = hit ? designio::moveInReadOrder(ed.state.aQueue, *hit, key == '+' ? 1 : -1, why) : 0) {
+            if (const size_t moved =
+                    hit ? designio::moveInReadOrder(ed.state.aQueue, *hit, key == '+' ? 1 : -1, why) : 0) {
                 recordChange(ed, before, "READ order of " + describe(ed.state.aQueue.at(moved)));
             } else {
                 note = "The field cannot move: " + why;

@@ -31,7 +31,7 @@ std::string records(const designio::EntityQueue& queue) {
 std::string modified(pc::Dos& dos, std::string_view name) {
     struct stat st {};
     if (::stat(dos.hostPath(name).c_str(), &st) != 0) return {};
-    std::tm local {};
+    std::tm local{};
     localtime_r(&st.st_mtime, &local);
     char text[32];
     std::strftime(text, sizeof text, "%d %b %H:%M", &local);
@@ -45,7 +45,7 @@ std::string asideName(pc::Dos& dos, const std::string& name) {
     struct stat st {};
     std::time_t when = std::time(nullptr);
     if (::stat(dos.hostPath(name).c_str(), &st) == 0) when = st.st_mtime;
-    std::tm local {};
+    std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
@@ -117,8 +117,7 @@ bool Recovery::offer(Editor& ed, std::string_view file) {
     const size_t room = kQuestionLongest - head.size() - tail.size();
     if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
     if (!ed.INQUIRE(head + shown + tail, kTitle)) {
-        if (dos.rename(name, asideName(dos, name)))
-            ed.SHOWMSG("The recovered design was kept aside", kTitle);
+        if (dos.rename(name, asideName(dos, name))) ed.SHOWMSG("The recovered design was kept aside", kTitle);
         return false;
     }
     platform::Result<designio::EntityQueue> loaded = designio::readDesign(ed.files(), name);

@@ -22,7 +22,8 @@ constexpr long kLongestRun = 256;
 // The placeholder of an input field: its type letter nSize times, a date
 // mask, one L, or nothing.
 std::string fieldPlaceholder(std::string_view type, long size) {
-    if (type == "C" || type == "M" || type == "N") return std::string(size_t(std::clamp(size, 0L, kLongestRun)), type[0]);
+    if (type == "C" || type == "M" || type == "N")
+        return std::string(size_t(std::clamp(size, 0L, kLongestRun)), type[0]);
     if (type == "D") return "DD/DD/DD";
     if (type == "L") return "L";
     return {};
@@ -34,29 +35,28 @@ template <class Target>
 void paint(Target& s, const designio::Entity& e, const std::optional<std::string>& colour) {
     const int top = e.nY1 + kDesignTop, left = e.nX1, bottom = e.nY2 + kDesignTop, right = e.nX2;
     switch (e.nKind) {
-        case designio::EntityKind::Scroll:
-        case designio::EntityKind::DoubleBox:
-        case designio::EntityKind::SingleBox:
-            s.dispbox(top, left, bottom, right, designio::frameOf(e.nKind), colour);
-            break;
-        case designio::EntityKind::HorizontalLine: {
-            const long count = long(right) - left + 1;
-            if (count >= 1) s.say(top, left, std::string(size_t(std::min(count, kLongestRun)), designio::kHorizontalChar[0]), colour);
-            break;
-        }
-        case designio::EntityKind::VerticalLine:
-            // Rows past the screen show nothing; only the visible ones are written.
-            for (int row = std::max(top, 0); row <= std::min(bottom, s.maxrow()); ++row) s.say(row, left, designio::kVerticalChar, colour);
-            break;
-        case designio::EntityKind::Say:
-            s.say(top, left, e.cParsed(), colour);
-            break;
-        case designio::EntityKind::SayGet:
-            s.say(top, left, e.cParsed(), colour);
-            s.say(top, left + int(e.cParsed().size()) + 1, fieldPlaceholder(e.cType(), e.nSize), colour);
-            break;
-        default:
-            break;
+    case designio::EntityKind::Scroll:
+    case designio::EntityKind::DoubleBox:
+    case designio::EntityKind::SingleBox:
+        s.dispbox(top, left, bottom, right, designio::frameOf(e.nKind), colour);
+        break;
+    case designio::EntityKind::HorizontalLine: {
+        const long count = long(right) - left + 1;
+        if (count >= 1)
+            s.say(top, left, std::string(size_t(std::min(count, kLongestRun)), designio::kHorizontalChar[0]), colour);
+        break;
+    }
+    case designio::EntityKind::VerticalLine:
+        // Rows past the screen show nothing; only the visible ones are written.
+        for (int row = std::max(top, 0); row <= std::min(bottom, s.maxrow()); ++row)
+            s.say(row, left, designio::kVerticalChar, colour);
+        break;
+    case designio::EntityKind::Say: s.say(top, left, e.cParsed(), colour); break;
+    case designio::EntityKind::SayGet:
+        s.say(top, left, e.cParsed(), colour);
+        s.say(top, left + int(e.cParsed().size()) + 1, fieldPlaceholder(e.cType(), e.nSize), colour);
+        break;
+    default: break;
     }
 }
 
@@ -68,7 +68,8 @@ void paint(Target& s, const designio::Entity& e, const std::optional<std::string
 // filled and framed in the order the graphics terminal draws it.
 class Canvas {
 public:
-    explicit Canvas(const platform::Screen& s) : rows_(s.maxrow() + 1), cols_(s.maxcol() + 1), cells_(size_t(rows_ * cols_)) {}
+    explicit Canvas(const platform::Screen& s)
+        : rows_(s.maxrow() + 1), cols_(s.maxcol() + 1), cells_(size_t(rows_ * cols_)) {}
 
     int maxrow() const { return rows_ - 1; }
 

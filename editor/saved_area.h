@@ -15,8 +15,13 @@ class SavedArea {
 public:
     // Saves the cells of the rectangle, the colour and the cursor shape.
     SavedArea(Editor& ed, int top, int left, int bottom, int right)
-        : ed_(ed), top_(top), left_(left), bottom_(bottom), right_(right),
-          cells_(ed.gt().SAVESCREEN(top, left, bottom, right)), colour_(ed.screen().setcolor()),
+        : ed_(ed),
+          top_(top),
+          left_(left),
+          bottom_(bottom),
+          right_(right),
+          cells_(ed.gt().SAVESCREEN(top, left, bottom, right)),
+          colour_(ed.screen().setcolor()),
           cursor_(ed.screen().setcursor()) {}
     SavedArea(const SavedArea&) = delete;
     SavedArea& operator=(const SavedArea&) = delete;

@@ -30,7 +30,9 @@ void Selection::toggle(size_t pos) {
         positions_.insert(at, pos);
 }
 
-std::string selectionNote(const Selection& selection) { return "Selected: " + entities(selection.size()) + " (Esc drops)"; }
+std::string selectionNote(const Selection& selection) {
+    return "Selected: " + entities(selection.size()) + " (Esc drops)";
+}
 
 namespace {
 
@@ -102,28 +104,27 @@ bool actOnSelection(Editor& ed, int key, bool typed, Pencil& pencil) {
     if (typed && key == platform::kCtrlC) key = platform::kAltC;
     if (typed && key == platform::kCtrlX) key = platform::kAltX;
     switch (key) {
-        case platform::kEsc:
-            selection.clear();
-            ed.DRAWENTITY();
-            ed.note("Selection dropped");
-            return true;
-        case platform::kF5: takeSelection(ed, pencil); return true;
-        case platform::kDel:
-            if (ed.INQUIRE("Delete the " + entities(selection.size()) + " selected? (Y/N)", "Delete Block"))
-                removeSelection(ed, "deletion of " + entities(selection.size()));
-            return true;
-        case platform::kAltC:
-        case platform::kAltX: {
-            const bool cut = key == platform::kAltX;
-            // The note says what went to the clipboard, unless the history had to drop steps.
-            if (putOnClipboard(ed, selected(ed), cut) && cut)
-                removeSelection(ed, "cut of " + entities(selection.size()));
-            return true;
-        }
-        case platform::kAltL: alignSelection(ed); return true;
-        case platform::kAltPgUp:
-        case platform::kAltPgDn: reorderSelection(ed, key == platform::kAltPgUp); return true;
-        default: return false;
+    case platform::kEsc:
+        selection.clear();
+        ed.DRAWENTITY();
+        ed.note("Selection dropped");
+        return true;
+    case platform::kF5: takeSelection(ed, pencil); return true;
+    case platform::kDel:
+        if (ed.INQUIRE("Delete the " + entities(selection.size()) + " selected? (Y/N)", "Delete Block"))
+            removeSelection(ed, "deletion of " + entities(selection.size()));
+        return true;
+    case platform::kAltC:
+    case platform::kAltX: {
+        const bool cut = key == platform::kAltX;
+        // The note says what went to the clipboard, unless the history had to drop steps.
+        if (putOnClipboard(ed, selected(ed), cut) && cut) removeSelection(ed, "cut of " + entities(selection.size()));
+        return true;
+    }
+    case platform::kAltL: alignSelection(ed); return true;
+    case platform::kAltPgUp:
+    case platform::kAltPgDn: reorderSelection(ed, key == platform::kAltPgUp); return true;
+    default: return false;
     }
 }
 

@@ -20,15 +20,15 @@ std::string at(int row, int col) { return std::to_string(row) + "," + std::to_st
 std::string nameOf(const designio::Entity& e) {
     std::string kind(designio::kindName(e.nKind));
     switch (e.nKind) {
-        case designio::EntityKind::Say: return kind + ": " + platform::alltrim(e.cParsed());
-        case designio::EntityKind::SayGet:
-            return kind + " " + platform::alltrim(e.cVar()) + ": " + platform::alltrim(e.cParsed());
-        case designio::EntityKind::HorizontalLine:
-        case designio::EntityKind::VerticalLine:
-        case designio::EntityKind::Scroll:
-        case designio::EntityKind::DoubleBox:
-        case designio::EntityKind::SingleBox: return kind + " " + at(e.nY1, e.nX1) + " to " + at(e.nY2, e.nX2);
-        default: return kind;
+    case designio::EntityKind::Say: return kind + ": " + platform::alltrim(e.cParsed());
+    case designio::EntityKind::SayGet:
+        return kind + " " + platform::alltrim(e.cVar()) + ": " + platform::alltrim(e.cParsed());
+    case designio::EntityKind::HorizontalLine:
+    case designio::EntityKind::VerticalLine:
+    case designio::EntityKind::Scroll:
+    case designio::EntityKind::DoubleBox:
+    case designio::EntityKind::SingleBox: return kind + " " + at(e.nY1, e.nX1) + " to " + at(e.nY2, e.nX2);
+    default: return kind;
     }
 }
 

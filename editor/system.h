@@ -21,9 +21,9 @@ namespace editor {
 
 struct SystemOptions {
     pc::MachineOptions machine = {};
-    std::string fontDirectory = {};   // the fonts installed with the program; "": the current directory only
-    std::ostream* errors = nullptr;   // where failures at exit go; null: standard error
-    bool keepRecovery = false;        // keep a recovery file of unsaved work
+    std::string fontDirectory = {};  // the fonts installed with the program; "": the current directory only
+    std::ostream* errors = nullptr;  // where failures at exit go; null: standard error
+    bool keepRecovery = false;       // keep a recovery file of unsaved work
 };
 
 struct System {

@@ -26,42 +26,44 @@ bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
         return true;
     }
     if (typed && (key == platform::kCtrlC || key == platform::kCtrlX || key == platform::kCtrlV)) {
-        if (key == platform::kCtrlV) pasteFromClipboard(ed, pencil);
-        else copyToClipboard(ed, pencil, key == platform::kCtrlX);
+        if (key == platform::kCtrlV)
+            pasteFromClipboard(ed, pencil);
+        else
+            copyToClipboard(ed, pencil, key == platform::kCtrlX);
         return true;
     }
     switch (key) {
-        case platform::kF1: showHelp(ed); return true;
-        case platform::kF3: takeEntity(ed, pencil, false); return true;
-        case platform::kF4: takeEntity(ed, pencil, true); return true;
-        case platform::kF5: markBlock(ed, pencil); return true;
-        case platform::kF7: showReadOrder(ed, pencil); return true;
-        case platform::kDel: deleteEntity(ed, pencil); return true;
-        case platform::kAltF: findEntity(ed, pencil); return true;
-        case platform::kAltN: NEWDESIGN(ed); return true;
-        case platform::kAltA: selectAll(ed); return true;
-        case platform::kAltL: ed.note("Nothing selected to line up"); return true;
-        case platform::kAltPgUp: moveInOrder(ed, pencil, true); return true;
-        case platform::kAltPgDn: moveInOrder(ed, pencil, false); return true;
-        case platform::kAltC: copyToClipboard(ed, pencil, false); return true;
-        case platform::kAltX: copyToClipboard(ed, pencil, true); return true;
-        case platform::kAltV: pasteFromClipboard(ed, pencil); return true;
-        case platform::kCtrlZ:
-        case platform::kCtrlY: {
-            const bool undo = key == platform::kCtrlZ;
-            const std::optional<std::string> what =
-                undo ? ed.history().undo(ed.state.aQueue) : ed.history().redo(ed.state.aQueue);
-            if (!what) {
-                ed.note(undo ? "Nothing to undo" : "Nothing to redo");
-                return true;
-            }
-            ed.note((undo ? "Undone: " : "Redone: ") + *what);
-            ed.selection().clear();
-            ed.DRAWENTITY();
+    case platform::kF1: showHelp(ed); return true;
+    case platform::kF3: takeEntity(ed, pencil, false); return true;
+    case platform::kF4: takeEntity(ed, pencil, true); return true;
+    case platform::kF5: markBlock(ed, pencil); return true;
+    case platform::kF7: showReadOrder(ed, pencil); return true;
+    case platform::kDel: deleteEntity(ed, pencil); return true;
+    case platform::kAltF: findEntity(ed, pencil); return true;
+    case platform::kAltN: NEWDESIGN(ed); return true;
+    case platform::kAltA: selectAll(ed); return true;
+    case platform::kAltL: ed.note("Nothing selected to line up"); return true;
+    case platform::kAltPgUp: moveInOrder(ed, pencil, true); return true;
+    case platform::kAltPgDn: moveInOrder(ed, pencil, false); return true;
+    case platform::kAltC: copyToClipboard(ed, pencil, false); return true;
+    case platform::kAltX: copyToClipboard(ed, pencil, true); return true;
+    case platform::kAltV: pasteFromClipboard(ed, pencil); return true;
+    case platform::kCtrlZ:
+    case platform::kCtrlY: {
+        const bool undo = key == platform::kCtrlZ;
+        const std::optional<std::string> what =
+            undo ? ed.history().undo(ed.state.aQueue) : ed.history().redo(ed.state.aQueue);
+        if (!what) {
+            ed.note(undo ? "Nothing to undo" : "Nothing to redo");
             return true;
         }
-        case platform::kMouseLeftDown: leftPress(ed, pencil); return true;
-        default: return false;
+        ed.note((undo ? "Undone: " : "Redone: ") + *what);
+        ed.selection().clear();
+        ed.DRAWENTITY();
+        return true;
+    }
+    case platform::kMouseLeftDown: leftPress(ed, pencil); return true;
+    default: return false;
     }
 }
 

@@ -17,7 +17,7 @@ class Editor;
 struct Pencil;
 
 struct MouseState {
-    bool pointerShown = false;          // the terminal's pointer is drawn
+    bool pointerShown = false;                     // the terminal's pointer is drawn
     std::optional<std::pair<int, int>> firstSeen;  // where the pointer was when first looked at
     // The last click, for a double click: clock seconds and screen cell.
     double lastClick = -1;

@@ -91,7 +91,8 @@ size_t History::record(const EntityQueue& before, const EntityQueue& after, std:
         // of them is shifted by one offset, otherwise as the records.
         for (size_t i = head; i < nb - tail; ++i)
             if (!(before.at(i + 1) == after.at(i + 1))) step.positions.push_back(i);
-        std::optional<Offset> by = moveBetween(before.at(step.positions.front() + 1), after.at(step.positions.front() + 1));
+        std::optional<Offset> by =
+            moveBetween(before.at(step.positions.front() + 1), after.at(step.positions.front() + 1));
         for (size_t i = 1; by && i < step.positions.size(); ++i)
             if (moveBetween(before.at(step.positions[i] + 1), after.at(step.positions[i] + 1)) != by) by.reset();
         if (by && nb <= UINT32_MAX) {
@@ -172,60 +173,60 @@ size_t History::keepWithinLimit() {
 
 void History::apply(EntityQueue& queue, const Step& step, bool forwards) {
     switch (step.form) {
-        case Step::Form::Move: {
-            const Offset by = forwards ? step.offset : Offset{-step.offset.rows, -step.offset.cols};
-            for (const Span& span : step.spans)
-                for (size_t i = span.first; i < size_t(span.first) + span.count; ++i)
-                    queue.replace(i + 1, shifted(queue.at(i + 1), by));
-            for (size_t w = 0; w < step.marks.size(); ++w)
-                for (uint64_t bits = step.marks[w]; bits != 0; bits &= bits - 1) {
-                    const size_t i = w * 64 + size_t(std::countr_zero(bits));
-                    queue.replace(i + 1, shifted(queue.at(i + 1), by));
-                }
-            return;
-        }
-        case Step::Form::Edits: {
-            const std::vector<Entity>& to = forwards ? step.added : step.removed;
-            for (size_t k = 0; k < step.positions.size(); ++k) queue.replace(step.positions[k] + 1, to[k]);
-            return;
-        }
-        case Step::Form::Removals: {
-            std::vector<Entity> all = recordsOf(queue);
-            std::vector<Entity> out;
-            out.reserve(forwards ? all.size() - std::min(all.size(), step.positions.size())
-                                 : all.size() + step.positions.size());
-            size_t k = 0;
-            if (forwards) {
-                for (size_t i = 0; i < all.size(); ++i) {
-                    if (k < step.positions.size() && step.positions[k] == i)
-                        ++k;
-                    else
-                        out.push_back(std::move(all[i]));
-                }
-            } else {
-                // Each place of the queue before is a removed record or the next kept one.
-                const size_t total = all.size() + step.positions.size();
-                for (size_t i = 0, from = 0; i < total; ++i) {
-                    if (k < step.positions.size() && step.positions[k] == i)
-                        out.push_back(step.removed[k++]);
-                    else
-                        out.push_back(std::move(all[from++]));
-                }
+    case Step::Form::Move: {
+        const Offset by = forwards ? step.offset : Offset{-step.offset.rows, -step.offset.cols};
+        for (const Span& span : step.spans)
+            for (size_t i = span.first; i < size_t(span.first) + span.count; ++i)
+                queue.replace(i + 1, shifted(queue.at(i + 1), by));
+        for (size_t w = 0; w < step.marks.size(); ++w)
+            for (uint64_t bits = step.marks[w]; bits != 0; bits &= bits - 1) {
+                const size_t i = w * 64 + size_t(std::countr_zero(bits));
+                queue.replace(i + 1, shifted(queue.at(i + 1), by));
             }
-            refill(queue, out);
-            return;
+        return;
+    }
+    case Step::Form::Edits: {
+        const std::vector<Entity>& to = forwards ? step.added : step.removed;
+        for (size_t k = 0; k < step.positions.size(); ++k) queue.replace(step.positions[k] + 1, to[k]);
+        return;
+    }
+    case Step::Form::Removals: {
+        std::vector<Entity> all = recordsOf(queue);
+        std::vector<Entity> out;
+        out.reserve(forwards ? all.size() - std::min(all.size(), step.positions.size())
+                             : all.size() + step.positions.size());
+        size_t k = 0;
+        if (forwards) {
+            for (size_t i = 0; i < all.size(); ++i) {
+                if (k < step.positions.size() && step.positions[k] == i)
+                    ++k;
+                else
+                    out.push_back(std::move(all[i]));
+            }
+        } else {
+            // Each place of the queue before is a removed record or the next kept one.
+            const size_t total = all.size() + step.positions.size();
+            for (size_t i = 0, from = 0; i < total; ++i) {
+                if (k < step.positions.size() && step.positions[k] == i)
+                    out.push_back(step.removed[k++]);
+                else
+                    out.push_back(std::move(all[from++]));
+            }
         }
-        case Step::Form::Run: {
-            const std::vector<Entity>& from = forwards ? step.removed : step.added;
-            const std::vector<Entity>& to = forwards ? step.added : step.removed;
-            std::vector<Entity> all = recordsOf(queue);
-            const size_t at = std::min(step.at, all.size());
-            const size_t end = std::min(all.size(), at + from.size());
-            all.erase(all.begin() + std::ptrdiff_t(at), all.begin() + std::ptrdiff_t(end));
-            all.insert(all.begin() + std::ptrdiff_t(at), to.begin(), to.end());
-            refill(queue, all);
-            return;
-        }
+        refill(queue, out);
+        return;
+    }
+    case Step::Form::Run: {
+        const std::vector<Entity>& from = forwards ? step.removed : step.added;
+        const std::vector<Entity>& to = forwards ? step.added : step.removed;
+        std::vector<Entity> all = recordsOf(queue);
+        const size_t at = std::min(step.at, all.size());
+        const size_t end = std::min(all.size(), at + from.size());
+        all.erase(all.begin() + std::ptrdiff_t(at), all.begin() + std::ptrdiff_t(end));
+        all.insert(all.begin() + std::ptrdiff_t(at), to.begin(), to.end());
+        refill(queue, all);
+        return;
+    }
     }
 }
 

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             size_t line = designio::queueLine(e).size();
             FUZZ_CHECK(line == 73 || line == 74);
             FUZZ_CHECK(e.cParsed().size() <= fuzz::kMaxString);
-            designio::Entity stored = designio::decodeRecord(bytes.substr((i - 1) * designio::kRecordSize, designio::kRecordSize));
+            designio::Entity stored =
+                designio::decodeRecord(bytes.substr((i - 1) * designio::kRecordSize, designio::kRecordSize));
             stored.setField(designio::Entity::kParsed, e.cParsed());
             FUZZ_CHECK(stored == e);
         }

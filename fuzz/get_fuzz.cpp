@@ -41,8 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 get.assign();
                 FUZZ_CHECK(variable.typeLetter() == type);
                 break;
-            case 14: get.updateBuffer(); refit = true; break;
-            case 15: get.undo(); refit = true; break;
+            case 14:
+                get.updateBuffer();
+                refit = true;
+                break;
+            case 15:
+                get.undo();
+                refit = true;
+                break;
             case 16: get.badDate(); break;
             case 17:
                 get.killFocus();
@@ -50,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 refit = true;
                 break;
             default:
-                if (insertMode) get.insert(char(b));
-                else get.overstrike(char(b));
+                if (insertMode)
+                    get.insert(char(b));
+                else
+                    get.overstrike(char(b));
             }
             if (refit) length = get.buffer().size();
             FUZZ_CHECK(get.buffer().size() <= fuzz::kMaxString);

@@ -16,12 +16,12 @@
 #include <string_view>
 
 // Stops the run (libFuzzer then saves the input) when a property fails.
-#define FUZZ_CHECK(cond)                                                                     \
-    do {                                                                                     \
-        if (!(cond)) {                                                                       \
+#define FUZZ_CHECK(cond)                                                                      \
+    do {                                                                                      \
+        if (!(cond)) {                                                                        \
             std::fprintf(stderr, "property failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-            std::abort();                                                                    \
-        }                                                                                    \
+            std::abort();                                                                     \
+        }                                                                                     \
     } while (0)
 
 namespace fuzz {
@@ -63,7 +63,8 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     void put(const std::string& name, std::string_view bytes) const {
-        std::ofstream(path_ / name, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        std::ofstream(path_ / name, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), std::streamsize(bytes.size()));
     }
     std::string get(const std::string& name) const {
         std::ifstream in(path_ / name, std::ios::binary);

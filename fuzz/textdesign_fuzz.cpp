@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::string record(design.record(i));
             static constexpr std::string_view kKinds = "0123456789*";
             record[0] = kKinds[static_cast<unsigned char>(record[0]) % kKinds.size()];
-            for (designio::RecordField at : {designio::kY1Field, designio::kX1Field, designio::kY2Field,
-                                             designio::kX2Field, designio::kSizeField})
+            for (designio::RecordField at :
+                 {designio::kY1Field, designio::kX1Field, designio::kY2Field, designio::kX2Field, designio::kSizeField})
                 makeNumber(record, at);
             FUZZ_CHECK(designio::recordFault(record, i + 1).empty());
             design.records.replace(i * designio::kRecordSize, designio::kRecordSize, record);

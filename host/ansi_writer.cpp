@@ -32,8 +32,10 @@ std::string ansiText(const ScreenText& screen, int firstRow, int rowCount) {
             const bool blank = cell.known && (cell.ch == 0x20 || cell.ch == 0x00 || cell.ch == 0xFF);
             if (blank && current >= 0 && (current >> 4) == (cell.bg & 0x0F)) colours = current;
             if (colours != current) {
-                if (colours == -2) out += kReset;
-                else out += "\x1b[" + sgrColour(cell.fg & 0x0F, false) + ';' + sgrColour(cell.bg & 0x0F, true) + 'm';
+                if (colours == -2)
+                    out += kReset;
+                else
+                    out += "\x1b[" + sgrColour(cell.fg & 0x0F, false) + ';' + sgrColour(cell.bg & 0x0F, true) + 'm';
                 current = colours;
             }
             appendUtf8(out, cell.known ? cp437ToUnicode(cell.ch) : char32_t(0xFFFD));

@@ -55,52 +55,51 @@ void HeadlessHost::runScript() {
         if (step_ >= script_.steps.size()) end();
         const ScriptStep& step = script_.steps[step_];
         switch (step.kind) {
-            case ScriptStep::Kind::Keys:
-                if (key_ < step.keys.size()) {
-                    if (!input_) throw std::logic_error("headless host: no input attached");
-                    // A full keyboard drops the key; it is offered again on
-                    // the next empty poll.
-                    if (input_->keystroke(step.keys[key_])) ++key_;
-                    return;
-                }
-                ++step_;
-                key_ = 0;
-                break;
-            case ScriptStep::Kind::Wait:
-                ++step_;
-                waitUntil_ = elapsed_ + step.micros;
-                elapsed_ += std::min(kWaitStepMicros, step.micros);
-                return;
-            case ScriptStep::Kind::Hold:
+        case ScriptStep::Kind::Keys:
+            if (key_ < step.keys.size()) {
                 if (!input_) throw std::logic_error("headless host: no input attached");
-                ++step_;
-                input_->shiftFlags(step.held);
+                // A full keyboard drops the key; it is offered again on
+                // the next empty poll.
+                if (input_->keystroke(step.keys[key_])) ++key_;
                 return;
-            case ScriptStep::Kind::Mouse:
-                if (!input_) throw std::logic_error("headless host: no input attached");
-                switch (step.action) {
-                    case MouseAction::Move: break;
-                    case MouseAction::PressLeft: buttons_ |= kMouseLeft; break;
-                    case MouseAction::PressRight: buttons_ |= kMouseRight; break;
-                    case MouseAction::PressMiddle: buttons_ |= kMouseMiddle; break;
-                    case MouseAction::Release: buttons_ = 0; break;
-                }
-                ++step_;
-                input_->mouse(step.x, step.y, buttons_);
-                return;
-            case ScriptStep::Kind::Shot:
-            case ScriptStep::Kind::Dump:
-                ++step_;
-                write(step);
-                break;
-            case ScriptStep::Kind::Answer:
-                ++step_;
-                if (!question_ || waiting_.find(step.question) == std::string::npos) break;
-                if (!input_) throw std::logic_error("headless host: no input attached");
-                if (!input_->keystroke(step.keys.front())) --step_;  // a full keyboard: offered again
-                return;
-            case ScriptStep::Kind::Stop:
-                throw StopRun{0};
+            }
+            ++step_;
+            key_ = 0;
+            break;
+        case ScriptStep::Kind::Wait:
+            ++step_;
+            waitUntil_ = elapsed_ + step.micros;
+            elapsed_ += std::min(kWaitStepMicros, step.micros);
+            return;
+        case ScriptStep::Kind::Hold:
+            if (!input_) throw std::logic_error("headless host: no input attached");
+            ++step_;
+            input_->shiftFlags(step.held);
+            return;
+        case ScriptStep::Kind::Mouse:
+            if (!input_) throw std::logic_error("headless host: no input attached");
+            switch (step.action) {
+            case MouseAction::Move: break;
+            case MouseAction::PressLeft: buttons_ |= kMouseLeft; break;
+            case MouseAction::PressRight: buttons_ |= kMouseRight; break;
+            case MouseAction::PressMiddle: buttons_ |= kMouseMiddle; break;
+            case MouseAction::Release: buttons_ = 0; break;
+            }
+            ++step_;
+            input_->mouse(step.x, step.y, buttons_);
+            return;
+        case ScriptStep::Kind::Shot:
+        case ScriptStep::Kind::Dump:
+            ++step_;
+            write(step);
+            break;
+        case ScriptStep::Kind::Answer:
+            ++step_;
+            if (!question_ || waiting_.find(step.question) == std::string::npos) break;
+            if (!input_) throw std::logic_error("headless host: no input attached");
+            if (!input_->keystroke(step.keys.front())) --step_;  // a full keyboard: offered again
+            return;
+        case ScriptStep::Kind::Stop: throw StopRun{0};
         }
     }
 }

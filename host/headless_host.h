@@ -85,10 +85,10 @@ private:
     InputSink* input_ = nullptr;
     uint64_t elapsed_ = 0;
     uint64_t waitUntil_ = 0;
-    size_t step_ = 0;      // next step
-    size_t key_ = 0;       // next keystroke of a Keys step
+    size_t step_ = 0;  // next step
+    size_t key_ = 0;   // next keystroke of a Keys step
     unsigned buttons_ = 0;
-    std::string waiting_;   // what the program waits on, if anything
+    std::string waiting_;  // what the program waits on, if anything
     bool question_ = false;
     unsigned tone_ = 0;
     std::vector<unsigned> tones_;

@@ -127,5 +127,4 @@ private:
     std::string clipboard_;
 };
 
-
 }  // namespace host

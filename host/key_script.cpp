@@ -44,8 +44,7 @@ public:
                 words.push_back({quoted(text, i), true});
             } else {
                 size_t start = i;
-                while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '#' && text[i] != '"')
-                    ++i;
+                while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '#' && text[i] != '"') ++i;
                 words.push_back({std::string(text.substr(start, i - start)), false});
             }
         }
@@ -152,11 +151,16 @@ public:
             s.y = number(words[2], 0, kMaxMouse, "y");
             if (words.size() == 4) {
                 const std::string& b = words[3].text;
-                if (b == "left") s.action = MouseAction::PressLeft;
-                else if (b == "right") s.action = MouseAction::PressRight;
-                else if (b == "middle") s.action = MouseAction::PressMiddle;
-                else if (b == "release") s.action = MouseAction::Release;
-                else fail("unknown mouse button '" + b + "' (left, right, middle or release)");
+                if (b == "left")
+                    s.action = MouseAction::PressLeft;
+                else if (b == "right")
+                    s.action = MouseAction::PressRight;
+                else if (b == "middle")
+                    s.action = MouseAction::PressMiddle;
+                else if (b == "release")
+                    s.action = MouseAction::Release;
+                else
+                    fail("unknown mouse button '" + b + "' (left, right, middle or release)");
             }
         } else if (verb == "hold") {
             arity(words, 2, 2);
@@ -166,17 +170,20 @@ public:
                 for (size_t at = 0; at <= keys.size();) {
                     const size_t plus = std::min(keys.find('+', at), keys.size());
                     const std::string key = keys.substr(at, plus - at);
-                    if (key == "shift") s.held |= kShiftHeld;
-                    else if (key == "ctrl") s.held |= kCtrlHeld;
-                    else if (key == "alt") s.held |= kAltHeld;
-                    else fail("unknown key to hold '" + key + "' (shift, ctrl, alt or none)");
+                    if (key == "shift")
+                        s.held |= kShiftHeld;
+                    else if (key == "ctrl")
+                        s.held |= kCtrlHeld;
+                    else if (key == "alt")
+                        s.held |= kAltHeld;
+                    else
+                        fail("unknown key to hold '" + key + "' (shift, ctrl, alt or none)");
                     at = plus + 1;
                 }
             }
         } else if (verb == "answer") {
             arity(words, 3, 3);
-            if (!words[1].quoted || words[1].text.empty())
-                fail("answer: the question's text goes in double quotes");
+            if (!words[1].quoted || words[1].text.empty()) fail("answer: the question's text goes in double quotes");
             auto word = keystrokeForName(words[2].text);
             if (!word || words[2].quoted) fail("unknown key name '" + words[2].text + "'");
             auto chars = decodeUtf8(words[1].text);

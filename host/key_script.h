@@ -44,13 +44,13 @@ struct ScriptStep {
     enum class Kind { Keys, Wait, Mouse, Shot, Dump, Answer, Stop, Hold };
     Kind kind = Kind::Keys;
     int line = 0;
-    std::vector<uint16_t> keys;   // Keys: keystroke words in order (key N, text); Answer: the one key
-    uint64_t micros = 0;          // Wait
-    int x = 0, y = 0;             // Mouse
+    std::vector<uint16_t> keys;  // Keys: keystroke words in order (key N, text); Answer: the one key
+    uint64_t micros = 0;         // Wait
+    int x = 0, y = 0;            // Mouse
     MouseAction action = MouseAction::Move;
-    std::string file;             // Shot, Dump
-    std::string question;         // Answer: text the open question holds
-    uint8_t held = 0;             // Hold: the shift flags (ShiftFlag bits)
+    std::string file;      // Shot, Dump
+    std::string question;  // Answer: text the open question holds
+    uint8_t held = 0;      // Hold: the shift flags (ShiftFlag bits)
 };
 
 struct KeyScript {

@@ -14,9 +14,33 @@ enum KeyModifier : unsigned { kModShift = 1, kModCtrl = 2, kModAlt = 4 };
 
 // Keys named by what they do rather than by a character.
 enum class Key : uint8_t {
-    Esc, Enter, Tab, Backspace, Space,
-    Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Esc,
+    Enter,
+    Tab,
+    Backspace,
+    Space,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PgUp,
+    PgDn,
+    Ins,
+    Del,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
 };
 
 // The word for a named key with modifiers (kMod* bits). With several

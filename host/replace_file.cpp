@@ -229,8 +229,7 @@ int Replacement::begin(const std::string& target) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string what = "tmp-";
         for (int i = 0; i < 6; ++i) what += kDigits[random() % 36];
-        const std::string name =
-            shortName ? directoryOf(target_) + "/.velksd-" + what : sideFileName(target_, what);
+        const std::string name = shortName ? directoryOf(target_) + "/.velksd-" + what : sideFileName(target_, what);
         if (name.size() >= PATH_MAX) return error_ = ENAMETOOLONG;
         SignalGuard guard;
         int fd = openRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -15,8 +15,8 @@ inline constexpr uint8_t kA = 0x1E, kC = 0x2E, kV = 0x2F, kX = 0x2D, kY = 0x15, 
 
 // The cursor block and the function keys, plain.
 inline constexpr uint8_t kF1 = 0x3B, kF10 = 0x44, kF11 = 0x85, kF12 = 0x86;
-inline constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D, kEnd = 0x4F,
-                         kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
+inline constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D, kEnd = 0x4F, kDown = 0x50,
+                         kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
 // F1..F10 with Shift, Ctrl and Alt: the first of each run of ten.
 inline constexpr uint8_t kShiftF1 = 0x54, kCtrlF1 = 0x5E, kAltF1 = 0x68;
 // F11 and F12 with Shift, Ctrl and Alt.

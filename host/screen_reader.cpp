@@ -56,8 +56,7 @@ const uint8_t* ScreenReader::find(const Bitmap& bitmap) const {
 
 ScreenText ScreenReader::read(const Frame& frame, const Palette& palette) const {
     ScreenText screen;
-    if (frame.width <= 0 || frame.height <= 0 ||
-        frame.pixels.size() < size_t(frame.width) * size_t(frame.height))
+    if (frame.width <= 0 || frame.height <= 0 || frame.pixels.size() < size_t(frame.width) * size_t(frame.height))
         return screen;
     screen.columns = frame.width / 8;
     screen.rows = frame.height / 16;

@@ -63,7 +63,9 @@ private:
         bool operator==(const Bitmap&) const = default;
     };
     struct BitmapHash {
-        size_t operator()(const Bitmap& b) const { return std::hash<uint64_t>()(b.top * 0x9E3779B97F4A7C15ull ^ b.bottom); }
+        size_t operator()(const Bitmap& b) const {
+            return std::hash<uint64_t>()(b.top * 0x9E3779B97F4A7C15ull ^ b.bottom);
+        }
     };
 
     void add(const Bitmap& bitmap, uint8_t code);

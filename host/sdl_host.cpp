@@ -28,7 +28,7 @@ using std::chrono::milliseconds;
 
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
-constexpr int kWheelNotches = 5;  // the most arrow keys one wheel event gives
+constexpr int kWheelNotches = 5;                                // the most arrow keys one wheel event gives
 constexpr auto kBusyFrame = std::chrono::microseconds(16'667);  // 60 per second
 constexpr auto kQuietFrame = milliseconds(100);                 // 10 per second
 constexpr auto kRecentInput = milliseconds(500);
@@ -41,47 +41,48 @@ constexpr uint64_t kDayMicros = 86400ull * 1'000'000;
 // Named keys, with the keypad's navigation keys when NumLock is off.
 std::optional<Key> namedKey(SDL_Keycode sym, bool numLock) {
     switch (sym) {
-        case SDLK_ESCAPE: return Key::Esc;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_PAGEUP: return Key::PgUp;
-        case SDLK_PAGEDOWN: return Key::PgDn;
-        case SDLK_INSERT: return Key::Ins;
-        case SDLK_DELETE: return Key::Del;
-        case SDLK_F1: return Key::F1;
-        case SDLK_F2: return Key::F2;
-        case SDLK_F3: return Key::F3;
-        case SDLK_F4: return Key::F4;
-        case SDLK_F5: return Key::F5;
-        case SDLK_F6: return Key::F6;
-        case SDLK_F7: return Key::F7;
-        case SDLK_F8: return Key::F8;
-        case SDLK_F9: return Key::F9;
-        case SDLK_F10: return Key::F10;
-        case SDLK_F11: return Key::F11;
-        case SDLK_F12: return Key::F12;
-        default: break;
+    case SDLK_ESCAPE: return Key::Esc;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_PAGEUP: return Key::PgUp;
+    case SDLK_PAGEDOWN: return Key::PgDn;
+    case SDLK_INSERT: return Key::Ins;
+    case SDLK_DELETE: return Key::Del;
+    case SDLK_F1: return Key::F1;
+    case SDLK_F2: return Key::F2;
+    case SDLK_F3: return Key::F3;
+    case SDLK_F4: return Key::F4;
+    case SDLK_F5: return Key::F5;
+    case SDLK_F6: return Key::F6;
+    case SDLK_F7: return Key::F7;
+    case SDLK_F8: return Key::F8;
+    case SDLK_F9: return Key::F9;
+    case SDLK_F10: return Key::F10;
+    case SDLK_F11: return Key::F11;
+    case SDLK_F12: return Key::F12;
+    default: break;
     }
     if (numLock) return std::nullopt;
     switch (sym) {
-        case SDLK_KP_8: return Key::Up;
-        case SDLK_KP_2: return Key::Down;
-        case SDLK_KP_4: return Key::Left;
-        case SDLK_KP_6: return Key::Right;
-        case SDLK_KP_7: return Key::Home;
-        case SDLK_KP_1: return Key::End;
-        case SDLK_KP_9: return Key::PgUp;
-        case SDLK_KP_3: return Key::PgDn;
-        case SDLK_KP_0: return Key::Ins;
-        case SDLK_KP_PERIOD: return Key::Del;
-        default: return std::nullopt;
+    case SDLK_KP_8: return Key::Up;
+    case SDLK_KP_2: return Key::Down;
+    case SDLK_KP_4: return Key::Left;
+    case SDLK_KP_6: return Key::Right;
+    case SDLK_KP_7: return Key::Home;
+    case SDLK_KP_1: return Key::End;
+    case SDLK_KP_9: return Key::PgUp;
+    case SDLK_KP_3: return Key::PgDn;
+    case SDLK_KP_0: return Key::Ins;
+    case SDLK_KP_PERIOD: return Key::Del;
+    default: return std::nullopt;
     }
 }
 
@@ -91,20 +92,20 @@ std::optional<char> usCharacter(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return char('a' + (code - SDL_SCANCODE_A));
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return char('1' + (code - SDL_SCANCODE_1));
     switch (code) {
-        case SDL_SCANCODE_0: return '0';
-        case SDL_SCANCODE_MINUS: return '-';
-        case SDL_SCANCODE_EQUALS: return '=';
-        case SDL_SCANCODE_LEFTBRACKET: return '[';
-        case SDL_SCANCODE_RIGHTBRACKET: return ']';
-        case SDL_SCANCODE_BACKSLASH: return '\\';
-        case SDL_SCANCODE_SEMICOLON: return ';';
-        case SDL_SCANCODE_APOSTROPHE: return '\'';
-        case SDL_SCANCODE_GRAVE: return '`';
-        case SDL_SCANCODE_COMMA: return ',';
-        case SDL_SCANCODE_PERIOD: return '.';
-        case SDL_SCANCODE_SLASH: return '/';
-        case SDL_SCANCODE_SPACE: return ' ';
-        default: return std::nullopt;
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_MINUS: return '-';
+    case SDL_SCANCODE_EQUALS: return '=';
+    case SDL_SCANCODE_LEFTBRACKET: return '[';
+    case SDL_SCANCODE_RIGHTBRACKET: return ']';
+    case SDL_SCANCODE_BACKSLASH: return '\\';
+    case SDL_SCANCODE_SEMICOLON: return ';';
+    case SDL_SCANCODE_APOSTROPHE: return '\'';
+    case SDL_SCANCODE_GRAVE: return '`';
+    case SDL_SCANCODE_COMMA: return ',';
+    case SDL_SCANCODE_PERIOD: return '.';
+    case SDL_SCANCODE_SLASH: return '/';
+    case SDL_SCANCODE_SPACE: return ' ';
+    default: return std::nullopt;
     }
 }
 
@@ -135,16 +136,16 @@ struct Tone {
 
 struct SdlHost::Impl {
     SDL_Window* window = nullptr;
-    int frameWidth = 0, frameHeight = 0;  // of the frame on the screen
+    int frameWidth = 0, frameHeight = 0;      // of the frame on the screen
     int scale = 1, offsetX = 0, offsetY = 0;  // where it stands in the window
 
     const FrameSource* display = nullptr;
     InputSink* input = nullptr;
 
-    Frame frame;          // rendered, being compared
+    Frame frame;                           // rendered, being compared
     std::optional<uint64_t> shownVersion;  // the display's frameVersion() when last rendered
-    Frame shown;          // on the screen now
-    bool repaint = true;  // the window needs the frame again
+    Frame shown;                           // on the screen now
+    bool repaint = true;                   // the window needs the frame again
     bool lastChanged = true;
     Clock::time_point lastPresent{};
     Clock::time_point lastInput{};
@@ -194,8 +195,10 @@ struct SdlHost::Impl {
         if (!(modifiers & (kModCtrl | kModAlt))) return false;  // text input types it
 
         std::optional<char> ch;
-        if (sym >= 0x20 && sym < 0x7F) ch = char(std::tolower(int(sym)));
-        else ch = usCharacter(key.keysym.scancode);
+        if (sym >= 0x20 && sym < 0x7F)
+            ch = char(std::tolower(int(sym)));
+        else
+            ch = usCharacter(key.keysym.scancode);
         if (!ch) return false;
         swallowText = true;  // the text this key may also send is not typed twice
         return deliver(keystrokeForChar(uint8_t(*ch), modifiers));
@@ -255,10 +258,10 @@ struct SdlHost::Impl {
 
     static unsigned buttonBit(Uint8 button) {
         switch (button) {
-            case SDL_BUTTON_LEFT: return kMouseLeft;
-            case SDL_BUTTON_RIGHT: return kMouseRight;
-            case SDL_BUTTON_MIDDLE: return kMouseMiddle;
-            default: return 0;
+        case SDL_BUTTON_LEFT: return kMouseLeft;
+        case SDL_BUTTON_RIGHT: return kMouseRight;
+        case SDL_BUTTON_MIDDLE: return kMouseMiddle;
+        default: return 0;
         }
     }
 
@@ -274,39 +277,34 @@ struct SdlHost::Impl {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
-                case SDL_QUIT:
-                    onClose(now);
-                    got = true;
-                    break;
-                case SDL_KEYDOWN:
-                    got = onKeyDown(event.key) || got;
-                    break;
-                case SDL_TEXTINPUT:
-                    got = onText(event.text.text) || got;
-                    break;
-                case SDL_MOUSEMOTION:
-                    onMouse(event.motion.x, event.motion.y);
-                    got = true;
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    if (event.type == SDL_MOUSEBUTTONDOWN) buttons |= buttonBit(event.button.button);
-                    else buttons &= ~buttonBit(event.button.button);
-                    tellShiftKeys();
-                    onMouse(event.button.x, event.button.y);
-                    got = true;
-                    break;
-                case SDL_MOUSEWHEEL:
-                    got = onWheel(event.wheel) || got;
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                        event.window.event == SDL_WINDOWEVENT_RESTORED)
-                        repaint = true;
-                    break;
-                default:
-                    break;
+            case SDL_QUIT:
+                onClose(now);
+                got = true;
+                break;
+            case SDL_KEYDOWN: got = onKeyDown(event.key) || got; break;
+            case SDL_TEXTINPUT: got = onText(event.text.text) || got; break;
+            case SDL_MOUSEMOTION:
+                onMouse(event.motion.x, event.motion.y);
+                got = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.type == SDL_MOUSEBUTTONDOWN)
+                    buttons |= buttonBit(event.button.button);
+                else
+                    buttons &= ~buttonBit(event.button.button);
+                tellShiftKeys();
+                onMouse(event.button.x, event.button.y);
+                got = true;
+                break;
+            case SDL_MOUSEWHEEL: got = onWheel(event.wheel) || got; break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    repaint = true;
+                break;
+            default: break;
             }
         }
         if (got) lastInput = now;
@@ -349,8 +347,8 @@ struct SdlHost::Impl {
     // window surface, each pixel a scale x scale square.
     void blit(SDL_Surface* surface, int top, int bottom, int left, int right) {
         const int w = frame.width;
-        const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-                            surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+        const bool direct =
+            surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
         for (int y = top; y < bottom; ++y) {
             const uint32_t* in = frame.pixels.data() + size_t(y) * size_t(w);
             for (int dy = 0; dy < scale; ++dy) {
@@ -381,8 +379,8 @@ struct SdlHost::Impl {
         const int w = frame.width, h = frame.height;
         const int newScale = std::max(1, std::min(surface->w / w, surface->h / h));
         const int newX = (surface->w - w * newScale) / 2, newY = (surface->h - h * newScale) / 2;
-        whole = whole || w != shown.width || h != shown.height || newScale != scale || newX != offsetX ||
-                newY != offsetY;
+        whole =
+            whole || w != shown.width || h != shown.height || newScale != scale || newX != offsetX || newY != offsetY;
         scale = newScale;
         offsetX = newX;
         offsetY = newY;
@@ -586,9 +584,8 @@ uint64_t SdlHost::microsSinceMidnight() {
         m.utcOffset = local.tm_gmtoff;
         m.offsetValidUntil = seconds + 60;
     }
-    const int64_t micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() +
-        int64_t(m.utcOffset) * 1'000'000;
+    const int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() +
+                           int64_t(m.utcOffset) * 1'000'000;
     const int64_t day = int64_t(kDayMicros);
     return uint64_t(((micros % day) + day) % day);
 }

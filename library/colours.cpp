@@ -8,7 +8,15 @@ namespace {
 
 // The eight codes, each two wide, parted by 0xFA so that a search for one
 // code never matches across two of them. Code k starts at offset 3k.
-constexpr std::string_view kCodes = "N \xFA" "B \xFA" "G \xFA" "BG\xFA" "R \xFA" "RB\xFA" "GR\xFA" "W ";
+constexpr std::string_view kCodes =
+    "N \xFA"
+    "B \xFA"
+    "G \xFA"
+    "BG\xFA"
+    "R \xFA"
+    "RB\xFA"
+    "GR\xFA"
+    "W ";
 
 int codeIndex(std::string_view code) {
     if (code.empty()) return 0;

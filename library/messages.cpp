@@ -81,12 +81,12 @@ Value englishTable() {
 
 std::string messageText(const Value& value) {
     switch (value.type()) {
-        case Value::Type::String: return value.string();
-        case Value::Type::Number: return platform::alltrim(platform::str(value.number()));
-        case Value::Type::Logical: return value.logical() ? ".T." : ".F.";
-        case Value::Type::Date: return platform::dtoc(value.date());
-        case Value::Type::Nil: return "NIL";
-        case Value::Type::Array: return "{ Array }";
+    case Value::Type::String: return value.string();
+    case Value::Type::Number: return platform::alltrim(platform::str(value.number()));
+    case Value::Type::Logical: return value.logical() ? ".T." : ".F.";
+    case Value::Type::Date: return platform::dtoc(value.date());
+    case Value::Type::Nil: return "NIL";
+    case Value::Type::Array: return "{ Array }";
     }
     return {};
 }

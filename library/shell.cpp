@@ -58,7 +58,8 @@ std::optional<uint8_t> matchGlyph(std::span<const uint8_t> glyphs, int height, c
     for (int k = 0; k < 256; ++k) {
         const uint8_t code = uint8_t((k + 0x20) & 0xFF);
         bool same = true;
-        for (int y = 0; y < height && same; ++y) same = glyphs[size_t(code) * size_t(height) + size_t(y)] == rows[size_t(y)];
+        for (int y = 0; y < height && same; ++y)
+            same = glyphs[size_t(code) * size_t(height) + size_t(y)] == rows[size_t(y)];
         if (same) return code;
     }
     return std::nullopt;
@@ -71,7 +72,8 @@ char graphicsCellChar(terminal::GraphicsTerminal& gt, int row, int col) {
     const bool visible = gt.MOUSECURSO(false);
     std::array<uint8_t, 128> cell{};
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 8; ++x) cell[size_t(y * 8 + x)] = gt.VESAGETPIX(uint16_t(row * 16 + y), uint16_t(col * 8 + x));
+        for (int x = 0; x < 8; ++x)
+            cell[size_t(y * 8 + x)] = gt.VESAGETPIX(uint16_t(row * 16 + y), uint16_t(col * 8 + x));
     gt.MOUSECURSO(visible);
 
     // The colours, the one with fewer pixels first (the likely foreground).
@@ -156,7 +158,7 @@ void SCREEN(Library& lib, std::string_view cPattern, std::optional<std::string_v
 void NEWBOX(Library& lib, const NewBoxArgs& box) {
     terminal::GraphicsTerminal& gt = lib.terminal();
     const int attribute = color2num(box.cColor, gt.context());
-    terminal::GraphicsTerminal::BoxArgs args{box.nTop, box.nLeft, box.nBottom, box.nRight,
+    terminal::GraphicsTerminal::BoxArgs args{box.nTop,   box.nLeft,  box.nBottom, box.nRight,
                                              box.cTitle, box.cFrame, box.lShadow, box.cColor};
     gt.OTHERBOX(args, box.nSteps.value_or(10), box.nDelay.value_or(10), attribute);
 }

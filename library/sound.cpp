@@ -9,7 +9,7 @@ namespace library {
 namespace {
 constexpr double kBeepHertz = 300;
 constexpr double kHalfDay = 43200;
-}
+}  // namespace
 
 void PITIDO(Library& lib) {
     if (lib.terminal().ISSOUND()) lib.runtime().clock().tone(kBeepHertz, 0);

@@ -72,14 +72,14 @@ void GTWINBOX(Library& lib, int nTop, int nLeft, int nBottom, int nRight, std::s
     GTBOX(lib, nTop, nLeft, nBottom, nRight, cColor);
 
     const long long y1 = 16LL * nTop + 5, y2 = 16LL * (nTop + 1LL), x1 = 8LL * nLeft + 5, x2 = 8LL * nRight + 2;
-    fill(gt, y1, x1 + 12, y2, x2, kBlue);                  // title bar
-    fill(gt, y1, x1, y2, x1 + 11, kWhite);                 // control box
+    fill(gt, y1, x1 + 12, y2, x2, kBlue);                     // title bar
+    fill(gt, y1, x1, y2, x1 + 11, kWhite);                    // control box
     outline(gt, y1 + 5, x1 + 3, y2 - 4, x1 + 10, kDarkGrey);  // shadow of the control bar
     outline(gt, y1 + 4, x1 + 2, y2 - 5, x1 + 9, kBlack);      // control bar
     fill(gt, y1 + 5, x1 + 3, y2 - 6, x1 + 8, kWhite);         // inside of the control bar
-    line(gt, y2, x1, y2, x2, kBlack);                      // under the title bar
-    line(gt, y1 - 1, x1 + 13, y1 - 1, x2, kCyan);          // highlight above
-    line(gt, y1 - 1, x1 + 13, y2 - 1, x1 + 13, kCyan);     // highlight at the left
+    line(gt, y2, x1, y2, x2, kBlack);                         // under the title bar
+    line(gt, y1 - 1, x1 + 13, y1 - 1, x2, kCyan);             // highlight above
+    line(gt, y1 - 1, x1 + 13, y2 - 1, x1 + 13, kCyan);        // highlight at the left
 
     // Centred on the middle column in half cells: (left + (right - left) / 2 - length / 2) * 8.
     const long long x = 8LL * nLeft + 4LL * ((long long)nRight - nLeft) - 4LL * (long long)cTitle.size();
@@ -156,7 +156,9 @@ std::optional<int> SEARCHMODE(Library& lib) {
     constexpr struct {
         uint16_t mode;
         int result;
-    } kModes[] = {{terminal::kVbe1024x768, 3}, {terminal::kVbe800x600, 2}, {terminal::kVbe640x480, 1},
+    } kModes[] = {{terminal::kVbe1024x768, 3},
+                  {terminal::kVbe800x600, 2},
+                  {terminal::kVbe640x480, 1},
                   {terminal::kVbe640x400, 0}};
     for (const auto& m : kModes) {
         gt.VESAMODE(m.mode);

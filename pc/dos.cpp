@@ -341,7 +341,7 @@ int Dos::replace(std::string_view name) {
     }
     auto replacement = std::make_unique<host::Replacement>();
     if (int error = replacement->begin(hostPath(name).string())) {
-        uint16_t code = error == ENOENT ? uint16_t(kDosPathNotFound)
+        uint16_t code = error == ENOENT                  ? uint16_t(kDosPathNotFound)
                         : error == host::kNotRegularFile ? uint16_t(kDosAccessDenied)
                                                          : errorFromErrno(error, kDosAccessDenied);
         failed(code, error);
@@ -398,9 +398,12 @@ bool Dos::close(int handle) {
     }
     int result = it->second->replacement ? 0 : ::close(it->second->fd);
     if (result != 0 && errno == EINTR) result = 0;  // the descriptor is released all the same
-    delete it->second;  // a replacement not committed is dropped
+    delete it->second;                              // a replacement not committed is dropped
     files_.erase(it);
-    if (result == 0) succeeded(); else failed(kDosWriteFault, errno);
+    if (result == 0)
+        succeeded();
+    else
+        failed(kDosWriteFault, errno);
     return result == 0;
 }
 

@@ -42,10 +42,10 @@ enum DosOpenMode : uint8_t {
     kDosRead = 0x00,
     kDosWrite = 0x01,
     kDosReadWrite = 0x02,
-    kDosDenyAll = 0x10,    // exclusive
+    kDosDenyAll = 0x10,  // exclusive
     kDosDenyWrite = 0x20,
     kDosDenyRead = 0x30,
-    kDosDenyNone = 0x40,   // shared
+    kDosDenyNone = 0x40,  // shared
 };
 
 enum DosSeek : uint8_t { kDosSeekSet = 0, kDosSeekCur = 1, kDosSeekEnd = 2 };

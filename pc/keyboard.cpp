@@ -59,30 +59,30 @@ int Keyboard::waiting() const {
 
 void Keyboard::interrupt(Registers& r) {
     switch (r.ah()) {
-        case 0x00:
-        case 0x10:
-            while (empty()) host_.pump(host::Poll::KeyboardEmpty);
-            r.ax = r.ah() == 0x00 ? standardKey(take()) : take();
-            break;
-        case 0x01:
-        case 0x11: {
-            const bool none = empty();
-            if (none) {
-                r.flags |= Registers::kZero;
-            } else {
-                r.flags &= uint16_t(~Registers::kZero);
-                r.ax = r.ah() == 0x01 ? standardKey(peek()) : peek();
-            }
-            host_.pump(none ? host::Poll::KeyboardEmpty : host::Poll::KeyboardKey);
-            break;
+    case 0x00:
+    case 0x10:
+        while (empty()) host_.pump(host::Poll::KeyboardEmpty);
+        r.ax = r.ah() == 0x00 ? standardKey(take()) : take();
+        break;
+    case 0x01:
+    case 0x11: {
+        const bool none = empty();
+        if (none) {
+            r.flags |= Registers::kZero;
+        } else {
+            r.flags &= uint16_t(~Registers::kZero);
+            r.ax = r.ah() == 0x01 ? standardKey(peek()) : peek();
         }
-        case 0x02: r.setAl(memory_.read8(layout::kShiftFlags)); break;
-        case 0x12:
-            r.setAl(memory_.read8(layout::kShiftFlags));
-            r.setAh(memory_.read8(layout::kShiftFlags2));
-            break;
-        case 0x05: r.setAl(store(r.cx) ? 0 : 1); break;
-        default: break;
+        host_.pump(none ? host::Poll::KeyboardEmpty : host::Poll::KeyboardKey);
+        break;
+    }
+    case 0x02: r.setAl(memory_.read8(layout::kShiftFlags)); break;
+    case 0x12:
+        r.setAl(memory_.read8(layout::kShiftFlags));
+        r.setAh(memory_.read8(layout::kShiftFlags2));
+        break;
+    case 0x05: r.setAl(store(r.cx) ? 0 : 1); break;
+    default: break;
     }
 }
 

@@ -43,20 +43,18 @@ constexpr uint16_t kKeyBufferLimit = 0x3E;
 
 // ROM at segment F000h (writes are ignored there).
 constexpr uint16_t kRomSegment = 0xF000;
-constexpr uint16_t kFont8x16 = 0xA000;       // 4096 bytes
-constexpr uint16_t kFont8x8 = 0xB000;        // 2048 bytes; the upper half at B400h
+constexpr uint16_t kFont8x16 = 0xA000;  // 4096 bytes
+constexpr uint16_t kFont8x8 = 0xB000;   // 2048 bytes; the upper half at B400h
 constexpr uint16_t kFont8x8Upper = 0xB400;
 constexpr uint16_t kOemString = 0xC000;
 constexpr uint16_t kVendorName = 0xC040;
 constexpr uint16_t kProductName = 0xC080;
 constexpr uint16_t kProductRevision = 0xC0C0;
 constexpr uint16_t kVbeModeList = 0xC100;
-constexpr uint16_t kServiceStubs = 0xC200;   // one IRET per serviced vector
-constexpr uint16_t kFarProcs = 0xE000;       // native routines, 4 bytes apart
+constexpr uint16_t kServiceStubs = 0xC200;  // one IRET per serviced vector
+constexpr uint16_t kFarProcs = 0xE000;      // native routines, 4 bytes apart
 constexpr uint16_t kFarProcSlots = 0x400;
 
-constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
-    return (uint32_t(segment) << 4) + offset;
-}
+constexpr uint32_t linear(uint16_t segment, uint16_t offset) { return (uint32_t(segment) << 4) + offset; }
 
 }  // namespace pc::layout

@@ -116,38 +116,37 @@ struct Machine::Impl final : Bus {
 
     uint8_t in8(uint16_t port) {
         switch (port) {
-            case 0x40:
-            case 0x41:
-            case 0x42:
-            case 0x43: return timer.in(port);
-            case 0x61: return speaker.in();
-            case vga::kInputStatus1:
-                host.pump(host::Poll::Retrace);
-                return vga.inputStatus(host.microsSinceMidnight());
-            default:
-                if ((port >= vga::kAttributePort && port <= vga::kGraphicsData) || port == vga::kCrtcIndex || port == vga::kCrtcData)
-                    return vga.in(port);
-                return 0xFF;
+        case 0x40:
+        case 0x41:
+        case 0x42:
+        case 0x43: return timer.in(port);
+        case 0x61: return speaker.in();
+        case vga::kInputStatus1: host.pump(host::Poll::Retrace); return vga.inputStatus(host.microsSinceMidnight());
+        default:
+            if ((port >= vga::kAttributePort && port <= vga::kGraphicsData) || port == vga::kCrtcIndex ||
+                port == vga::kCrtcData)
+                return vga.in(port);
+            return 0xFF;
         }
     }
 
     void out8(uint16_t port, uint8_t value) {
         switch (port) {
-            case 0x40:
-            case 0x41:
-            case 0x42:
-            case 0x43:
-                timer.out(port, value);
-                speaker.setPeriod(timer.channel2Period());
-                return;
-            case 0x61: speaker.out(value); return;
-            default:
-                if ((port >= vga::kAttributePort && port <= vga::kGraphicsData) || port == vga::kCrtcIndex ||
-                    port == vga::kCrtcData || port == vga::kInputStatus1) {
-                    ++displayWrites;
-                    vga.out(port, value);
-                }
-                return;
+        case 0x40:
+        case 0x41:
+        case 0x42:
+        case 0x43:
+            timer.out(port, value);
+            speaker.setPeriod(timer.channel2Period());
+            return;
+        case 0x61: speaker.out(value); return;
+        default:
+            if ((port >= vga::kAttributePort && port <= vga::kGraphicsData) || port == vga::kCrtcIndex ||
+                port == vga::kCrtcData || port == vga::kInputStatus1) {
+                ++displayWrites;
+                vga.out(port, value);
+            }
+            return;
         }
     }
 
@@ -190,7 +189,9 @@ struct Machine::Impl final : Bus {
 };
 
 Machine::Machine(host::Host& host, MachineOptions options)
-    : impl_(std::make_unique<Impl>(host, std::move(options))), vga_(&impl_->vga), displayWrites_(&impl_->displayWrites) {
+    : impl_(std::make_unique<Impl>(host, std::move(options))),
+      vga_(&impl_->vga),
+      displayWrites_(&impl_->displayWrites) {
     host.attach(this, this);
 }
 
@@ -198,16 +199,16 @@ Machine::~Machine() { impl_->host.attach(nullptr, nullptr); }
 
 void Machine::interrupt(uint8_t number, Registers& regs) {
     switch (number) {
-        case 0x10:
-            ++impl_->displayWrites;
-            impl_->video.interrupt(regs);
-            break;
-        case 0x11: regs.ax = impl_->memory.read16(layout::kEquipment); break;
-        case 0x12: regs.ax = impl_->memory.read16(layout::kMemorySize); break;
-        case 0x16: impl_->keyboard.interrupt(regs); break;
-        case 0x1A: impl_->timer.interrupt(regs); break;
-        case 0x33: impl_->mouse.interrupt(regs, impl_->vga.mode().width, impl_->vga.mode().height); break;
-        default: break;
+    case 0x10:
+        ++impl_->displayWrites;
+        impl_->video.interrupt(regs);
+        break;
+    case 0x11: regs.ax = impl_->memory.read16(layout::kEquipment); break;
+    case 0x12: regs.ax = impl_->memory.read16(layout::kMemorySize); break;
+    case 0x16: impl_->keyboard.interrupt(regs); break;
+    case 0x1A: impl_->timer.interrupt(regs); break;
+    case 0x33: impl_->mouse.interrupt(regs, impl_->vga.mode().width, impl_->vga.mode().height); break;
+    default: break;
     }
 }
 

@@ -59,8 +59,8 @@ struct FarPtr {
 using FarProc = std::function<void(Registers&)>;
 
 struct MachineOptions {
-    bool vesa = true;  // false: a display adapter without a VBE BIOS
-    bool mouse = true; // false: no mouse driver answers the reset
+    bool vesa = true;   // false: a display adapter without a VBE BIOS
+    bool mouse = true;  // false: no mouse driver answers the reset
     // Directory that DOS names without a drive resolve against.
     std::filesystem::path currentDirectory = std::filesystem::current_path();
 };
@@ -84,7 +84,7 @@ public:
     // Port I/O: VGA (3C0h-3DAh), PIT (40h-43h), speaker gate (61h).
     uint8_t in8(uint16_t port);
     void out8(uint16_t port, uint8_t value);
-    uint16_t in16(uint16_t port);             // low byte from port, high from port + 1
+    uint16_t in16(uint16_t port);  // low byte from port, high from port + 1
     // Low byte to port, high to port + 1.
     void out16(uint16_t port, uint16_t value) {
         if (port == vga::kSequencerIndex || port == vga::kGraphicsIndex || port == vga::kCrtcIndex) {

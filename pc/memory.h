@@ -26,16 +26,12 @@ public:
         address &= kMask;
         if (address < kRomStart) bytes_[address] = value;
     }
-    uint16_t read16(uint32_t address) const {
-        return uint16_t(read8(address) | (read8(address + 1) << 8));
-    }
+    uint16_t read16(uint32_t address) const { return uint16_t(read8(address) | (read8(address + 1) << 8)); }
     void write16(uint32_t address, uint16_t value) {
         write8(address, uint8_t(value));
         write8(address + 1, uint8_t(value >> 8));
     }
-    uint32_t read32(uint32_t address) const {
-        return read16(address) | (uint32_t(read16(address + 2)) << 16);
-    }
+    uint32_t read32(uint32_t address) const { return read16(address) | (uint32_t(read16(address + 2)) << 16); }
     void write32(uint32_t address, uint32_t value) {
         write16(address, uint16_t(value));
         write16(address + 2, uint16_t(value >> 16));

@@ -24,54 +24,54 @@ void MouseDriver::interrupt(Registers& r, int width, int height) {
         return;
     }
     switch (r.ax) {
-        case 0x00:
-        case 0x21:
-            reset(width, height);
-            r.ax = 0xFFFF;
-            r.bx = 3;
-            break;
-        case 0x01: cursorCounter_ = std::min(cursorCounter_ + 1, 0); break;
-        case 0x02: --cursorCounter_; break;
-        case 0x03:
-            r.bx = uint16_t(buttons_);
-            r.cx = uint16_t(x_);
-            r.dx = uint16_t(y_);
-            break;
-        case 0x04:
-            x_ = std::clamp<int>(int16_t(r.cx), minX_, maxX_);
-            y_ = std::clamp<int>(int16_t(r.dx), minY_, maxY_);
-            break;
-        case 0x07:
-        case 0x08: {
-            int lo = int16_t(r.cx), hi = int16_t(r.dx);
-            if (lo > hi) std::swap(lo, hi);
-            if (r.ax == 0x07) {
-                minX_ = lo;
-                maxX_ = hi;
-                x_ = std::clamp(x_, lo, hi);
-            } else {
-                minY_ = lo;
-                maxY_ = hi;
-                y_ = std::clamp(y_, lo, hi);
-            }
-            break;
+    case 0x00:
+    case 0x21:
+        reset(width, height);
+        r.ax = 0xFFFF;
+        r.bx = 3;
+        break;
+    case 0x01: cursorCounter_ = std::min(cursorCounter_ + 1, 0); break;
+    case 0x02: --cursorCounter_; break;
+    case 0x03:
+        r.bx = uint16_t(buttons_);
+        r.cx = uint16_t(x_);
+        r.dx = uint16_t(y_);
+        break;
+    case 0x04:
+        x_ = std::clamp<int>(int16_t(r.cx), minX_, maxX_);
+        y_ = std::clamp<int>(int16_t(r.dx), minY_, maxY_);
+        break;
+    case 0x07:
+    case 0x08: {
+        int lo = int16_t(r.cx), hi = int16_t(r.dx);
+        if (lo > hi) std::swap(lo, hi);
+        if (r.ax == 0x07) {
+            minX_ = lo;
+            maxX_ = hi;
+            x_ = std::clamp(x_, lo, hi);
+        } else {
+            minY_ = lo;
+            maxY_ = hi;
+            y_ = std::clamp(y_, lo, hi);
         }
-        case 0x0C:
-            mask_ = r.cx;
-            handler_ = r.cx ? FarPtr{r.es, r.dx} : FarPtr{};
-            if (!r.cx) queue_.clear();
-            break;
-        case 0x14: {
-            const uint16_t oldMask = mask_;
-            const FarPtr oldHandler = handler_;
-            mask_ = r.cx;
-            handler_ = r.cx ? FarPtr{r.es, r.dx} : FarPtr{};
-            r.cx = oldMask;
-            r.es = oldHandler.segment;
-            r.dx = oldHandler.offset;
-            break;
-        }
-        default: break;
+        break;
+    }
+    case 0x0C:
+        mask_ = r.cx;
+        handler_ = r.cx ? FarPtr{r.es, r.dx} : FarPtr{};
+        if (!r.cx) queue_.clear();
+        break;
+    case 0x14: {
+        const uint16_t oldMask = mask_;
+        const FarPtr oldHandler = handler_;
+        mask_ = r.cx;
+        handler_ = r.cx ? FarPtr{r.es, r.dx} : FarPtr{};
+        r.cx = oldMask;
+        r.es = oldHandler.segment;
+        r.dx = oldHandler.offset;
+        break;
+    }
+    default: break;
     }
 }
 

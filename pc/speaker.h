@@ -12,9 +12,9 @@ class Speaker {
 public:
     explicit Speaker(host::Host& host) : host_(host) {}
 
-    uint8_t in();                         // port 61h
-    void out(uint8_t value);              // port 61h
-    void setPeriod(uint32_t pitClocks);   // channel 2 was loaded
+    uint8_t in();                        // port 61h
+    void out(uint8_t value);             // port 61h
+    void setPeriod(uint32_t pitClocks);  // channel 2 was loaded
 
 private:
     void update();

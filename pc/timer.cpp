@@ -41,26 +41,26 @@ uint16_t Timer::count(const Channel& c, uint64_t clocks) const {
 
 void Timer::interrupt(Registers& r) {
     switch (r.ah()) {
-        case 0x00: {
-            refresh();
-            const uint32_t ticks = memory_.read32(layout::kTickCount);
-            r.cx = uint16_t(ticks >> 16);
-            r.dx = uint16_t(ticks);
-            r.setAl(memory_.read8(layout::kMidnight));
-            memory_.write8(layout::kMidnight, 0);
-            break;
-        }
-        case 0x02: {
-            refresh();
-            const uint64_t seconds = host_.microsSinceMidnight() / 1000000;
-            r.setCh(bcd(unsigned(seconds / 3600)));
-            r.setCl(bcd(unsigned(seconds / 60 % 60)));
-            r.setDh(bcd(unsigned(seconds % 60)));
-            r.setDl(0);
-            r.flags &= uint16_t(~Registers::kCarry);
-            break;
-        }
-        default: break;
+    case 0x00: {
+        refresh();
+        const uint32_t ticks = memory_.read32(layout::kTickCount);
+        r.cx = uint16_t(ticks >> 16);
+        r.dx = uint16_t(ticks);
+        r.setAl(memory_.read8(layout::kMidnight));
+        memory_.write8(layout::kMidnight, 0);
+        break;
+    }
+    case 0x02: {
+        refresh();
+        const uint64_t seconds = host_.microsSinceMidnight() / 1000000;
+        r.setCh(bcd(unsigned(seconds / 3600)));
+        r.setCl(bcd(unsigned(seconds / 60 % 60)));
+        r.setDh(bcd(unsigned(seconds % 60)));
+        r.setDl(0);
+        r.flags &= uint16_t(~Registers::kCarry);
+        break;
+    }
+    default: break;
     }
 }
 
@@ -77,13 +77,19 @@ uint8_t Timer::in(uint16_t port) {
     }
     uint8_t byte;
     switch (c.access) {
-        case 1: byte = uint8_t(value); c.latched = false; break;
-        case 2: byte = uint8_t(value >> 8); c.latched = false; break;
-        default:
-            byte = c.readHigh ? uint8_t(value >> 8) : uint8_t(value);
-            if (c.readHigh) c.latched = false;
-            c.readHigh = !c.readHigh;
-            break;
+    case 1:
+        byte = uint8_t(value);
+        c.latched = false;
+        break;
+    case 2:
+        byte = uint8_t(value >> 8);
+        c.latched = false;
+        break;
+    default:
+        byte = c.readHigh ? uint8_t(value >> 8) : uint8_t(value);
+        if (c.readHigh) c.latched = false;
+        c.readHigh = !c.readHigh;
+        break;
     }
     return byte;
 }
@@ -128,17 +134,17 @@ void Timer::out(uint16_t port, uint8_t value) {
     if (port < 0x40 || port > 0x42) return;
     Channel& c = channels_[port - 0x40];
     switch (c.access) {
-        case 1: c.reload = uint16_t((c.reload & 0xFF00) | value); break;
-        case 2: c.reload = uint16_t((c.reload & 0x00FF) | (value << 8)); break;
-        default:
-            // The count loads with the high byte.
-            c.writeHigh = !c.writeHigh;
-            if (c.writeHigh) {
-                c.pendingLow = value;
-                return;
-            }
-            c.reload = uint16_t(c.pendingLow | (value << 8));
-            break;
+    case 1: c.reload = uint16_t((c.reload & 0xFF00) | value); break;
+    case 2: c.reload = uint16_t((c.reload & 0x00FF) | (value << 8)); break;
+    default:
+        // The count loads with the high byte.
+        c.writeHigh = !c.writeHigh;
+        if (c.writeHigh) {
+            c.pendingLow = value;
+            return;
+        }
+        c.reload = uint16_t(c.pendingLow | (value << 8));
+        break;
     }
     c.base = sample();
 }

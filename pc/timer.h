@@ -42,7 +42,7 @@ private:
         uint16_t reload = 0;  // 0 = 65536
         uint8_t access = 3;   // 1 low byte, 2 high byte, 3 low then high
         uint8_t mode = 3;
-        uint64_t base = 0;    // PIT clock at which the count was loaded
+        uint64_t base = 0;  // PIT clock at which the count was loaded
         bool latched = false;
         uint16_t latch = 0;
         bool readHigh = false;   // the next read gives the high byte

@@ -27,16 +27,16 @@ namespace pc {
 class Memory;
 
 enum class DisplayKind : uint8_t {
-    Text,     // 80 x 25 characters from the text buffer at B8000h
-    Planar,   // 16 colours, four planes, 80 bytes a row
-    Chain4,   // mode 13h: 256 colours, one byte a pixel through chain-4
-    Linear,   // VBE: 256 colours, one byte a pixel, banked window A
+    Text,    // 80 x 25 characters from the text buffer at B8000h
+    Planar,  // 16 colours, four planes, 80 bytes a row
+    Chain4,  // mode 13h: 256 colours, one byte a pixel through chain-4
+    Linear,  // VBE: 256 colours, one byte a pixel, banked window A
 };
 
 struct DisplayMode {
     uint16_t number = 3;  // BIOS mode, or VBE mode (100h and up)
     DisplayKind kind = DisplayKind::Text;
-    int width = 640;      // pixels
+    int width = 640;  // pixels
     int height = 400;
 };
 
@@ -56,12 +56,12 @@ public:
     explicit Vga(const Memory& memory);
 
     // CPU access to window A (A0000h-AFFFFh), offset 0..FFFFh.
-    uint8_t readWindow(uint16_t offset) {
-        return planarWindow() ? readPlanar(offset) : readPackedWindow(offset);
-    }
+    uint8_t readWindow(uint16_t offset) { return planarWindow() ? readPlanar(offset) : readPackedWindow(offset); }
     void writeWindow(uint16_t offset, uint8_t value) {
-        if (planarWindow()) writePlanar(offset, value);
-        else writePackedWindow(offset, value);
+        if (planarWindow())
+            writePlanar(offset, value);
+        else
+            writePackedWindow(offset, value);
     }
     // The same for `bytes` consecutive bytes (offset + bytes <= 10000h).
     void readWindow(uint16_t offset, uint8_t* out, size_t bytes);
@@ -73,19 +73,19 @@ public:
     // `index` to `port` and `value` to port + 1, as one 16-bit write does.
     void outPair(uint16_t port, uint8_t index, uint8_t value) {
         switch (port) {
-            case vga::kSequencerIndex:
-                seqIndex_ = index & vga::kSequencerIndexBits;
-                if (seqIndex_ < seq_.size()) seq_[seqIndex_] = value;
-                return;
-            case vga::kGraphicsIndex:
-                gcIndex_ = index & vga::kGraphicsIndexBits;
-                if (gcIndex_ < gc_.size()) gc_[gcIndex_] = value;
-                return;
-            case vga::kCrtcIndex:
-                crtcIndex_ = index & vga::kCrtcIndexBits;
-                if (crtcIndex_ < crtc_.size()) crtc_[crtcIndex_] = value;
-                return;
-            default: outBoth(port, index, value); return;
+        case vga::kSequencerIndex:
+            seqIndex_ = index & vga::kSequencerIndexBits;
+            if (seqIndex_ < seq_.size()) seq_[seqIndex_] = value;
+            return;
+        case vga::kGraphicsIndex:
+            gcIndex_ = index & vga::kGraphicsIndexBits;
+            if (gcIndex_ < gc_.size()) gc_[gcIndex_] = value;
+            return;
+        case vga::kCrtcIndex:
+            crtcIndex_ = index & vga::kCrtcIndexBits;
+            if (crtcIndex_ < crtc_.size()) crtc_[crtcIndex_] = value;
+            return;
+        default: outBoth(port, index, value); return;
         }
     }
     // Input status 1 (3DAh) at host time `micros`; resets the attribute
@@ -104,16 +104,12 @@ public:
     void displayStart(uint32_t& pixel, uint32_t& line) const;
 
     // Video memory without the graphics controller (BIOS drawing, tests).
-    uint8_t planeByte(int plane, uint32_t offset) const {
-        return vram_[((offset & 0xFFFF) << 2) | (plane & 3)];
-    }
+    uint8_t planeByte(int plane, uint32_t offset) const { return vram_[((offset & 0xFFFF) << 2) | (plane & 3)]; }
     void setPlaneByte(int plane, uint32_t offset, uint8_t value) {
         vram_[((offset & 0xFFFF) << 2) | (plane & 3)] = value;
     }
     uint8_t linearByte(uint32_t offset) const { return vram_[offset & (kVideoMemory - 1)]; }
-    void setLinearByte(uint32_t offset, uint8_t value) {
-        vram_[offset & (kVideoMemory - 1)] = value;
-    }
+    void setLinearByte(uint32_t offset, uint8_t value) { vram_[offset & (kVideoMemory - 1)] = value; }
     // Bytes offset .. offset + count - 1 of every plane (offsets wrap at
     // 64 KiB): FFh in the planes whose bit is set in `colour`, else 00h.
     void fillPlanar(uint32_t offset, uint32_t count, uint8_t colour);
@@ -167,13 +163,15 @@ private:
     // Read modes 0 and 1 (GC 05h bit 3) through the latches.
     uint8_t readPlanar(uint16_t offset) {
         std::memcpy(latch_.data(), &vram_[uint32_t(offset) << 2], 4);
-        if (!(gc_[vga::GcMode::index] & vga::GcMode::kReadMode1)) return latch_[gc_[vga::GcReadMap::index] & vga::GcReadMap::kPlane];
+        if (!(gc_[vga::GcMode::index] & vga::GcMode::kReadMode1))
+            return latch_[gc_[vga::GcReadMap::index] & vga::GcReadMap::kPlane];
         return compareLatches();
     }
     // Write mode 2 without a logical function (GC 05h, 03h), the way text is
     // drawn, here; the rest in writePlanarGeneral.
     void writePlanar(uint16_t offset, uint8_t value) {
-        if ((gc_[vga::GcMode::index] & vga::GcMode::kWriteMode) != 2 || (gc_[vga::GcFunction::index] & vga::GcFunction::kLogic)) {
+        if ((gc_[vga::GcMode::index] & vga::GcMode::kWriteMode) != 2 ||
+            (gc_[vga::GcFunction::index] & vga::GcFunction::kLogic)) {
             writePlanarGeneral(offset, value);
             return;
         }
@@ -193,7 +191,7 @@ private:
         uint32_t latch;
         std::memcpy(&latch, latch_.data(), 4);
         uint32_t differ = (latch ^ kPlaneWord[gc_[vga::GcColourCompare::index] & vga::kPlaneBits]) &
-                         kPlaneWord[gc_[vga::GcColourDontCare::index] & vga::kPlaneBits];
+                          kPlaneWord[gc_[vga::GcColourDontCare::index] & vga::kPlaneBits];
         differ |= differ >> 16;
         differ |= differ >> 8;
         return uint8_t(~differ);
@@ -220,8 +218,8 @@ private:
     uint8_t crtcIndex_ = 0;
     std::array<uint8_t, vga::kAttributeRegisters> attr_{};
     uint8_t attrIndex_ = 0;
-    bool attrData_ = false;       // flip-flop: the next 3C0h write is data
-    bool paletteSource_ = true;   // index bit 20h: the display owns the palette
+    bool attrData_ = false;      // flip-flop: the next 3C0h write is data
+    bool paletteSource_ = true;  // index bit 20h: the display owns the palette
     uint8_t misc_ = 0x67;
     uint8_t feature_ = 0;
 

@@ -9,22 +9,22 @@ namespace pc::vga {
 
 // I/O ports.
 enum Port : uint16_t {
-    kAttributePort = 0x3C0,   // attribute controller: index and data through one flip-flop
-    kAttributeRead = 0x3C1,   // attribute data read
-    kMiscOutput = 0x3C2,      // write: miscellaneous output; read: input status 0
+    kAttributePort = 0x3C0,  // attribute controller: index and data through one flip-flop
+    kAttributeRead = 0x3C1,  // attribute data read
+    kMiscOutput = 0x3C2,     // write: miscellaneous output; read: input status 0
     kSequencerIndex = 0x3C4,
     kSequencerData = 0x3C5,
     kPelMask = 0x3C6,
-    kDacReadIndex = 0x3C7,    // write: DAC read index; read: DAC state
+    kDacReadIndex = 0x3C7,  // write: DAC read index; read: DAC state
     kDacWriteIndex = 0x3C8,
-    kDacData = 0x3C9,         // red, green, blue in turn, 6 bits each
+    kDacData = 0x3C9,  // red, green, blue in turn, 6 bits each
     kFeatureRead = 0x3CA,
     kMiscRead = 0x3CC,
     kGraphicsIndex = 0x3CE,
     kGraphicsData = 0x3CF,
     kCrtcIndex = 0x3D4,
     kCrtcData = 0x3D5,
-    kInputStatus1 = 0x3DA,    // read: retrace bits, resets the attribute flip-flop; write: feature control
+    kInputStatus1 = 0x3DA,  // read: retrace bits, resets the attribute flip-flop; write: feature control
 };
 
 // The bits of an index port that pick a register of its group.
@@ -125,8 +125,8 @@ inline constexpr uint8_t kAttrPaletteLow = 0x0F;      // palette bits 0-3, kept 
 inline constexpr uint8_t kAttrPaletteSource = 0x20;   // index bit 5: the display reads the palette
 struct AttrModeControl {
     static constexpr uint8_t index = 0x10;
-    static constexpr uint8_t kBlink = 0x08;        // attribute bit 7 blinks instead of brightening the background
-    static constexpr uint8_t kP54Select = 0x80;    // colour select bits 0-1 give DAC bits 4-5
+    static constexpr uint8_t kBlink = 0x08;      // attribute bit 7 blinks instead of brightening the background
+    static constexpr uint8_t kP54Select = 0x80;  // colour select bits 0-1 give DAC bits 4-5
 };
 struct AttrOverscan {
     static constexpr uint8_t index = 0x11;  // border colour

@@ -83,10 +83,10 @@ bool VideoBios::setMode(uint8_t al) {
     const uint8_t number = al & 0x7F;
     ModeSpec spec{};
     switch (number) {
-        case 0x03: spec = {0x03, DisplayKind::Text, 640, 400, 16}; break;
-        case 0x12: spec = {0x12, DisplayKind::Planar, 640, 480, 16}; break;
-        case 0x13: spec = {0x13, DisplayKind::Chain4, 320, 200, 8}; break;
-        default: return false;
+    case 0x03: spec = {0x03, DisplayKind::Text, 640, 400, 16}; break;
+    case 0x12: spec = {0x12, DisplayKind::Planar, 640, 480, 16}; break;
+    case 0x13: spec = {0x13, DisplayKind::Chain4, 320, 200, 8}; break;
+    default: return false;
     }
     vbeMode_ = 0;
     applyMode(spec, keep);
@@ -114,7 +114,8 @@ uint16_t VideoBios::currentMode() const {
 
 void VideoBios::applyMode(const ModeSpec& spec, bool keep) {
     using namespace layout;
-    vga_.setMode({spec.number, spec.kind, spec.width, spec.height}, keep ? Vga::VideoMemory::Keep : Vga::VideoMemory::Clear);
+    vga_.setMode({spec.number, spec.kind, spec.width, spec.height},
+                 keep ? Vga::VideoMemory::Keep : Vga::VideoMemory::Clear);
     const bool text = spec.kind == DisplayKind::Text;
     if (text && !keep)
         for (uint32_t a = 0; a < Vga::kTextBufferSize; a += 2) memory_.write16(Vga::kTextBuffer + a, kTextFill);
@@ -153,97 +154,96 @@ VideoBios::Geometry VideoBios::geometry() const {
 
 void VideoBios::interrupt(Registers& r) {
     switch (r.ah()) {
-        case 0x00: setMode(r.al()); break;
-        case 0x01:
-            memory_.write16(layout::kCursorShape, r.cx);
-            vga_.setCrtc(0x0A, r.ch());
-            vga_.setCrtc(0x0B, r.cl());
-            break;
-        case 0x02: setCursor(r.bh() & 7, r.dh(), r.dl()); break;
-        case 0x03: {
-            int row = 0, col = 0;
-            cursor(r.bh() & 7, row, col);
-            r.setDh(uint8_t(row));
-            r.setDl(uint8_t(col));
-            r.cx = memory_.read16(layout::kCursorShape);
+    case 0x00: setMode(r.al()); break;
+    case 0x01:
+        memory_.write16(layout::kCursorShape, r.cx);
+        vga_.setCrtc(0x0A, r.ch());
+        vga_.setCrtc(0x0B, r.cl());
+        break;
+    case 0x02: setCursor(r.bh() & 7, r.dh(), r.dl()); break;
+    case 0x03: {
+        int row = 0, col = 0;
+        cursor(r.bh() & 7, row, col);
+        r.setDh(uint8_t(row));
+        r.setDl(uint8_t(col));
+        r.cx = memory_.read16(layout::kCursorShape);
+        break;
+    }
+    case 0x05:
+        if (vga_.mode().kind == DisplayKind::Text) {
+            const uint8_t page = r.al() & 7;
+            const uint16_t start = uint16_t(page * memory_.read16(layout::kPageSize));
+            memory_.write8(layout::kActivePage, page);
+            memory_.write16(layout::kPageStart, start);
+            vga_.setCrtc(0x0C, uint8_t(start >> 9));
+            vga_.setCrtc(0x0D, uint8_t(start >> 1));
+        }
+        break;
+    case 0x06: scroll(r, true); break;
+    case 0x07: scroll(r, false); break;
+    case 0x08: {
+        if (vga_.mode().kind != DisplayKind::Text) {
+            r.ax = 0;
             break;
         }
-        case 0x05:
-            if (vga_.mode().kind == DisplayKind::Text) {
-                const uint8_t page = r.al() & 7;
-                const uint16_t start = uint16_t(page * memory_.read16(layout::kPageSize));
-                memory_.write8(layout::kActivePage, page);
-                memory_.write16(layout::kPageStart, start);
-                vga_.setCrtc(0x0C, uint8_t(start >> 9));
-                vga_.setCrtc(0x0D, uint8_t(start >> 1));
-            }
-            break;
-        case 0x06: scroll(r, true); break;
-        case 0x07: scroll(r, false); break;
-        case 0x08: {
-            if (vga_.mode().kind != DisplayKind::Text) {
-                r.ax = 0;
-                break;
-            }
-            const Geometry g = geometry();
-            int row = 0, col = 0;
-            cursor(memory_.read8(layout::kActivePage) & 7, row, col);
-            const uint32_t at = textAddress(row, col, g);
-            r.setAl(memory_.read8(at));
-            r.setAh(memory_.read8(at + 1));
-            break;
+        const Geometry g = geometry();
+        int row = 0, col = 0;
+        cursor(memory_.read8(layout::kActivePage) & 7, row, col);
+        const uint32_t at = textAddress(row, col, g);
+        r.setAl(memory_.read8(at));
+        r.setAh(memory_.read8(at + 1));
+        break;
+    }
+    case 0x09: writeRepeated(r, true); break;
+    case 0x0A: writeRepeated(r, false); break;
+    case 0x0C: {
+        uint8_t colour = r.al();
+        if (vga_.mode().kind == DisplayKind::Planar && (colour & 0x80)) {
+            const int old = vga_.pixel(r.cx, r.dx);
+            colour = uint8_t((colour & 0x0F) ^ (old < 0 ? 0 : old));
         }
-        case 0x09: writeRepeated(r, true); break;
-        case 0x0A: writeRepeated(r, false); break;
-        case 0x0C: {
-            uint8_t colour = r.al();
-            if (vga_.mode().kind == DisplayKind::Planar && (colour & 0x80)) {
-                const int old = vga_.pixel(r.cx, r.dx);
-                colour = uint8_t((colour & 0x0F) ^ (old < 0 ? 0 : old));
-            }
-            vga_.setPixel(r.cx, r.dx, vga_.mode().kind == DisplayKind::Planar ? colour & 0x0F : colour);
-            break;
+        vga_.setPixel(r.cx, r.dx, vga_.mode().kind == DisplayKind::Planar ? colour & 0x0F : colour);
+        break;
+    }
+    case 0x0D: {
+        const int c = vga_.pixel(r.cx, r.dx);
+        r.setAl(uint8_t(c < 0 ? 0 : c));
+        break;
+    }
+    case 0x0E: {
+        const Geometry g = geometry();
+        const int page = memory_.read8(layout::kActivePage) & 7;
+        int row = 0, col = 0;
+        cursor(page, row, col);
+        emit(r.al(), r.bl(), vga_.mode().kind == DisplayKind::Text, row, col, g);
+        setCursor(page, row, col);
+        break;
+    }
+    case 0x0F:
+        r.setAl(uint8_t((memory_.read8(layout::kVideoMode) & 0x7F) | (memory_.read8(layout::kVideoControl) & 0x80)));
+        r.setAh(uint8_t(memory_.read16(layout::kColumns)));
+        r.setBh(memory_.read8(layout::kActivePage));
+        break;
+    case 0x10: palette(r); break;
+    case 0x11:
+        if (r.al() == 0x30) fontInfo(r);
+        break;
+    case 0x12:
+        if (r.bl() == 0x10) {
+            r.setBh(0x00);  // colour
+            r.setBl(0x03);  // 256 KiB
+            r.cx = 0x0009;
         }
-        case 0x0D: {
-            const int c = vga_.pixel(r.cx, r.dx);
-            r.setAl(uint8_t(c < 0 ? 0 : c));
-            break;
+        break;
+    case 0x13: writeString(r); break;
+    case 0x1A:
+        if (r.al() == 0x00) {
+            r.setAl(0x1A);
+            r.bx = 0x0008;  // VGA with a colour display
         }
-        case 0x0E: {
-            const Geometry g = geometry();
-            const int page = memory_.read8(layout::kActivePage) & 7;
-            int row = 0, col = 0;
-            cursor(page, row, col);
-            emit(r.al(), r.bl(), vga_.mode().kind == DisplayKind::Text, row, col, g);
-            setCursor(page, row, col);
-            break;
-        }
-        case 0x0F:
-            r.setAl(uint8_t((memory_.read8(layout::kVideoMode) & 0x7F) |
-                            (memory_.read8(layout::kVideoControl) & 0x80)));
-            r.setAh(uint8_t(memory_.read16(layout::kColumns)));
-            r.setBh(memory_.read8(layout::kActivePage));
-            break;
-        case 0x10: palette(r); break;
-        case 0x11:
-            if (r.al() == 0x30) fontInfo(r);
-            break;
-        case 0x12:
-            if (r.bl() == 0x10) {
-                r.setBh(0x00);  // colour
-                r.setBl(0x03);  // 256 KiB
-                r.cx = 0x0009;
-            }
-            break;
-        case 0x13: writeString(r); break;
-        case 0x1A:
-            if (r.al() == 0x00) {
-                r.setAl(0x1A);
-                r.bx = 0x0008;  // VGA with a colour display
-            }
-            break;
-        case 0x4F: vbe(r); break;
-        default: break;
+        break;
+    case 0x4F: vbe(r); break;
+    default: break;
     }
 }
 
@@ -274,55 +274,55 @@ void VideoBios::scroll(Registers& r, bool up) {
 void VideoBios::copyCells(int from, int to, int left, int right, const Geometry& g) {
     const DisplayMode& m = vga_.mode();
     switch (m.kind) {
-        case DisplayKind::Text:
-            for (int col = left; col <= right; ++col)
-                memory_.write16(textAddress(to, col, g), memory_.read16(textAddress(from, col, g)));
-            return;
-        case DisplayKind::Planar: {
-            const uint32_t pitch = uint32_t(m.width / 8);
-            for (int i = 0; i < g.cellHeight; ++i) {
-                const uint32_t src = uint32_t(from * g.cellHeight + i) * pitch + uint32_t(left);
-                const uint32_t dst = uint32_t(to * g.cellHeight + i) * pitch + uint32_t(left);
-                vga_.copyPlanar(src, dst, uint32_t(right - left + 1));
-            }
-            return;
+    case DisplayKind::Text:
+        for (int col = left; col <= right; ++col)
+            memory_.write16(textAddress(to, col, g), memory_.read16(textAddress(from, col, g)));
+        return;
+    case DisplayKind::Planar: {
+        const uint32_t pitch = uint32_t(m.width / 8);
+        for (int i = 0; i < g.cellHeight; ++i) {
+            const uint32_t src = uint32_t(from * g.cellHeight + i) * pitch + uint32_t(left);
+            const uint32_t dst = uint32_t(to * g.cellHeight + i) * pitch + uint32_t(left);
+            vga_.copyPlanar(src, dst, uint32_t(right - left + 1));
         }
-        default: {
-            const uint32_t pitch = uint32_t(m.width);
-            for (int i = 0; i < g.cellHeight; ++i) {
-                const uint32_t src = uint32_t(from * g.cellHeight + i) * pitch + uint32_t(left) * 8;
-                const uint32_t dst = uint32_t(to * g.cellHeight + i) * pitch + uint32_t(left) * 8;
-                for (uint32_t x = 0; x < uint32_t(right - left + 1) * 8; ++x)
-                    vga_.setLinearByte(dst + x, vga_.linearByte(src + x));
-            }
-            return;
+        return;
+    }
+    default: {
+        const uint32_t pitch = uint32_t(m.width);
+        for (int i = 0; i < g.cellHeight; ++i) {
+            const uint32_t src = uint32_t(from * g.cellHeight + i) * pitch + uint32_t(left) * 8;
+            const uint32_t dst = uint32_t(to * g.cellHeight + i) * pitch + uint32_t(left) * 8;
+            for (uint32_t x = 0; x < uint32_t(right - left + 1) * 8; ++x)
+                vga_.setLinearByte(dst + x, vga_.linearByte(src + x));
         }
+        return;
+    }
     }
 }
 
 void VideoBios::fillCells(int row, int left, int right, uint8_t fill, const Geometry& g) {
     const DisplayMode& m = vga_.mode();
     switch (m.kind) {
-        case DisplayKind::Text:
-            for (int col = left; col <= right; ++col)
-                memory_.write16(textAddress(row, col, g), uint16_t((fill << 8) | ' '));
-            return;
-        case DisplayKind::Planar: {
-            const uint32_t pitch = uint32_t(m.width / 8);
-            for (int i = 0; i < g.cellHeight; ++i) {
-                const uint32_t dst = uint32_t(row * g.cellHeight + i) * pitch + uint32_t(left);
-                vga_.fillPlanar(dst, uint32_t(right - left + 1), fill);
-            }
-            return;
+    case DisplayKind::Text:
+        for (int col = left; col <= right; ++col)
+            memory_.write16(textAddress(row, col, g), uint16_t((fill << 8) | ' '));
+        return;
+    case DisplayKind::Planar: {
+        const uint32_t pitch = uint32_t(m.width / 8);
+        for (int i = 0; i < g.cellHeight; ++i) {
+            const uint32_t dst = uint32_t(row * g.cellHeight + i) * pitch + uint32_t(left);
+            vga_.fillPlanar(dst, uint32_t(right - left + 1), fill);
         }
-        default: {
-            const uint32_t pitch = uint32_t(m.width);
-            for (int i = 0; i < g.cellHeight; ++i) {
-                const uint32_t dst = uint32_t(row * g.cellHeight + i) * pitch + uint32_t(left) * 8;
-                for (uint32_t x = 0; x < uint32_t(right - left + 1) * 8; ++x) vga_.setLinearByte(dst + x, fill);
-            }
-            return;
+        return;
+    }
+    default: {
+        const uint32_t pitch = uint32_t(m.width);
+        for (int i = 0; i < g.cellHeight; ++i) {
+            const uint32_t dst = uint32_t(row * g.cellHeight + i) * pitch + uint32_t(left) * 8;
+            for (uint32_t x = 0; x < uint32_t(right - left + 1) * 8; ++x) vga_.setLinearByte(dst + x, fill);
         }
+        return;
+    }
     }
 }
 
@@ -336,7 +336,8 @@ void VideoBios::putChar(int row, int col, uint8_t ch, uint8_t attribute, bool ke
     }
     // Graphics: the glyph from the font of vector 43h in the attribute's
     // colour on black.
-    const uint32_t font = FarPtr{memory_.read16(layout::vector(0x43) + 2), memory_.read16(layout::vector(0x43))}.linear();
+    const uint32_t font =
+        FarPtr{memory_.read16(layout::vector(0x43) + 2), memory_.read16(layout::vector(0x43))}.linear();
     const uint32_t glyph = font + uint32_t(ch) * uint32_t(g.cellHeight);
     for (int i = 0; i < g.cellHeight; ++i) {
         const uint8_t bits = memory_.read8(glyph + uint32_t(i));
@@ -353,26 +354,26 @@ void VideoBios::putChar(int row, int col, uint8_t ch, uint8_t attribute, bool ke
 
 void VideoBios::emit(uint8_t ch, uint8_t attribute, bool keepAttribute, int& row, int& col, const Geometry& g) {
     switch (ch) {
-        case 0x07: return;
-        case 0x08:
-            if (col > 0) --col;
-            return;
-        case 0x0D: col = 0; return;
-        case 0x0A: ++row; break;
-        default:
-            if (col >= g.columns) {
-                col = 0;
-                ++row;
-            }
-            if (row >= g.rows) {
-                scrollUpOne(g);
-                row = g.rows - 1;
-            }
-            putChar(row, col, ch, attribute, keepAttribute, g);
-            if (++col < g.columns) return;
+    case 0x07: return;
+    case 0x08:
+        if (col > 0) --col;
+        return;
+    case 0x0D: col = 0; return;
+    case 0x0A: ++row; break;
+    default:
+        if (col >= g.columns) {
             col = 0;
             ++row;
-            break;
+        }
+        if (row >= g.rows) {
+            scrollUpOne(g);
+            row = g.rows - 1;
+        }
+        putChar(row, col, ch, attribute, keepAttribute, g);
+        if (++col < g.columns) return;
+        col = 0;
+        ++row;
+        break;
     }
     if (row >= g.rows) {
         scrollUpOne(g);
@@ -425,7 +426,8 @@ void VideoBios::cursor(int page, int& row, int& col) const {
 void VideoBios::setCursor(int page, int row, int col) {
     memory_.write16(layout::kCursorPos + uint32_t(page & 7) * 2, uint16_t(((row & 0xFF) << 8) | (col & 0xFF)));
     if (vga_.mode().kind == DisplayKind::Text && page == memory_.read8(layout::kActivePage)) {
-        const uint16_t at = uint16_t(memory_.read16(layout::kPageStart) / 2 + row * memory_.read16(layout::kColumns) + col);
+        const uint16_t at =
+            uint16_t(memory_.read16(layout::kPageStart) / 2 + row * memory_.read16(layout::kColumns) + col);
         vga_.setCrtc(0x0E, uint8_t(at >> 8));
         vga_.setCrtc(0x0F, uint8_t(at));
     }
@@ -435,55 +437,55 @@ void VideoBios::setCursor(int page, int row, int col) {
 
 void VideoBios::palette(Registers& r) {
     switch (r.al()) {
-        case 0x00: vga_.setAttribute(r.bl(), r.bh()); break;
-        case 0x01: vga_.setAttribute(0x11, r.bh()); break;
-        case 0x02:
-            for (uint8_t i = 0; i < 16; ++i) vga_.setAttribute(i, bus_.busRead(farAddress(r.es, r.dx, i)));
-            vga_.setAttribute(0x11, bus_.busRead(farAddress(r.es, r.dx, 16)));
-            break;
-        case 0x03: {
-            const uint8_t mode = vga_.attribute(0x10);
-            vga_.setAttribute(0x10, r.bl() ? uint8_t(mode | 0x08) : uint8_t(mode & ~0x08));
-            const uint8_t copy = memory_.read8(layout::kModeControl);
-            memory_.write8(layout::kModeControl, r.bl() ? uint8_t(copy | 0x20) : uint8_t(copy & ~0x20));
-            break;
-        }
-        case 0x07: r.setBh(vga_.attribute(r.bl())); break;
-        case 0x08: r.setBh(vga_.attribute(0x11)); break;
-        case 0x09:
-            for (uint8_t i = 0; i < 16; ++i) bus_.busWrite(farAddress(r.es, r.dx, i), vga_.attribute(i));
-            bus_.busWrite(farAddress(r.es, r.dx, 16), vga_.attribute(0x11));
-            break;
-        case 0x10: {
-            const uint8_t rgb[3] = {r.dh(), r.ch(), r.cl()};
-            vga_.setDacEntry(uint8_t(r.bx), rgb);
-            break;
-        }
-        case 0x12:
-            for (uint32_t i = 0; i < r.cx; ++i) {
-                uint8_t rgb[3];
-                for (uint32_t c = 0; c < 3; ++c) rgb[c] = bus_.busRead(farAddress(r.es, r.dx, i * 3 + c));
-                vga_.setDacEntry(uint8_t(r.bx + i), rgb);
-            }
-            break;
-        case 0x15: {
+    case 0x00: vga_.setAttribute(r.bl(), r.bh()); break;
+    case 0x01: vga_.setAttribute(0x11, r.bh()); break;
+    case 0x02:
+        for (uint8_t i = 0; i < 16; ++i) vga_.setAttribute(i, bus_.busRead(farAddress(r.es, r.dx, i)));
+        vga_.setAttribute(0x11, bus_.busRead(farAddress(r.es, r.dx, 16)));
+        break;
+    case 0x03: {
+        const uint8_t mode = vga_.attribute(0x10);
+        vga_.setAttribute(0x10, r.bl() ? uint8_t(mode | 0x08) : uint8_t(mode & ~0x08));
+        const uint8_t copy = memory_.read8(layout::kModeControl);
+        memory_.write8(layout::kModeControl, r.bl() ? uint8_t(copy | 0x20) : uint8_t(copy & ~0x20));
+        break;
+    }
+    case 0x07: r.setBh(vga_.attribute(r.bl())); break;
+    case 0x08: r.setBh(vga_.attribute(0x11)); break;
+    case 0x09:
+        for (uint8_t i = 0; i < 16; ++i) bus_.busWrite(farAddress(r.es, r.dx, i), vga_.attribute(i));
+        bus_.busWrite(farAddress(r.es, r.dx, 16), vga_.attribute(0x11));
+        break;
+    case 0x10: {
+        const uint8_t rgb[3] = {r.dh(), r.ch(), r.cl()};
+        vga_.setDacEntry(uint8_t(r.bx), rgb);
+        break;
+    }
+    case 0x12:
+        for (uint32_t i = 0; i < r.cx; ++i) {
             uint8_t rgb[3];
-            vga_.dacEntry(uint8_t(r.bx), rgb);
-            r.setDh(rgb[0]);
-            r.setCh(rgb[1]);
-            r.setCl(rgb[2]);
-            break;
+            for (uint32_t c = 0; c < 3; ++c) rgb[c] = bus_.busRead(farAddress(r.es, r.dx, i * 3 + c));
+            vga_.setDacEntry(uint8_t(r.bx + i), rgb);
         }
-        case 0x17:
-            for (uint32_t i = 0; i < r.cx; ++i) {
-                uint8_t rgb[3];
-                vga_.dacEntry(uint8_t(r.bx + i), rgb);
-                for (uint32_t c = 0; c < 3; ++c) bus_.busWrite(farAddress(r.es, r.dx, i * 3 + c), rgb[c]);
-            }
-            break;
-        case 0x18: vga_.setPelMask(r.bl()); break;
-        case 0x19: r.setBl(vga_.pelMask()); break;
-        default: break;
+        break;
+    case 0x15: {
+        uint8_t rgb[3];
+        vga_.dacEntry(uint8_t(r.bx), rgb);
+        r.setDh(rgb[0]);
+        r.setCh(rgb[1]);
+        r.setCl(rgb[2]);
+        break;
+    }
+    case 0x17:
+        for (uint32_t i = 0; i < r.cx; ++i) {
+            uint8_t rgb[3];
+            vga_.dacEntry(uint8_t(r.bx + i), rgb);
+            for (uint32_t c = 0; c < 3; ++c) bus_.busWrite(farAddress(r.es, r.dx, i * 3 + c), rgb[c]);
+        }
+        break;
+    case 0x18: vga_.setPelMask(r.bl()); break;
+    case 0x19: r.setBl(vga_.pelMask()); break;
+    default: break;
     }
 }
 
@@ -492,12 +494,12 @@ void VideoBios::fontInfo(Registers& r) {
     FarPtr where{};
     bool present = true;
     switch (r.bh()) {
-        case 0x00: where = {memory_.read16(vector(0x1F) + 2), memory_.read16(vector(0x1F))}; break;
-        case 0x01: where = {memory_.read16(vector(0x43) + 2), memory_.read16(vector(0x43))}; break;
-        case 0x03: where = {kRomSegment, kFont8x8}; break;
-        case 0x04: where = {kRomSegment, kFont8x8Upper}; break;
-        case 0x06: where = {kRomSegment, kFont8x16}; break;
-        default: present = false; break;  // 8 x 14 and the 9-dot supplements: none
+    case 0x00: where = {memory_.read16(vector(0x1F) + 2), memory_.read16(vector(0x1F))}; break;
+    case 0x01: where = {memory_.read16(vector(0x43) + 2), memory_.read16(vector(0x43))}; break;
+    case 0x03: where = {kRomSegment, kFont8x8}; break;
+    case 0x04: where = {kRomSegment, kFont8x8Upper}; break;
+    case 0x06: where = {kRomSegment, kFont8x16}; break;
+    default: present = false; break;  // 8 x 14 and the 9-dot supplements: none
     }
     if (present) {
         r.es = where.segment;
@@ -515,45 +517,45 @@ void VideoBios::fontInfo(Registers& r) {
 void VideoBios::vbe(Registers& r) {
     if (!vesa_) return;
     switch (r.al()) {
-        case 0x00:
-            controllerInfo(r.es, r.di);
+    case 0x00:
+        controllerInfo(r.es, r.di);
+        r.ax = kVbeOk;
+        break;
+    case 0x01: r.ax = modeInfo(r.cx, r.es, r.di) ? kVbeOk : kVbeFailed; break;
+    case 0x02: r.ax = setVbeMode(r.bx) ? kVbeOk : kVbeFailed; break;
+    case 0x03:
+        r.bx = currentMode();
+        r.ax = kVbeOk;
+        break;
+    case 0x05:
+        if (r.bl() != 0 || r.bh() > 1) {
+            r.ax = kVbeFailed;  // window A only
+        } else if (r.bh() == 0) {
+            vga_.setBank(r.dx);
             r.ax = kVbeOk;
-            break;
-        case 0x01: r.ax = modeInfo(r.cx, r.es, r.di) ? kVbeOk : kVbeFailed; break;
-        case 0x02: r.ax = setVbeMode(r.bx) ? kVbeOk : kVbeFailed; break;
-        case 0x03:
-            r.bx = currentMode();
+        } else {
+            r.dx = vga_.bank();
             r.ax = kVbeOk;
-            break;
-        case 0x05:
-            if (r.bl() != 0 || r.bh() > 1) {
-                r.ax = kVbeFailed;  // window A only
-            } else if (r.bh() == 0) {
-                vga_.setBank(r.dx);
-                r.ax = kVbeOk;
-            } else {
-                r.dx = vga_.bank();
-                r.ax = kVbeOk;
-            }
-            break;
-        case 0x07:
-            if (vga_.mode().kind == DisplayKind::Text) {
-                r.ax = kVbeFailed;
-            } else if (r.bl() == 0x00 || r.bl() == 0x80) {
-                vga_.setDisplayStart(r.cx, r.dx);
-                r.ax = kVbeOk;
-            } else if (r.bl() == 0x01) {
-                uint32_t pixel = 0, line = 0;
-                vga_.displayStart(pixel, line);
-                r.setBh(0);
-                r.cx = uint16_t(pixel);
-                r.dx = uint16_t(line);
-                r.ax = kVbeOk;
-            } else {
-                r.ax = kVbeFailed;
-            }
-            break;
-        default: break;
+        }
+        break;
+    case 0x07:
+        if (vga_.mode().kind == DisplayKind::Text) {
+            r.ax = kVbeFailed;
+        } else if (r.bl() == 0x00 || r.bl() == 0x80) {
+            vga_.setDisplayStart(r.cx, r.dx);
+            r.ax = kVbeOk;
+        } else if (r.bl() == 0x01) {
+            uint32_t pixel = 0, line = 0;
+            vga_.displayStart(pixel, line);
+            r.setBh(0);
+            r.cx = uint16_t(pixel);
+            r.dx = uint16_t(line);
+            r.ax = kVbeOk;
+        } else {
+            r.ax = kVbeFailed;
+        }
+        break;
+    default: break;
     }
 }
 
@@ -594,10 +596,10 @@ bool VideoBios::modeInfo(uint16_t mode, uint16_t segment, uint16_t offset) {
     put16(&info[0x14], uint16_t(found->height));
     info[0x16] = 8;
     info[0x17] = 16;
-    info[0x18] = 1;              // planes
-    info[0x19] = 8;              // bits per pixel
-    info[0x1A] = 1;              // banks
-    info[0x1B] = 4;              // packed pixel
+    info[0x18] = 1;  // planes
+    info[0x19] = 8;  // bits per pixel
+    info[0x1A] = 1;  // banks
+    info[0x1B] = 4;  // packed pixel
     info[0x1D] = uint8_t(Vga::kVideoMemory / (uint32_t(found->width) * uint32_t(found->height)) - 1);
     info[0x1E] = 1;
     for (size_t i = 0; i < info.size(); ++i) bus_.busWrite(farAddress(segment, offset, uint32_t(i)), info[i]);

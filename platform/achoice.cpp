@@ -148,8 +148,10 @@ public:
             std::string text;
             if (i < count_) {
                 text = (*items_)[size_t(i)];
-                if (i == current_ && selectable_[size_t(i)]) colours = screen.colour(kColourEnhanced);
-                else if (!selectable_[size_t(i)]) colours = screen.colour(kColourUnselected);
+                if (i == current_ && selectable_[size_t(i)])
+                    colours = screen.colour(kColourEnhanced);
+                else if (!selectable_[size_t(i)])
+                    colours = screen.colour(kColourUnselected);
             }
             screen.write(top_ + r, left_, padr(text, width_), colours);
         }

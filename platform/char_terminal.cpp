@@ -5,8 +5,7 @@
 namespace platform {
 
 CharTerminal::CharTerminal(const TerminalContext& context, int rows, int cols)
-    : context_(context), rows_(std::max(rows, 1)), cols_(std::max(cols, 1)),
-      cells_(size_t(rows_) * size_t(cols_)) {}
+    : context_(context), rows_(std::max(rows, 1)), cols_(std::max(cols, 1)), cells_(size_t(rows_) * size_t(cols_)) {}
 
 void CharTerminal::setCursorPos(int row, int col) {
     cursorRow_ = row;
@@ -108,7 +107,8 @@ void CharTerminal::restoreRegion(int top, int left, int bottom, int right, std::
     for (int r = top; r <= bottom; ++r) {
         for (int c = left; c <= right; ++c, i += 3) {
             uint8_t attribute = uint8_t(saved[i + 1]);
-            at(r, c) = Cell{uint8_t(saved[i]), CellColours{uint8_t(attribute & 15), uint8_t(attribute >> 4), saved[i + 2] != 0}};
+            at(r, c) = Cell{uint8_t(saved[i]),
+                            CellColours{uint8_t(attribute & 15), uint8_t(attribute >> 4), saved[i + 2] != 0}};
         }
     }
 }

@@ -24,10 +24,34 @@ constexpr int kMaxDepth = 256;
 // ---------------------------------------------------------------- tokens
 
 enum class Tok {
-    End, Number, String, Logical, Nil, Name, LParen, RParen, LBrace, RBrace, Comma,
-    Plus, Minus, Star, Slash, Percent, Power,
-    Eq, ExactEq, NotEq, Less, LessEq, Greater, GreaterEq, Contains,
-    And, Or, Not,
+    End,
+    Number,
+    String,
+    Logical,
+    Nil,
+    Name,
+    LParen,
+    RParen,
+    LBrace,
+    RBrace,
+    Comma,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Percent,
+    Power,
+    Eq,
+    ExactEq,
+    NotEq,
+    Less,
+    LessEq,
+    Greater,
+    GreaterEq,
+    Contains,
+    And,
+    Or,
+    Not,
 };
 
 struct Token {
@@ -45,11 +69,11 @@ struct OperatorToken {
     Tok kind;
 };
 constexpr OperatorToken kOperators[] = {
-    {"(", Tok::LParen},   {")", Tok::RParen},     {"{", Tok::LBrace},   {"}", Tok::RBrace},   {",", Tok::Comma},
-    {"+", Tok::Plus},     {"-", Tok::Minus},      {"*", Tok::Star},     {"**", Tok::Power},   {"/", Tok::Slash},
-    {"%", Tok::Percent},  {"^", Tok::Power},      {"$", Tok::Contains}, {"#", Tok::NotEq},    {"=", Tok::Eq},
-    {"==", Tok::ExactEq}, {"!", Tok::Not},        {"!=", Tok::NotEq},   {"<", Tok::Less},     {"<=", Tok::LessEq},
-    {"<>", Tok::NotEq},   {">", Tok::Greater},    {">=", Tok::GreaterEq},
+    {"(", Tok::LParen},   {")", Tok::RParen},  {"{", Tok::LBrace},     {"}", Tok::RBrace}, {",", Tok::Comma},
+    {"+", Tok::Plus},     {"-", Tok::Minus},   {"*", Tok::Star},       {"**", Tok::Power}, {"/", Tok::Slash},
+    {"%", Tok::Percent},  {"^", Tok::Power},   {"$", Tok::Contains},   {"#", Tok::NotEq},  {"=", Tok::Eq},
+    {"==", Tok::ExactEq}, {"!", Tok::Not},     {"!=", Tok::NotEq},     {"<", Tok::Less},   {"<=", Tok::LessEq},
+    {"<>", Tok::NotEq},   {">", Tok::Greater}, {">=", Tok::GreaterEq},
 };
 
 // Splits the text into tokens with the language's lexer; false with a
@@ -58,11 +82,14 @@ bool tokenize(std::string_view s, std::vector<Token>& out, std::string& error) {
     auto operandEnded = [&out] {
         if (out.empty()) return false;
         switch (out.back().kind) {
-        case Tok::Number: case Tok::String: case Tok::Logical: case Tok::Nil:
-        case Tok::Name: case Tok::RParen: case Tok::RBrace:
-            return true;
-        default:
-            return false;
+        case Tok::Number:
+        case Tok::String:
+        case Tok::Logical:
+        case Tok::Nil:
+        case Tok::Name:
+        case Tok::RParen:
+        case Tok::RBrace: return true;
+        default: return false;
         }
     };
     size_t i = 0;
@@ -98,9 +125,7 @@ bool tokenize(std::string_view s, std::vector<Token>& out, std::string& error) {
             t.kind = Tok::String;
             t.text = std::string(text.substr(1, text.size() - 2));
             break;
-        case Lexeme::Unclosed:
-            error = "unterminated string";
-            return false;
+        case Lexeme::Unclosed: error = "unterminated string"; return false;
         case Lexeme::Ident:
             t.text = upper(text);
             t.kind = t.text == "NIL" ? Tok::Nil : Tok::Name;
@@ -124,9 +149,12 @@ bool tokenize(std::string_view s, std::vector<Token>& out, std::string& error) {
                     }
                 }
             }
-            if (sameName(text, ".AND.")) t.kind = Tok::And;
-            else if (sameName(text, ".OR.")) t.kind = Tok::Or;
-            else if (sameName(text, ".NOT.")) t.kind = Tok::Not;
+            if (sameName(text, ".AND."))
+                t.kind = Tok::And;
+            else if (sameName(text, ".OR."))
+                t.kind = Tok::Or;
+            else if (sameName(text, ".NOT."))
+                t.kind = Tok::Not;
             else {
                 const auto* found = std::find_if(std::begin(kOperators), std::end(kOperators),
                                                  [&](const OperatorToken& o) { return o.text == text; });
@@ -349,17 +377,10 @@ private:
         const Token& t = take();
         Node n;
         switch (t.kind) {
-        case Tok::Number:
-            n.value = Value(Number{t.number, t.decimals, t.width});
-            return add(std::move(n));
-        case Tok::String:
-            n.value = Value(t.text);
-            return add(std::move(n));
-        case Tok::Logical:
-            n.value = Value(t.logical);
-            return add(std::move(n));
-        case Tok::Nil:
-            return add(std::move(n));
+        case Tok::Number: n.value = Value(Number{t.number, t.decimals, t.width}); return add(std::move(n));
+        case Tok::String: n.value = Value(t.text); return add(std::move(n));
+        case Tok::Logical: n.value = Value(t.logical); return add(std::move(n));
+        case Tok::Nil: return add(std::move(n));
         case Tok::LParen:
             n.kind = NodeKind::List;
             if (peek() == Tok::RParen) {
@@ -382,12 +403,8 @@ private:
                 n.kind = NodeKind::Variable;
             }
             return add(std::move(n));
-        case Tok::End:
-            error("unexpected end of the expression");
-            return -1;
-        default:
-            error("operand expected");
-            return -1;
+        case Tok::End: error("unexpected end of the expression"); return -1;
+        default: error("operand expected"); return -1;
         }
     }
 
@@ -495,7 +512,8 @@ private:
                 if (a.string().size() + b.string().size() > kMaxStringLength) fail("string overflow");
                 return Value(a.string() + b.string());
             }
-            if (a.isNumber() && b.isNumber()) return number(a.number() + b.number(), std::max(a.decimals(), b.decimals()));
+            if (a.isNumber() && b.isNumber())
+                return number(a.number() + b.number(), std::max(a.decimals(), b.decimals()));
             if (a.isDate() && b.isNumber()) return makeDate(double(a.date().julian) + std::trunc(b.number()));
             if (a.isNumber() && b.isDate()) return makeDate(double(b.date().julian) + std::trunc(a.number()));
             fail("argument error +");
@@ -507,7 +525,8 @@ private:
                 size_t blanks = a.string().size() - lhs.size();
                 return Value(lhs + b.string() + std::string(blanks, ' '));
             }
-            if (a.isNumber() && b.isNumber()) return number(a.number() - b.number(), std::max(a.decimals(), b.decimals()));
+            if (a.isNumber() && b.isNumber())
+                return number(a.number() - b.number(), std::max(a.decimals(), b.decimals()));
             if (a.isDate() && b.isDate()) return Value(long(a.date().julian) - long(b.date().julian));
             if (a.isDate() && b.isNumber()) return makeDate(double(a.date().julian) - std::trunc(b.number()));
             fail("argument error -");
@@ -601,9 +620,7 @@ ExprResult Expression::evaluate(const ExprContext& context) const {
     return result;
 }
 
-ExprCheck checkExpression(std::string_view text, const ExprContext& context) {
-    return Expression(text).check(context);
-}
+ExprCheck checkExpression(std::string_view text, const ExprContext& context) { return Expression(text).check(context); }
 
 ExprResult evaluateExpression(std::string_view text, const ExprContext& context) {
     return Expression(text).evaluate(context);

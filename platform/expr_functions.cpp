@@ -139,7 +139,9 @@ Value fnSubStr(const Args& a, const ExprContext&) {
     const std::string& s = needString(a, 0, "SUBSTR");
     return Value(substr(s, toLong(needNumber(a, 1, "SUBSTR")), optNumber(a, 2, "SUBSTR")));
 }
-Value fnLeft(const Args& a, const ExprContext&) { return Value(left(needString(a, 0, "LEFT"), toLong(needNumber(a, 1, "LEFT")))); }
+Value fnLeft(const Args& a, const ExprContext&) {
+    return Value(left(needString(a, 0, "LEFT"), toLong(needNumber(a, 1, "LEFT"))));
+}
 // A text or a count of the wrong type gives "".
 Value fnRight(const Args& a, const ExprContext&) {
     if (!a[0].isString() || !a[1].isNumber()) return Value(std::string());
@@ -263,7 +265,8 @@ Value fnDay(const Args& a, const ExprContext&) { return Value(datePart(a, "DAY",
 int weekday(Date d) { return d.julian <= 0 ? 0 : int((d.julian + 1) % 7) + 1; }
 Value fnDoW(const Args& a, const ExprContext&) { return Value(weekday(needDate(a, 0, "DOW"))); }
 Value fnCDoW(const Args& a, const ExprContext&) {
-    static constexpr const char* kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
     const int d = weekday(needDate(a, 0, "CDOW"));
     return Value(d == 0 ? std::string() : std::string(kDays[d - 1]));
 }
@@ -293,29 +296,29 @@ Value fnIsLower(const Args& a, const ExprContext&) { return firstIs<isLowerChar>
 
 const std::unordered_map<std::string_view, Builtin>& builtins() {
     static const std::unordered_map<std::string_view, Builtin> table = {
-        {"UPPER", {1, 1, fnUpper}},       {"LOWER", {1, 1, fnLower}},
-        {"SPACE", {1, 1, fnSpace}},       {"REPLICATE", {2, 2, fnReplicate}},
-        {"PADR", {2, 3, fnPadR}},         {"PADL", {2, 3, fnPadL}},
-        {"PADC", {2, 3, fnPadC}},         {"PAD", {2, 3, fnPadR}},
-        {"ALLTRIM", {1, 1, fnAllTrim}},   {"LTRIM", {1, 1, fnLTrim}},
-        {"RTRIM", {1, 1, fnRTrim}},       {"TRIM", {1, 1, fnRTrim}},
-        {"SUBSTR", {2, 3, fnSubStr}},     {"LEFT", {2, 2, fnLeft}},
-        {"RIGHT", {2, 2, fnRight}},       {"STR", {1, 3, fnStr}},
-        {"STRZERO", {1, 3, fnStrZero}},   {"CHR", {1, 1, fnChr}},
-        {"ASC", {1, 1, fnAsc}},           {"LEN", {1, 1, fnLen}},
-        {"VAL", {1, 1, fnVal}},           {"AT", {2, 2, fnAt}},
-        {"STRTRAN", {2, 5, fnStrTran}},   {"TRANSFORM", {2, 2, fnTransform}},
-        {"DTOC", {1, 1, fnDToC}},         {"DTOS", {1, 1, fnDToS}},
-        {"CTOD", {1, 1, fnCToD}},         {"DATE", {0, 0, fnDate}},
-        {"TIME", {0, 0, fnTime}},         {"EMPTY", {1, 1, fnEmpty}},
-        {"INT", {1, 1, fnInt}},           {"ABS", {1, 1, fnAbs}},
-        {"ROUND", {2, 2, fnRound}},       {"MAX", {2, 2, fnMax}},
-        {"MIN", {2, 2, fnMin}},           {"VALTYPE", {1, 1, fnValType}},
-        {"YEAR", {1, 1, fnYear}},         {"MONTH", {1, 1, fnMonth}},
-        {"DAY", {1, 1, fnDay}},           {"DOW", {1, 1, fnDoW}},
-        {"CDOW", {1, 1, fnCDoW}},         {"CMONTH", {1, 1, fnCMonth}},
-        {"ISALPHA", {0, 1, fnIsAlpha}},   {"ISDIGIT", {0, 1, fnIsDigit}},
-        {"ISUPPER", {0, 1, fnIsUpper}},   {"ISLOWER", {0, 1, fnIsLower}},
+        {"UPPER", {1, 1, fnUpper}},     {"LOWER", {1, 1, fnLower}},
+        {"SPACE", {1, 1, fnSpace}},     {"REPLICATE", {2, 2, fnReplicate}},
+        {"PADR", {2, 3, fnPadR}},       {"PADL", {2, 3, fnPadL}},
+        {"PADC", {2, 3, fnPadC}},       {"PAD", {2, 3, fnPadR}},
+        {"ALLTRIM", {1, 1, fnAllTrim}}, {"LTRIM", {1, 1, fnLTrim}},
+        {"RTRIM", {1, 1, fnRTrim}},     {"TRIM", {1, 1, fnRTrim}},
+        {"SUBSTR", {2, 3, fnSubStr}},   {"LEFT", {2, 2, fnLeft}},
+        {"RIGHT", {2, 2, fnRight}},     {"STR", {1, 3, fnStr}},
+        {"STRZERO", {1, 3, fnStrZero}}, {"CHR", {1, 1, fnChr}},
+        {"ASC", {1, 1, fnAsc}},         {"LEN", {1, 1, fnLen}},
+        {"VAL", {1, 1, fnVal}},         {"AT", {2, 2, fnAt}},
+        {"STRTRAN", {2, 5, fnStrTran}}, {"TRANSFORM", {2, 2, fnTransform}},
+        {"DTOC", {1, 1, fnDToC}},       {"DTOS", {1, 1, fnDToS}},
+        {"CTOD", {1, 1, fnCToD}},       {"DATE", {0, 0, fnDate}},
+        {"TIME", {0, 0, fnTime}},       {"EMPTY", {1, 1, fnEmpty}},
+        {"INT", {1, 1, fnInt}},         {"ABS", {1, 1, fnAbs}},
+        {"ROUND", {2, 2, fnRound}},     {"MAX", {2, 2, fnMax}},
+        {"MIN", {2, 2, fnMin}},         {"VALTYPE", {1, 1, fnValType}},
+        {"YEAR", {1, 1, fnYear}},       {"MONTH", {1, 1, fnMonth}},
+        {"DAY", {1, 1, fnDay}},         {"DOW", {1, 1, fnDoW}},
+        {"CDOW", {1, 1, fnCDoW}},       {"CMONTH", {1, 1, fnCMonth}},
+        {"ISALPHA", {0, 1, fnIsAlpha}}, {"ISDIGIT", {0, 1, fnIsDigit}},
+        {"ISUPPER", {0, 1, fnIsUpper}}, {"ISLOWER", {0, 1, fnIsLower}},
     };
     return table;
 }

@@ -19,9 +19,9 @@ enum class FileError : uint8_t {
     DiskFull,
     ReadFault,
     WriteFault,
-    TooLarge,      // more than the program can hold
-    BadContent,    // read, but not what the file should hold (detail says why)
-    SameFile,      // the output would replace the input
+    TooLarge,    // more than the program can hold
+    BadContent,  // read, but not what the file should hold (detail says why)
+    SameFile,    // the output would replace the input
     Other,
 };
 

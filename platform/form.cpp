@@ -187,8 +187,10 @@ bool readmodal(Runtime& rt, GetList& list, std::optional<int> position, const Fo
     settle.lastPos = pos;
     while (pos >= 0) {
         Get& get = list[size_t(pos)];
-        if (!get.when() || get.when()(get)) reader(rt, get, updated, keys);
-        else get.exitState = Get::Exit::When;
+        if (!get.when() || get.when()(get))
+            reader(rt, get, updated, keys);
+        else
+            get.exitState = Get::Exit::When;
         pos = settle.next(pos, count, get.exitState);
     }
     return updated;

@@ -29,8 +29,8 @@ class Runtime;
 using GetList = std::deque<Get>;
 
 // __GET: a field at (row, col) over `var`, shown at once.
-Get& addGet(Runtime& rt, GetList& list, int row, int col, GetVar var, std::string name,
-            std::string_view picture = {}, GetCheck valid = {}, GetCheck when = {});
+Get& addGet(Runtime& rt, GetList& list, int row, int col, GetVar var, std::string name, std::string_view picture = {},
+            GetCheck valid = {}, GetCheck when = {});
 
 // Keys the form's owner handles while a field is edited (SET KEY with the
 // active field): called with each key before the field sees it; true when

@@ -9,15 +9,13 @@
 
 namespace platform {
 
-GetVar::GetVar(Value& value)
-    : get_([&value] { return value; }), set_([&value](const Value& v) { value = v; }) {}
+GetVar::GetVar(Value& value) : get_([&value] { return value; }), set_([&value](const Value& v) { value = v; }) {}
 
 GetVar::GetVar(std::string& text)
     : get_([&text] { return Value(text); }), set_([&text](const Value& v) { text = v.string(); }) {}
 
 GetVar::GetVar(int& number)
-    : get_([&number] { return Value(number); }),
-      set_([&number](const Value& v) {
+    : get_([&number] { return Value(number); }), set_([&number](const Value& v) {
           double n = std::round(v.number());
           number = std::isfinite(n) ? int(std::clamp(n, double(INT_MIN), double(INT_MAX))) : 0;
       }) {}
@@ -40,8 +38,15 @@ GetVar::GetVar(std::function<Value()> get, std::function<void(const Value&)> set
 
 Get::Get(int row, int col, GetVar var, std::string name, std::string_view picture, GetCheck valid, GetCheck when,
          CellColours unselected, CellColours enhanced)
-    : row_(row), col_(col), var_(std::move(var)), name_(std::move(name)), picture_(picture),
-      valid_(std::move(valid)), when_(std::move(when)), unselected_(unselected), enhanced_(enhanced) {
+    : row_(row),
+      col_(col),
+      var_(std::move(var)),
+      name_(std::move(name)),
+      picture_(picture),
+      valid_(std::move(valid)),
+      when_(std::move(when)),
+      unselected_(unselected),
+      enhanced_(enhanced) {
     if (!picture_.functionsKnown()) picture_ = Picture();
     original_ = varGet();
     reset();
@@ -148,7 +153,8 @@ bool Get::place(char ch, bool insertMode) {
     if (type_ == 'N' && (ch == '-' || ch == '+') && !clear_) {
         // A sign comes before the digits only.
         for (int s = 0; s < target; ++s)
-            if (buffer_[size_t(editable_[size_t(s)])] >= '0' && buffer_[size_t(editable_[size_t(s)])] <= '9') return false;
+            if (buffer_[size_t(editable_[size_t(s)])] >= '0' && buffer_[size_t(editable_[size_t(s)])] <= '9')
+                return false;
     }
     if (clear_) {
         clearText();
@@ -161,8 +167,10 @@ bool Get::place(char ch, bool insertMode) {
     }
     buffer_[size_t(pos_)] = *c;
     changed_ = true;
-    if (target + 1 < int(editable_.size())) moveTo(target + 1);
-    else typeOut_ = true;
+    if (target + 1 < int(editable_.size()))
+        moveTo(target + 1);
+    else
+        typeOut_ = true;
     return true;
 }
 

@@ -126,7 +126,7 @@ IniStore iniparse(std::string_view text, std::string_view section) {
         const size_t e = s.equals == std::string::npos ? 0 : s.equals + 1;  // 1-based, 0 for none
         const size_t h = s.hash == std::string::npos ? 0 : s.hash + 1;
         store.keys.push_back(e > 1 ? part(line, 1, e - 1) : std::string());
-        store.values.push_back(h == 0          ? part(line, e + 1, line.size())
+        store.values.push_back(h == 0       ? part(line, e + 1, line.size())
                                : h <= e + 1 ? std::string()
                                             : part(line, e + 1, h - 1));
         store.comments.push_back(h == 0 ? std::string() : part(line, h + 1, line.size()));

@@ -26,21 +26,41 @@ constexpr auto kExtended = [] {
     namespace scan = keyscan;
     std::array<Extended, 68> table{};
     Extended* out = table.data();
-    for (Extended e : {Extended{scan::kUp, kUp}, {scan::kDown, kDown}, {scan::kLeft, kLeft}, {scan::kRight, kRight},
-                       {scan::kHome, kHome}, {scan::kEnd, kEnd}, {scan::kPgUp, kPgUp}, {scan::kPgDn, kPgDn},
-                       {scan::kCtrlLeft, kCtrlLeft}, {scan::kCtrlRight, kCtrlRight}, {scan::kCtrlHome, kCtrlHome},
-                       {scan::kCtrlEnd, kCtrlEnd}, {scan::kCtrlPgUp, kCtrlPgUp}, {scan::kCtrlPgDn, kCtrlPgDn},
-                       {scan::kIns, kIns}, {scan::kDel, kDel}, {scan::kF1, kF1}})
+    for (Extended e : {Extended{scan::kUp, kUp},
+                       {scan::kDown, kDown},
+                       {scan::kLeft, kLeft},
+                       {scan::kRight, kRight},
+                       {scan::kHome, kHome},
+                       {scan::kEnd, kEnd},
+                       {scan::kPgUp, kPgUp},
+                       {scan::kPgDn, kPgDn},
+                       {scan::kCtrlLeft, kCtrlLeft},
+                       {scan::kCtrlRight, kCtrlRight},
+                       {scan::kCtrlHome, kCtrlHome},
+                       {scan::kCtrlEnd, kCtrlEnd},
+                       {scan::kCtrlPgUp, kCtrlPgUp},
+                       {scan::kCtrlPgDn, kCtrlPgDn},
+                       {scan::kIns, kIns},
+                       {scan::kDel, kDel},
+                       {scan::kF1, kF1}})
         *out++ = e;
     out = functionRun(out, uint8_t(scan::kF1 + 1), kF2, 9);  // F2..F10: -1..-9
     out = functionRun(out, scan::kShiftF1, -10, 10);         // Shift+F1..F10
     out = functionRun(out, scan::kCtrlF1, -20, 10);          // Ctrl+F1..F10
     out = functionRun(out, scan::kAltF1, -30, 10);           // Alt+F1..F10
     // F11, F12 plain, with Shift, Ctrl and Alt; the mouse buttons.
-    for (Extended e : {Extended{scan::kF11, kF11}, {scan::kF12, kF12}, {scan::kShiftF11, -42}, {scan::kShiftF12, -43},
-                       {scan::kCtrlF11, -44}, {scan::kCtrlF12, -45}, {scan::kAltF11, -46}, {scan::kAltF12, -47},
-                       {scan::kMouseLeft, kMouseLeftDown}, {scan::kMouseRelease, kMouseLeftUp},
-                       {scan::kMouseRight, kMouseRightDown}, {scan::kMouseMiddle, kMouseMiddleDown}})
+    for (Extended e : {Extended{scan::kF11, kF11},
+                       {scan::kF12, kF12},
+                       {scan::kShiftF11, -42},
+                       {scan::kShiftF12, -43},
+                       {scan::kCtrlF11, -44},
+                       {scan::kCtrlF12, -45},
+                       {scan::kAltF11, -46},
+                       {scan::kAltF12, -47},
+                       {scan::kMouseLeft, kMouseLeftDown},
+                       {scan::kMouseRelease, kMouseLeftUp},
+                       {scan::kMouseRight, kMouseRightDown},
+                       {scan::kMouseMiddle, kMouseMiddleDown}})
         *out++ = e;
     if (out != table.data() + table.size()) throw "the table's size is its entries' count";
     return table;
@@ -49,9 +69,12 @@ constexpr auto kExtended = [] {
 // Character keys whose word is not just the character.
 using keyscan::word;
 constexpr std::pair<int, uint16_t> kCharWords[] = {
-    {kEnter, word(keyscan::kEnter, kEnter)}, {kEsc, word(keyscan::kEsc, kEsc)},
-    {kTab, word(keyscan::kTab, kTab)}, {kBackspace, word(keyscan::kBackspace, kBackspace)},
-    {kCtrlEnter, word(keyscan::kEnter, kCtrlEnter)}, {kCtrlBackspace, word(keyscan::kBackspace, kCtrlBackspace)},
+    {kEnter, word(keyscan::kEnter, kEnter)},
+    {kEsc, word(keyscan::kEsc, kEsc)},
+    {kTab, word(keyscan::kTab, kTab)},
+    {kBackspace, word(keyscan::kBackspace, kBackspace)},
+    {kCtrlEnter, word(keyscan::kEnter, kCtrlEnter)},
+    {kCtrlBackspace, word(keyscan::kBackspace, kCtrlBackspace)},
     {kSpace, word(keyscan::kSpace, kSpace)},
 };
 
@@ -86,8 +109,8 @@ int keyCodeFromKeystroke(uint16_t word) {
 
 std::optional<uint16_t> keystrokeFromKeyCode(int code) {
     // Navigation keys and F1 share codes with control characters; they win.
-    for (int navigation : {kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kCtrlLeft, kCtrlRight,
-                           kCtrlHome, kCtrlEnd, kCtrlPgUp, kCtrlPgDn, kIns, kDel, kF1}) {
+    for (int navigation : {kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kCtrlLeft, kCtrlRight, kCtrlHome,
+                           kCtrlEnd, kCtrlPgUp, kCtrlPgDn, kIns, kDel, kF1}) {
         if (code == navigation) return uint16_t(*scanForCode(code) << 8);
     }
     for (const auto& [c, word] : kCharWords)

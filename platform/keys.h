@@ -48,7 +48,15 @@ enum KeyCode : int {
     kAltV = 303,
     kAltPgUp = 256 + 0x99,
     kAltPgDn = 256 + 0xA1,
-    kF2 = -1, kF3 = -2, kF4 = -3, kF5 = -4, kF6 = -5, kF7 = -6, kF8 = -7, kF9 = -8, kF10 = -9,
+    kF2 = -1,
+    kF3 = -2,
+    kF4 = -3,
+    kF5 = -4,
+    kF6 = -5,
+    kF7 = -6,
+    kF8 = -7,
+    kF9 = -8,
+    kF10 = -9,
     kF11 = -40,
     // Control characters typed with Ctrl and a letter, where the editor
     // tells them from the cursor keys of the same code (typedCharacter).

@@ -54,8 +54,10 @@ public:
         std::string out;
         for (const Row& r : rows_) {
             out += lines_[size_t(r.line)].substr(size_t(r.start), size_t(r.length));
-            if (!r.lastOfLine) (out += kSoftReturn) += '\n';
-            else if (r.line + 1 < int(lines_.size())) out += asRead && size_t(r.line) < ends_.size() ? ends_[size_t(r.line)] : "\r\n";
+            if (!r.lastOfLine)
+                (out += kSoftReturn) += '\n';
+            else if (r.line + 1 < int(lines_.size()))
+                out += asRead && size_t(r.line) < ends_.size() ? ends_[size_t(r.line)] : "\r\n";
         }
         return out;
     }
@@ -319,8 +321,10 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
         case kCtrlY: {
             if (!edit) break;
             int line = memo.lineIndex();
-            if (memo.lines_.size() > 1) memo.lines_.erase(memo.lines_.begin() + line);
-            else memo.lines_[0].clear();
+            if (memo.lines_.size() > 1)
+                memo.lines_.erase(memo.lines_.begin() + line);
+            else
+                memo.lines_[0].clear();
             line = std::min(line, int(memo.lines_.size()) - 1);
             changedTo(line, 0);
             break;
@@ -339,8 +343,10 @@ std::string memoedit(Runtime& rt, std::string_view text, int top, int left, int 
             memo.padToCursor();
             const int line = memo.lineIndex(), off = memo.offset();
             std::string& s = memo.line();
-            if (settings.insert() || off >= int(s.size())) s.insert(size_t(off), 1, char(key));
-            else s[size_t(off)] = char(key);
+            if (settings.insert() || off >= int(s.size()))
+                s.insert(size_t(off), 1, char(key));
+            else
+                s[size_t(off)] = char(key);
             changedTo(line, off + 1);
             break;
         }

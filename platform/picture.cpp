@@ -44,13 +44,17 @@ std::string formatNumber(double n, const std::string& mask, bool withSign = true
     const char pointMark = europeanMarks ? ',' : '.';
     const char separatorMark = europeanMarks ? '.' : ',';
     const size_t lastPosition = mask.find_last_of(kNumberPositions);
-    auto isSeparator = [&](size_t i) { return mask[i] == ',' && lastPosition != std::string::npos && i < lastPosition; };
+    auto isSeparator = [&](size_t i) {
+        return mask[i] == ',' && lastPosition != std::string::npos && i < lastPosition;
+    };
     auto overflow = [&] {
         if (overflowed) *overflowed = true;
         std::string out = mask;
         for (size_t i = 0; i < mask.size(); ++i) {
-            if (contains(kNumberPositions, mask[i]) || isSeparator(i)) out[i] = '*';
-            else if (i == point) out[i] = pointMark;
+            if (contains(kNumberPositions, mask[i]) || isSeparator(i))
+                out[i] = '*';
+            else if (i == point)
+                out[i] = pointMark;
         }
         return out;
     };
@@ -61,8 +65,10 @@ std::string formatNumber(double n, const std::string& mask, bool withSign = true
     const size_t width = whole + (point != std::string::npos ? 1 + decimals : 0);
     if (digits.size() > width) {
         // Without room for it, a zero whole part is not shown.
-        if (digits.compare(0, 2, "0.") == 0) digits.erase(0, 1);
-        else if (digits.compare(0, 3, "-0.") == 0) digits.erase(1, 1);
+        if (digits.compare(0, 2, "0.") == 0)
+            digits.erase(0, 1);
+        else if (digits.compare(0, 3, "-0.") == 0)
+            digits.erase(1, 1);
         if (digits.size() > width) return overflow();
     }
     const std::string shown = std::string(width - digits.size(), ' ') + digits;
@@ -125,8 +131,10 @@ std::string formatText(const std::string& value, const Picture& picture, const s
         if (contains(kTextPositions, m)) {
             char c = j < value.size() ? value[j] : ' ';
             ++j;
-            if (m == 'Y') c = toUpper(c) == 'Y' ? 'Y' : 'N';
-            else if (upper || m == '!') c = toUpper(c);
+            if (m == 'Y')
+                c = toUpper(c) == 'Y' ? 'Y' : 'N';
+            else if (upper || m == '!')
+                c = toUpper(c);
             out += c;
         } else {
             out += mask[i];
@@ -153,8 +161,10 @@ std::string parenthesized(std::string out, bool digitsOnly, bool firstIsNumber) 
         at = 1;
         while (at + 1 < out.size() && out[at + 1] == ' ') ++at;
     }
-    if (out.empty() || (at == 0 && firstIsNumber)) out.insert(0, 1, '(');
-    else out[at] = '(';
+    if (out.empty() || (at == 0 && firstIsNumber))
+        out.insert(0, 1, '(');
+    else
+        out[at] = '(';
     return out + ')';
 }
 
@@ -169,8 +179,10 @@ std::string transformNumber(const Value& value, const Picture& picture) {
     std::string out;
     bool overflowed = false;
     if (templated) {
-        if (picture.has('Z') && n == 0) out = std::string(mask.size(), ' ');
-        else out = formatNumber(n, mask, !signless, picture.has('E'), &overflowed);
+        if (picture.has('Z') && n == 0)
+            out = std::string(mask.size(), ' ');
+        else
+            out = formatNumber(n, mask, !signless, picture.has('E'), &overflowed);
     } else {
         Number shown = value.numeric();
         if (signless) {
@@ -208,9 +220,12 @@ std::string transformLogical(bool value, const Picture& picture) {
     std::string out;
     if (!picture.has('R') || mask.empty()) {
         const char m = mask.empty() ? 'L' : toUpper(mask.front());
-        if (m == 'Y') out = value ? "Y" : "N";
-        else if (m == 'L' || m == '#') out = value ? "T" : "F";
-        else out = std::string(1, mask.front());
+        if (m == 'Y')
+            out = value ? "Y" : "N";
+        else if (m == 'L' || m == '#')
+            out = value ? "T" : "F";
+        else
+            out = std::string(1, mask.front());
     } else {
         bool shown = false;
         for (char c : mask) {
@@ -248,7 +263,8 @@ std::string defaultNumberMask(const Value& value) {
 Picture::Picture(std::string_view text) {
     if (!text.empty() && text.front() == '@') {
         size_t blank = text.find_first_of(" \t");
-        std::string_view functions = text.substr(1, blank == std::string_view::npos ? std::string_view::npos : blank - 1);
+        std::string_view functions =
+            text.substr(1, blank == std::string_view::npos ? std::string_view::npos : blank - 1);
         mask_ = blank == std::string_view::npos ? std::string() : std::string(text.substr(blank + 1));
         for (size_t i = 0; i < functions.size(); ++i) {
             char f = toUpper(functions[i]);
@@ -405,7 +421,8 @@ Value fieldValue(const std::string& text, const Picture& picture, const std::str
         return Value(false);
     }
     case 'D':
-        if (picture.has('E') && text.size() >= 6) return Value(ctod(text.substr(3, 3) + text.substr(0, 3) + text.substr(6)));
+        if (picture.has('E') && text.size() >= 6)
+            return Value(ctod(text.substr(3, 3) + text.substr(0, 3) + text.substr(6)));
         return Value(ctod(text));
     default: return original;
     }

@@ -94,7 +94,8 @@ void Screen::write(int row, int col, std::string_view text, CellColours colours)
 void Screen::dispbox(int top, int left, int bottom, int right, std::optional<std::string_view> frame,
                      std::optional<std::string_view> colour) {
     if (!clampBox(top, left, bottom, right, maxrow(), maxcol())) return;
-    withColours(firstPair(colour), [&] { terminal_->drawBox(top, left, bottom, right, frame ? *frame : kSingleFrame); });
+    withColours(firstPair(colour),
+                [&] { terminal_->drawBox(top, left, bottom, right, frame ? *frame : kSingleFrame); });
     devpos(top + 1, left + 1);
 }
 
@@ -108,8 +109,8 @@ void Screen::scroll(std::optional<int> top, std::optional<int> left, std::option
     int l = std::clamp(left.value_or(0), 0, maxcol());
     int b = std::clamp(bottom.value_or(maxrow()), 0, maxrow());
     int r = std::clamp(right.value_or(maxcol()), 0, maxcol());
-    if (top.value_or(0) > maxrow() || left.value_or(0) > maxcol() || bottom.value_or(0) < 0 ||
-        right.value_or(0) < 0 || t > b || l > r)
+    if (top.value_or(0) > maxrow() || left.value_or(0) > maxcol() || bottom.value_or(0) < 0 || right.value_or(0) < 0 ||
+        t > b || l > r)
         return;
     if (lines >= b - t + 1 || lines <= -(b - t + 1)) lines = 0;
     terminal_->scrollRegion(t, l, b, r, lines);

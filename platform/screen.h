@@ -60,8 +60,7 @@ public:
     // SCROLL: the whole screen by default; lines > 0 up, < 0 down, 0 (or at
     // least the height) clears. Vacated cells take the standard colour.
     void scroll(std::optional<int> top = std::nullopt, std::optional<int> left = std::nullopt,
-                std::optional<int> bottom = std::nullopt, std::optional<int> right = std::nullopt,
-                int lines = 0);
+                std::optional<int> bottom = std::nullopt, std::optional<int> right = std::nullopt, int lines = 0);
     // CLS: clears the screen and puts the cursor at (0, 0).
     void cls();
 

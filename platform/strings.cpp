@@ -110,7 +110,6 @@ double roundDecimal(double n, int decimals) {
     return out == 0 ? 0.0 : out;
 }
 
-
 std::string str(double n, std::optional<int> width, std::optional<int> decimals) {
     return str(Number{n, 0, 0}, width, decimals);
 }
@@ -158,16 +157,20 @@ Number valNumber(std::string_view text) {
         const char c = text[i];
         if (isDigit(c)) {
             if (c != '0') nonZero = true;
-            if (point) ++decimals;
-            else if (whole < 1000) ++whole;
+            if (point)
+                ++decimals;
+            else if (whole < 1000)
+                ++whole;
             end = i + 1;
         } else if (c == '.' && !point) {
             point = true;
             end = i + 1;
         } else {
             for (; !point && i < length; ++i) {
-                if (text[i] == '.') point = true;
-                else if (whole < 1000) ++whole;
+                if (text[i] == '.')
+                    point = true;
+                else if (whole < 1000)
+                    ++whole;
             }
             if (point) decimalsRest = int(std::min(length - i, size_t(1000)));
             break;
@@ -176,19 +179,26 @@ Number valNumber(std::string_view text) {
     double value = 0;
     std::string_view number = text.substr(from, end - from);
     if (number.find_first_of("0123456789") != std::string_view::npos) {
-        auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+        auto [stop, error] =
+            std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
         (void)stop;
-        if (error == std::errc::result_out_of_range) value = nonZero ? HUGE_VAL : 0.0;
-        else if (error != std::errc()) value = 0;
+        if (error == std::errc::result_out_of_range)
+            value = nonZero ? HUGE_VAL : 0.0;
+        else if (error != std::errc())
+            value = 0;
     }
     if (negative) value = -value;
     if (value == 0) value = 0;
     Number out{value, std::min(decimals + decimalsRest, 1000), 0};
     int width;
-    if (whole > 10) width = whole + (decimals == 0 ? 1 : 0);
-    else if (out.decimals == 0) width = int(std::min(length, size_t(1000)));
-    else if (value < 0 && whole < 2) width = 2;  // "-0"
-    else width = std::max(whole, 1);
+    if (whole > 10)
+        width = whole + (decimals == 0 ? 1 : 0);
+    else if (out.decimals == 0)
+        width = int(std::min(length, size_t(1000)));
+    else if (value < 0 && whole < 2)
+        width = 2;  // "-0"
+    else
+        width = std::max(whole, 1);
     out.width = width > 99 ? 0 : width;
     return out;
 }
@@ -253,8 +263,8 @@ std::string padc(std::string_view s, long length, char fill) {
     return out;
 }
 
-std::string strtran(std::string_view s, std::string_view search, std::string_view replace,
-                    std::optional<long> start, std::optional<long> count) {
+std::string strtran(std::string_view s, std::string_view search, std::string_view replace, std::optional<long> start,
+                    std::optional<long> count) {
     if (search.empty()) return std::string(s);
     long first = start.value_or(1);
     if (first < 1) first = 1;
@@ -296,9 +306,12 @@ std::string replicate(std::string_view s, long n) {
 std::string substr(std::string_view s, long start, std::optional<long> count) {
     long size = long(s.size());
     long from;  // 0-based
-    if (start > 0) from = start - 1;
-    else if (start == 0) from = 0;
-    else from = std::max(0L, size + start);
+    if (start > 0)
+        from = start - 1;
+    else if (start == 0)
+        from = 0;
+    else
+        from = std::max(0L, size + start);
     if (from >= size) return {};
     long n = count ? *count : size - from;
     if (n <= 0) return {};

@@ -65,7 +65,7 @@ std::string padc(std::string_view s, long length, char fill = ' ');
 std::string strtran(std::string_view s, std::string_view search, std::string_view replace = {},
                     std::optional<long> start = std::nullopt, std::optional<long> count = std::nullopt);
 
-std::string space(long n);                       // n blanks, "" when n <= 0
+std::string space(long n);                          // n blanks, "" when n <= 0
 std::string replicate(std::string_view s, long n);  // "" when n <= 0
 
 // SUBSTR: a start of 0 counts as 1, a negative start counts from the end;
@@ -79,10 +79,10 @@ size_t at(std::string_view search, std::string_view s);
 // Dates, in the default American format MM/DD/YY with the century 1900.
 Date dateFromYmd(int year, int month, int day);  // the empty date when invalid
 void ymdFromDate(Date d, int& year, int& month, int& day);
-std::string dtoc(Date d);     // "  /  /  " for the empty date
+std::string dtoc(Date d);          // "  /  /  " for the empty date
 Date ctod(std::string_view text);  // the empty date when not a valid date
-std::string dtos(Date d);     // YYYYMMDD, eight blanks for the empty date
-Date today();                 // DATE(): the host's local date
+std::string dtos(Date d);          // YYYYMMDD, eight blanks for the empty date
+Date today();                      // DATE(): the host's local date
 // TIME: seconds since midnight as HH:MM:SS; without an argument the host's local time.
 std::string timeString(std::optional<double> secondsSinceMidnight = std::nullopt);
 

@@ -39,8 +39,10 @@ std::string hexByte(uint8_t b) {
 std::string shownName(std::string_view raw) {
     std::string out;
     for (char c : raw) {
-        if (uint8_t(c) >= 32 && uint8_t(c) < 127) out += c;
-        else out += "\\x" + hexByte(uint8_t(c)).substr(2);
+        if (uint8_t(c) >= 32 && uint8_t(c) < 127)
+            out += c;
+        else
+            out += "\\x" + hexByte(uint8_t(c)).substr(2);
     }
     return out;
 }
@@ -200,9 +202,8 @@ Result<TableStructure> parseTableHeader(std::string_view bytes, size_t fileSize)
         const uint64_t need = uint64_t(table.headerLength) + uint64_t(table.records) * table.recordLength;
         if (need > fileSize)
             return bad("the header counts " + std::to_string(table.records) + " records; the file holds " +
-                       std::to_string(fileSize > table.headerLength
-                                          ? (fileSize - table.headerLength) / table.recordLength
-                                          : 0));
+                       std::to_string(
+                           fileSize > table.headerLength ? (fileSize - table.headerLength) / table.recordLength : 0));
     }
     return table;
 }
@@ -302,9 +303,8 @@ std::string memoFileName(std::string_view name, bool foxPro) {
     const size_t dot = name.find('.', base);
     const std::string stem(name.substr(0, dot));
     const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-    const bool lowerCase = !extension.empty() && std::all_of(extension.begin(), extension.end(), [](char c) {
-        return !(c >= 'A' && c <= 'Z');
-    });
+    const bool lowerCase = !extension.empty() && std::all_of(extension.begin(), extension.end(),
+                                                             [](char c) { return !(c >= 'A' && c <= 'Z'); });
     const std::string memo = foxPro ? "FPT" : "DBT";
     return stem + "." + (lowerCase ? lower(memo) : memo);
 }

@@ -17,11 +17,11 @@
 namespace platform {
 
 struct TableField {
-    std::string name;  // upper case, at most 10 characters
-    char type = 'C';   // C N D L M, or a type the screens do not offer (F, B, I, ...)
-    long length = 0;   // C: Clipper's long fields take the decimals byte as the high byte
-    int decimals = 0;  // N (and F): digits after the point
-    size_t offset = 0; // in the record, after the deletion flag
+    std::string name;   // upper case, at most 10 characters
+    char type = 'C';    // C N D L M, or a type the screens do not offer (F, B, I, ...)
+    long length = 0;    // C: Clipper's long fields take the decimals byte as the high byte
+    int decimals = 0;   // N (and F): digits after the point
+    size_t offset = 0;  // in the record, after the deletion flag
 
     // The field types a screen can edit.
     bool offered() const { return type == 'C' || type == 'N' || type == 'D' || type == 'L' || type == 'M'; }

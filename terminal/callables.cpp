@@ -68,27 +68,31 @@ using G = GraphicsTerminal;
 const std::map<std::string_view, Fn>& table() {
     static const std::map<std::string_view, Fn> functions = {
         // video modes
-        {"GTINIT", [](G& g, const Args& a) {
+        {"GTINIT",
+         [](G& g, const Args& a) {
              int64_t mode = num(a, 0);  // not a number: 0
              return number(g.GTINIT(mode < 0 || mode > kPlanarInitMode ? -1 : int(mode)));
          }},
         {"GTINFO", [](G& g, const Args& a) { return g.GTINFO(logical(a, 0)), nil(); }},
         {"ISVESA", [](G& g, const Args&) { return Value(g.ISVESA()); }},
-        {"VESAMODE", [](G& g, const Args& a) {
+        {"VESAMODE",
+         [](G& g, const Args& a) {
              return number(g.VESAMODE(a.size() == 1 ? std::optional<uint16_t>(u16(a, 0)) : std::nullopt));
          }},
         {"VIDEOMODE", [](G& g, const Args& a) { return number(g.VIDEOMODE(u16(a, 0))); }},
         {"VINITVIDEO", [](G& g, const Args& a) { return g.VINITVIDEO(u16(a, 0)), nil(); }},
         {"NOVESAMSG", [](G& g, const Args&) { return g.NOVESAMSG(), nil(); }},
         {"NOSUPPORT", [](G& g, const Args&) { return g.NOSUPPORT(), nil(); }},
-        {"GTMODE", [](G& g, const Args& a) {
+        {"GTMODE",
+         [](G& g, const Args& a) {
              return number(g.GTMODE(a.empty() ? std::nullopt : std::optional<uint16_t>(u16(a, 0)), logical(a, 1)));
          }},
         {"GTISVESA", [](G& g, const Args&) { return Value(g.GTISVESA()); }},
         {"GTVESAVER", [](G& g, const Args&) { return Value(g.GTVESAVER()); }},
         {"GTVESAOEM", [](G& g, const Args&) { return Value(g.GTVESAOEM()); }},
         {"VESAVERSTR", [](G& g, const Args&) { return Value(g.VESAVERSTR()); }},
-        {"VESAOEMSTR", [](G& g, const Args&) {
+        {"VESAOEMSTR",
+         [](G& g, const Args&) {
              auto oem = g.VESAOEMSTR();
              return oem ? Value(*oem) : nil();
          }},
@@ -99,44 +103,51 @@ const std::map<std::string_view, Fn>& table() {
 
         // install and close, the cursor flash
         {"GTINSTALL", [](G& g, const Args&) { return number(g.GTINSTALL()); }},
-        {"GTCLOSE", [](G& g, const Args& a) {
+        {"GTCLOSE",
+         [](G& g, const Args& a) {
              return g.GTCLOSE(a.size() == 1 ? std::optional<int>(integer(a, 0)) : std::nullopt), nil();
          }},
-        {"GTFLASH", [](G& g, const Args& a) {
+        {"GTFLASH",
+         [](G& g, const Args& a) {
              return number(g.GTFLASH(a.empty() ? std::nullopt : std::optional<uint8_t>(u8(a, 0))));
          }},
 
         // pixels
-        {"VESABOX", [](G& g, const Args& a) {
+        {"VESABOX",
+         [](G& g, const Args& a) {
              if (a.size() == 5) g.VESABOX(u16(a, 0), u16(a, 1), u16(a, 2), u16(a, 3), u8(a, 4));
              return nil();
          }},
-        {"VESALINE", [](G& g, const Args& a) {
+        {"VESALINE",
+         [](G& g, const Args& a) {
              if (a.size() == 5) g.VESALINE(u16(a, 0), u16(a, 1), u16(a, 2), u16(a, 3), u8(a, 4));
              return nil();
          }},
-        {"VESASETARE", [](G& g, const Args& a) {
+        {"VESASETARE",
+         [](G& g, const Args& a) {
              if (a.size() == 5) g.VESASETARE(u16(a, 0), u16(a, 1), u16(a, 2), u16(a, 3), u8(a, 4));
              return nil();
          }},
-        {"VESAPIXEL", [](G& g, const Args& a) {
+        {"VESAPIXEL",
+         [](G& g, const Args& a) {
              if (a.size() == 3) g.VESAPIXEL(u16(a, 0), u16(a, 1), u8(a, 2));
              return nil();
          }},
-        {"VESAGETPIX", [](G& g, const Args& a) {
-             return a.size() == 2 ? number(g.VESAGETPIX(u16(a, 0), u16(a, 1))) : nil();
-         }},
+        {"VESAGETPIX",
+         [](G& g, const Args& a) { return a.size() == 2 ? number(g.VESAGETPIX(u16(a, 0), u16(a, 1))) : nil(); }},
         {"READDOT", [](G& g, const Args& a) { return number(g.READDOT(u16(a, 0), u16(a, 1))); }},
         {"ALLPLANES", [](G& g, const Args&) { return g.ALLPLANES(), nil(); }},
 
         // text and fonts
-        {"VESAWRITEA", [](G& g, const Args& a) {
+        {"VESAWRITEA",
+         [](G& g, const Args& a) {
              if (a.size() >= 5)
-                 g.VESAWRITEA(u16(a, 0), u16(a, 1), str(a, 2), u8(a, 3), u8(a, 4), optInteger(a, 5),
-                              integerOr(a, 6, 8), integerOr(a, 7, 1), integerOr(a, 8, 1));
+                 g.VESAWRITEA(u16(a, 0), u16(a, 1), str(a, 2), u8(a, 3), u8(a, 4), optInteger(a, 5), integerOr(a, 6, 8),
+                              integerOr(a, 7, 1), integerOr(a, 8, 1));
              return nil();
          }},
-        {"VESASETFON", [](G& g, const Args& a) {
+        {"VESASETFON",
+         [](G& g, const Args& a) {
              return number(g.VESASETFON(a.size() == 1 ? std::optional<int>(integer(a, 0)) : std::nullopt));
          }},
         {"VESALOADFO", [](G& g, const Args& a) { return number(g.VESALOADFO(str(a, 0))); }},
@@ -144,43 +155,50 @@ const std::map<std::string_view, Fn>& table() {
         {"SHOWICO", [](G& g, const Args& a) { return g.SHOWICO(str(a, 0), u16(a, 1), u16(a, 2)), nil(); }},
 
         // boxes
-        {"OTHERBOX", [](G& g, const Args& a) {
+        {"OTHERBOX",
+         [](G& g, const Args& a) {
              return g.OTHERBOX(boxArgs(a), integerOr(a, 8, 10), integerOr(a, 9, 10), optInteger(a, 10)), nil();
          }},
         {"EXPLODEBOX", [](G& g, const Args& a) { return g.EXPLODEBOX(boxArgs(a), logicalOr(a, 8, true)), nil(); }},
 
         // display start, scrolling, palette
-        {"GTSTART", [](G& g, const Args& a) {
+        {"GTSTART",
+         [](G& g, const Args& a) {
              if (a.size() == 2) g.GTSTART(u16(a, 0), u16(a, 1));
              return nil();
          }},
-        {"VESASTART", [](G& g, const Args& a) {
+        {"VESASTART",
+         [](G& g, const Args& a) {
              if (a.size() == 2) g.VESASTART(u16(a, 0), u16(a, 1));
              return nil();
          }},
-        {"SMOOTHSCRL", [](G& g, const Args& a) {
+        {"SMOOTHSCRL",
+         [](G& g, const Args& a) {
              if (a.size() == 2) g.SMOOTHSCRL(u16(a, 0), u16(a, 1));
              return nil();
          }},
-        {"SETPALETTE", [](G& g, const Args& a) {
+        {"SETPALETTE",
+         [](G& g, const Args& a) {
              if (a.size() == 3) g.SETPALETTE(str(a, 0), u16(a, 1), u16(a, 2));
              return nil();
          }},
-        {"GETPALETTE", [](G& g, const Args& a) {
-             return a.size() == 2 ? Value(g.GETPALETTE(u16(a, 0), u16(a, 1))) : nil();
-         }},
+        {"GETPALETTE",
+         [](G& g, const Args& a) { return a.size() == 2 ? Value(g.GETPALETTE(u16(a, 0), u16(a, 1))) : nil(); }},
         {"PALETTESTR", [](G& g, const Args&) { return Value(g.PALETTESTR()); }},
-        {"SETDAC", [](G& g, const Args& a) {
+        {"SETDAC",
+         [](G& g, const Args& a) {
              if (a.size() == 1) g.SETDAC(str(a, 0));
              return nil();
          }},
         {"DACSCALE", [](G&, const Args& a) { return a.size() == 1 ? Value(G::DACSCALE(str(a, 0))) : nil(); }},
 
         // regions
-        {"SAVESCREEN", [](G& g, const Args& a) {
+        {"SAVESCREEN",
+         [](G& g, const Args& a) {
              return Value(g.SAVESCREEN(optInteger(a, 0), optInteger(a, 1), optInteger(a, 2), optInteger(a, 3)));
          }},
-        {"RESTSCREEN", [](G& g, const Args& a) {
+        {"RESTSCREEN",
+         [](G& g, const Args& a) {
              g.RESTSCREEN(optInteger(a, 0), optInteger(a, 1), optInteger(a, 2), optInteger(a, 3), str(a, 4),
                           logicalOr(a, 5, true));
              return nil();
@@ -189,26 +207,30 @@ const std::map<std::string_view, Fn>& table() {
         {"ISGTACTIVE", [](G& g, const Args&) { return Value(g.ISGTACTIVE()); }},
 
         // mouse
-        {"MOUSECURSO", [](G& g, const Args& a) {
+        {"MOUSECURSO",
+         [](G& g, const Args& a) {
              return Value(g.MOUSECURSO(a.size() == 1 ? std::optional<bool>(logical(a, 0)) : std::nullopt));
          }},
         {"ISMOUSE", [](G& g, const Args&) { return Value(g.ISMOUSE()); }},
         {"MOUSEBUTTN", [](G& g, const Args&) { return number(g.MOUSEBUTTN()); }},
-        {"MOUSEX", [](G& g, const Args& a) {
+        {"MOUSEX",
+         [](G& g, const Args& a) {
              return number(g.MOUSEX(a.size() == 1 ? std::optional<uint16_t>(u16(a, 0)) : std::nullopt));
          }},
-        {"MOUSEY", [](G& g, const Args& a) {
+        {"MOUSEY",
+         [](G& g, const Args& a) {
              return number(g.MOUSEY(a.size() == 1 ? std::optional<uint16_t>(u16(a, 0)) : std::nullopt));
          }},
         {"MOUSESHAPE", [](G& g, const Args& a) { return g.MOUSESHAPE(integer(a, 0)), nil(); }},
-        {"MOUSEIN", [](G& g, const Args& a) {
-             return Value(a.size() == 4 && g.MOUSEIN(u16(a, 0), u16(a, 1), u16(a, 2), u16(a, 3)));
-         }},
+        {"MOUSEIN",
+         [](G& g,
+            const Args& a) { return Value(a.size() == 4 && g.MOUSEIN(u16(a, 0), u16(a, 1), u16(a, 2), u16(a, 3))); }},
 
         // timing, sound, random numbers
-        {"ISSOUND", [](G& g, const Args& a) {
-             return Value(g.ISSOUND(a.size() == 1 ? std::optional<bool>(logical(a, 0)) : std::nullopt));
-         }},
+        {"ISSOUND",
+         [](G& g,
+            const Args&
+                a) { return Value(g.ISSOUND(a.size() == 1 ? std::optional<bool>(logical(a, 0)) : std::nullopt)); }},
         {"NRANDOM", [](G& g, const Args& a) { return number(g.NRANDOM(uint32_t(uint64_t(num(a, 0))))); }},
         {"TICKDELAY", [](G& g, const Args& a) { return g.TICKDELAY(num(a, 0)), nil(); }},
     };

@@ -11,8 +11,7 @@ void TextRenderer::installFonts() {
     RealPointer vectors = d_.vectorTable ? d_.vectorTable : rm_.realModePointer(0, 0x0000, 0x400);
     RealPointer biosData = d_.biosData ? d_.biosData : rm_.realModePointer(0, 0x0040, 0x100);
     uint8_t height = biosData.read8(0x85);
-    RealPointer font43 = rm_.realModePointer(vectors.read16(0x43 * 4), vectors.read16(0x43 * 4 + 2),
-                                             256u * height);
+    RealPointer font43 = rm_.realModePointer(vectors.read16(0x43 * 4), vectors.read16(0x43 * 4 + 2), 256u * height);
     biosFont_.assign(256u * height, 0);
     font43.read(0, biosFont_);
     slots_[0] = {biosFont_, height};
@@ -58,8 +57,7 @@ void TextRenderer::renderText(uint16_t y, uint16_t x, std::string_view text, uin
         for (size_t j = 0; j < text.size(); ++j) {
             int64_t offset = int64_t(j) * cellWidth;
             if (offset >= room) break;
-            px_.drawGlyphPlanar(uint16_t(x + offset), y, uint8_t(text[j]), fg, bg, uint8_t(height),
-                                selected_.glyphs);
+            px_.drawGlyphPlanar(uint16_t(x + offset), y, uint8_t(text[j]), fg, bg, uint8_t(height), selected_.glyphs);
         }
         return;
     }

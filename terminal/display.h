@@ -10,15 +10,15 @@
 namespace terminal {
 
 struct DisplayState {
-    bool planarMode = false;      // true: VGA planar 16 colours; false: VBE banked 256 colours
-    uint8_t vesaPresent = 0;      // a VBE BIOS answered with "VESA"
-    std::string vesaVersion;      // "MM.mm", empty without VBE
-    RealPointer vesaOemName;      // the OEM string of the VBE information block
-    uint16_t screenWidth = 0;     // pixels
+    bool planarMode = false;   // true: VGA planar 16 colours; false: VBE banked 256 colours
+    uint8_t vesaPresent = 0;   // a VBE BIOS answered with "VESA"
+    std::string vesaVersion;   // "MM.mm", empty without VBE
+    RealPointer vesaOemName;   // the OEM string of the VBE information block
+    uint16_t screenWidth = 0;  // pixels
     uint16_t screenHeight = 0;
-    uint8_t maxRow = 24;          // last character row
-    uint8_t maxCol = 79;          // last character column
-    uint16_t currentBank = 0;     // the 64 KB bank window A shows
+    uint8_t maxRow = 24;       // last character row
+    uint8_t maxCol = 79;       // last character column
+    uint16_t currentBank = 0;  // the 64 KB bank window A shows
 
     // Pointers prepared by GTINFO: video memory, BIOS data area, vectors.
     RealPointer videoMemory;

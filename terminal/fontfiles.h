@@ -33,8 +33,7 @@ std::optional<std::string> shippedFontFile(pc::Dos& dos, std::string_view fontDi
 // went into slot 2, else -1 with the slot unchanged.
 int loadFontFile(pc::Dos& dos, TextRenderer& text, std::string_view cFile);
 // VESASHOWIC: a FIC icon with its top-left pixel at (nY, nX).
-void showFicIcon(pc::Dos& dos, Primitives& px, DisplayState& display, uint16_t nY, uint16_t nX,
-                 std::string_view cFile);
+void showFicIcon(pc::Dos& dos, Primitives& px, DisplayState& display, uint16_t nY, uint16_t nX, std::string_view cFile);
 // SHOWICO: a Windows icon with its bottom-left pixel at (nY, nX).
 void showWindowsIcon(pc::Dos& dos, Primitives& px, std::string_view cFile, uint16_t nY, uint16_t nX);
 

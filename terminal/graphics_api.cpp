@@ -23,8 +23,7 @@ void GraphicsTerminal::VESALINE(uint16_t nYFrom, uint16_t nXFrom, uint16_t nYTo,
         primitives_.line(nYFrom, nXFrom, nYTo, nXTo, nColour);
 }
 
-void GraphicsTerminal::VESASETARE(uint16_t nTop, uint16_t nLeft, uint16_t nBottom, uint16_t nRight,
-                                  uint8_t nColour) {
+void GraphicsTerminal::VESASETARE(uint16_t nTop, uint16_t nLeft, uint16_t nBottom, uint16_t nRight, uint8_t nColour) {
     primitives_.fillRect(nTop, nLeft, nBottom, nRight, nColour);
 }
 
@@ -135,9 +134,7 @@ uint8_t GraphicsTerminal::GTFLASH(std::optional<uint8_t> nLoops) {
 }
 
 namespace {
-std::span<const uint8_t> bytesOf(std::string_view s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+std::span<const uint8_t> bytesOf(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 }  // namespace
 
 void GraphicsTerminal::SETPALETTE(std::string_view cData, uint16_t nStart, uint16_t nCount) {

@@ -129,8 +129,8 @@ public:
         std::optional<int> nTop, nLeft, nBottom, nRight;  // 0, 0, maxRow, maxCol
         std::string cTitle;
         std::string cFrame;
-        bool lShadow = false;                  // character terminals only
-        std::optional<std::string> cColour;    // the current colour when absent
+        bool lShadow = false;                // character terminals only
+        std::optional<std::string> cColour;  // the current colour when absent
     };
     // nSteps, nDelay and nAttr belong to character terminals' effects.
     void OTHERBOX(const BoxArgs& box, int nSteps = 10, int nDelay = 10, std::optional<int> nAttr = std::nullopt);
@@ -159,8 +159,8 @@ public:
     uint8_t VMODE13() { return VIDEOMODE(0x13); }
 
     // --- regions, mouse, timing ----------------------------------------------
-    std::string SAVESCREEN(std::optional<int> nTop = {}, std::optional<int> nLeft = {},
-                           std::optional<int> nBottom = {}, std::optional<int> nRight = {}) {
+    std::string SAVESCREEN(std::optional<int> nTop = {}, std::optional<int> nLeft = {}, std::optional<int> nBottom = {},
+                           std::optional<int> nRight = {}) {
         return regions_.SAVESCREEN(nTop, nLeft, nBottom, nRight);
     }
     void RESTSCREEN(std::optional<int> nTop = {}, std::optional<int> nLeft = {}, std::optional<int> nBottom = {},

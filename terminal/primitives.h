@@ -37,10 +37,9 @@ public:
     void putPixel(uint16_t y, uint16_t x, uint8_t colour) {
         d_.planarMode ? planar_.putPixel(y, x, colour) : banked_.putPixel(y, x, colour);
     }
-    uint8_t getPixel(uint16_t y, uint16_t x) {
-        return d_.planarMode ? planar_.getPixel(y, x) : banked_.getPixel(y, x);
-    }
-    void writePixelBlock(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right, std::span<const uint8_t> buffer) {
+    uint8_t getPixel(uint16_t y, uint16_t x) { return d_.planarMode ? planar_.getPixel(y, x) : banked_.getPixel(y, x); }
+    void writePixelBlock(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right,
+                         std::span<const uint8_t> buffer) {
         d_.planarMode ? planar_.writePixelBlock(top, left, bottom, right, buffer)
                       : banked_.putBlock(top, left, bottom, right, buffer);
     }

@@ -26,9 +26,7 @@ public:
     uint32_t linear() const { return linear_; }
     uint32_t limit() const { return limit_; }
 
-    uint8_t read8(uint32_t offset) const {
-        return machine_ && offset < limit_ ? machine_->read8(linear_ + offset) : 0;
-    }
+    uint8_t read8(uint32_t offset) const { return machine_ && offset < limit_ ? machine_->read8(linear_ + offset) : 0; }
     void write8(uint32_t offset, uint8_t value) const {
         if (machine_ && offset < limit_) machine_->write8(linear_ + offset, value);
     }

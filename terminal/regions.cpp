@@ -95,8 +95,7 @@ std::string Regions::SAVESCREEN(std::optional<int> nTop, std::optional<int> nLef
 
 void Regions::RESTSCREEN(std::optional<int> nTop, std::optional<int> nLeft, std::optional<int> nBottom,
                          std::optional<int> nRight, std::string_view cName, bool lDelete) {
-    restoreRegion(nTop.value_or(0), nLeft.value_or(0), nBottom.value_or(d_.maxRow), nRight.value_or(d_.maxCol),
-                  cName);
+    restoreRegion(nTop.value_or(0), nLeft.value_or(0), nBottom.value_or(d_.maxRow), nRight.value_or(d_.maxCol), cName);
     if (lDelete && !cName.empty()) rm_.dos().remove(cName);
 }
 

@@ -40,8 +40,8 @@ public:
     size_t bandBytes(int left, int right) const;
 
     // --- callable functions --------------------------------------------------
-    std::string SAVESCREEN(std::optional<int> nTop = {}, std::optional<int> nLeft = {},
-                           std::optional<int> nBottom = {}, std::optional<int> nRight = {});
+    std::string SAVESCREEN(std::optional<int> nTop = {}, std::optional<int> nLeft = {}, std::optional<int> nBottom = {},
+                           std::optional<int> nRight = {});
     void RESTSCREEN(std::optional<int> nTop = {}, std::optional<int> nLeft = {}, std::optional<int> nBottom = {},
                     std::optional<int> nRight = {}, std::string_view cName = {}, bool lDelete = true);
     // Deletes the file: 0 when done, else the DOS error code.

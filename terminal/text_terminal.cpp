@@ -17,10 +17,10 @@ constexpr int kOffScreenRow = TextTerminal::kRows;  // a cursor there is not sho
 uint16_t cursorLines(int shape) {
     switch (shape) {
     case 0: return 0x2000;
-    case 2: return 0x080F;  // lower half
-    case 3: return 0x000F;  // full cell
-    case 4: return 0x0007;  // upper half
-    default: return 0x0D0E; // underline
+    case 2: return 0x080F;   // lower half
+    case 3: return 0x000F;   // full cell
+    case 4: return 0x0007;   // upper half
+    default: return 0x0D0E;  // underline
     }
 }
 
@@ -205,7 +205,8 @@ std::string TextTerminal::saveRegion(int top, int left, int bottom, int right) {
     if (!clip(top, left, bottom, right)) return out;
     const size_t bytes = size_t(right - left + 1) * 2;
     out.resize(bytes * size_t(bottom - top + 1));
-    for (int r = top; r <= bottom; ++r) machine_.readBlock(address(r, left), out.data() + size_t(r - top) * bytes, bytes);
+    for (int r = top; r <= bottom; ++r)
+        machine_.readBlock(address(r, left), out.data() + size_t(r - top) * bytes, bytes);
     return out;
 }
 
@@ -213,7 +214,8 @@ void TextTerminal::restoreRegion(int top, int left, int bottom, int right, std::
     if (!clip(top, left, bottom, right)) return;
     if (saved.size() != size_t(regionSaveSize(top, left, bottom, right))) return;  // not ours
     const size_t bytes = size_t(right - left + 1) * 2;
-    for (int r = top; r <= bottom; ++r) machine_.writeBlock(address(r, left), saved.data() + size_t(r - top) * bytes, bytes);
+    for (int r = top; r <= bottom; ++r)
+        machine_.writeBlock(address(r, left), saved.data() + size_t(r - top) * bytes, bytes);
 }
 
 }  // namespace terminal

@@ -82,9 +82,9 @@ private:
     RealMode rm_;
 
     int cursorRow_ = 0, cursorCol_ = 0;
-    int shownShape_ = -1;                    // cursor shape the hardware has
-    int shownRow_ = -1, shownCol_ = -1;      // cursor place the hardware has
-    bool hardwareBlink_ = true;              // attribute bit 7 blinks
+    int shownShape_ = -1;                // cursor shape the hardware has
+    int shownRow_ = -1, shownCol_ = -1;  // cursor place the hardware has
+    bool hardwareBlink_ = true;          // attribute bit 7 blinks
     int idleHandle_ = 0;
     bool installed_ = false;
 };

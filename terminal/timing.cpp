@@ -36,14 +36,12 @@ uint32_t Timing::fineTicks() {
     uint32_t ticks = (uint32_t(r.cx) << 16) | r.dx;
     outByte(0x43, 0x00);  // latch channel 0
     outByte(0x43, 0x01);
-    (void)inByte(0x40);   // low byte of the count
+    (void)inByte(0x40);  // low byte of the count
     uint8_t high = inByte(0x40);
     return ticks * 256u + uint32_t((256 - high) % 256);
 }
 
-void Timing::fineDelay(uint32_t units) {
-    waitMicros(uint64_t(std::llround(double(units) * kMicrosPerFineUnit)));
-}
+void Timing::fineDelay(uint32_t units) { waitMicros(uint64_t(std::llround(double(units) * kMicrosPerFineUnit))); }
 
 void Timing::waitMicros(uint64_t micros) {
     if (micros == 0) return;

@@ -33,7 +33,10 @@ std::string bigDesign() {
         const int row = i % 24, col = (i * 7) % 60;
         const std::string n = std::to_string(i);
         switch (i % 5) {
-        case 0: bytes += encodeRecord(makeRectangle(EntityKind(1 + i % 3), row, col, std::min(row + 3, 24), col + 15, "W+/B")); break;
+        case 0:
+            bytes +=
+                encodeRecord(makeRectangle(EntityKind(1 + i % 3), row, col, std::min(row + 3, 24), col + 15, "W+/B"));
+            break;
         case 1: bytes += encodeRecord(makeSay(row, col, "\"Label " + n + "\"", "", "GR+/B")); break;
         case 2: {
             static constexpr const char* kTypes[] = {"C", "N", "D", "L"};
@@ -43,7 +46,9 @@ std::string bigDesign() {
                                              pad("!Empty(v" + n + ") .OR. .T.", 120), 8));
             break;
         }
-        case 3: bytes += encodeRecord(i % 2 ? makeHorizontalLine(row, 0, 79, "") : makeVerticalLine(0, col, 24, "W/B")); break;
+        case 3:
+            bytes += encodeRecord(i % 2 ? makeHorizontalLine(row, 0, 79, "") : makeVerticalLine(0, col, 24, "W/B"));
+            break;
         default: bytes += encodeRecord(makeDefaultColor(i % 2 ? "W/N" : "BG+/N")); break;
         }
     }
@@ -99,8 +104,10 @@ void BM_RunDesign(benchmark::State& state) {
         pc::Machine machine(host);
         platform::Runtime rt(machine);
         terminal::TextTerminal text(machine, rt, [&rt](platform::Terminal* t) {
-            if (t) rt.screen().install(*t);
-            else rt.screen().uninstall();
+            if (t)
+                rt.screen().install(*t);
+            else
+                rt.screen().uninstall();
         });
         DesignRun run(rt, program);
         try {

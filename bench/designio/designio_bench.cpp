@@ -42,8 +42,8 @@ designio::Entity entityOf(int i) {
     case EntityKind::Say: return makeSay(y, x, "\"Item " + n + ":\" + Space(2) + Upper(\"ok\")", "", "N/W");
     case EntityKind::SayGet:
         return makeSayGet(y, x, "\"Field " + n + " :\"", "", "", platform::padr("cField" + n, 20), "C",
-                          platform::padr("@!", 20), platform::padr("", 120), platform::padr("!Empty(cField" + n + ")", 120),
-                          20);
+                          platform::padr("@!", 20), platform::padr("", 120),
+                          platform::padr("!Empty(cField" + n + ")", 120), 20);
     case EntityKind::Read: return makeRead();
     default: return makeDefaultColor("W/N");
     }

@@ -35,16 +35,15 @@ designio::Entity entityOf(int i) {
     const int y = i % 25, x = (i * 7) % 70;
     const std::string n = std::to_string(i);
     switch (designio::EntityKind(i % 9 + 1)) {
-        case EntityKind::Scroll: return makeRectangle(EntityKind::Scroll, y, x, std::min(y + 2, 24), x + 8, "");
-        case EntityKind::DoubleBox: return makeRectangle(EntityKind::DoubleBox, y, x, std::min(y + 3, 24), x + 9, "W+/B");
-        case EntityKind::SingleBox: return makeRectangle(EntityKind::SingleBox, y, x, std::min(y + 3, 24), x + 9, "GR+/B");
-        case EntityKind::HorizontalLine: return makeHorizontalLine(y, x, x + 9, "W/B");
-        case EntityKind::VerticalLine: return makeVerticalLine(y, x, std::min(y + 4, 24), "");
-        case EntityKind::Say: return makeSay(y, x, "\"Item " + n + ":\"", "Item " + n + ":", "N/W");
-        case EntityKind::SayGet:
-            return makeSayGet(y, x, "\"F" + n + "\"", "F" + n, "", "cF" + n, "C", "", "", "", 8);
-        case EntityKind::Read: return makeRead();
-        default: return makeDefaultColor(i % 2 ? "W/N" : "");
+    case EntityKind::Scroll: return makeRectangle(EntityKind::Scroll, y, x, std::min(y + 2, 24), x + 8, "");
+    case EntityKind::DoubleBox: return makeRectangle(EntityKind::DoubleBox, y, x, std::min(y + 3, 24), x + 9, "W+/B");
+    case EntityKind::SingleBox: return makeRectangle(EntityKind::SingleBox, y, x, std::min(y + 3, 24), x + 9, "GR+/B");
+    case EntityKind::HorizontalLine: return makeHorizontalLine(y, x, x + 9, "W/B");
+    case EntityKind::VerticalLine: return makeVerticalLine(y, x, std::min(y + 4, 24), "");
+    case EntityKind::Say: return makeSay(y, x, "\"Item " + n + ":\"", "Item " + n + ":", "N/W");
+    case EntityKind::SayGet: return makeSayGet(y, x, "\"F" + n + "\"", "F" + n, "", "cF" + n, "C", "", "", "", 8);
+    case EntityKind::Read: return makeRead();
+    default: return makeDefaultColor(i % 2 ? "W/N" : "");
     }
 }
 
@@ -74,7 +73,8 @@ void BM_DrawEntity1000(benchmark::State& state) {
         for (int i = 0; i < 1000; ++i) s.ed.state.aQueue.append(entityOf(i));
         const auto start = Clock::now();
         for (auto _ : state) s.ed.DRAWENTITY();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(state.iterations());
+        const double ms =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(state.iterations());
         state.counters["ms_per_redraw"] = ms;
         state.counters["ratio_to_goal_1ms"] = ms / 1.0;
     });
@@ -132,7 +132,8 @@ double cpuSeconds() {
 // The SDL window host, ending the run after a given time of waiting.
 class TimedWindow final : public host::Host {
 public:
-    TimedWindow(std::unique_ptr<host::SdlHost> window, double seconds) : window_(std::move(window)), seconds_(seconds) {}
+    TimedWindow(std::unique_ptr<host::SdlHost> window, double seconds)
+        : window_(std::move(window)), seconds_(seconds) {}
     void attach(const host::FrameSource* display, host::InputSink* input) override { window_->attach(display, input); }
     void pump(host::Poll why) override {
         window_->pump(why);
@@ -147,8 +148,7 @@ public:
     void speaker(unsigned hz) override { window_->speaker(hz); }
 
     void stopWhenDone() {
-        if (started_ && std::chrono::duration<double>(Clock::now() - start_).count() > seconds_)
-            throw host::StopRun{0};
+        if (started_ && std::chrono::duration<double>(Clock::now() - start_).count() > seconds_) throw host::StopRun{0};
     }
     // Starts the clock: from now on the run ends after the time.
     void start() {

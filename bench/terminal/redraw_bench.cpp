@@ -16,7 +16,9 @@
 namespace {
 
 struct Design {
-    Design() : rt(machine), gt(machine, rt, terminal::installInto(rt.screen())) { gt.GTINIT(terminal::kPlanarInitMode); }
+    Design() : rt(machine), gt(machine, rt, terminal::installInto(rt.screen())) {
+        gt.GTINIT(terminal::kPlanarInitMode);
+    }
     test_support::NullHost host;
     pc::Machine machine{host};
     platform::Runtime rt;
@@ -30,26 +32,26 @@ void drawEntity(platform::Screen& s, int i) {
     static const std::string hline(10, '\xC4');
     const int y = 4 + i % 25, x = (i * 7) % 70;
     switch (i % 9) {
-        case 0: s.dispbox(y, x, y + 2, x + 8, blanks); break;
-        case 1:
-        case 7: s.dispbox(y, x, y + 3, x + 9, platform::kDoubleFrame, "W+/B"); break;
-        case 2:
-        case 8: s.dispbox(y, x, y + 3, x + 9, platform::kSingleFrame, "GR+/B"); break;
-        case 3:
-            s.devpos(y, x);
-            s.devout(hline, "W/B");
-            break;
-        case 4:
-            for (int r = 0; r < 5; ++r) {
-                s.devpos(y + r, x);
-                s.devout("\xB3");
-            }
-            break;
-        case 5: s.say(y, x, "Item " + std::to_string(i) + ":", "N/W"); break;
-        default:
-            s.devpos(y, x);
-            s.devout("FNCCCCCCCC");
-            break;
+    case 0: s.dispbox(y, x, y + 2, x + 8, blanks); break;
+    case 1:
+    case 7: s.dispbox(y, x, y + 3, x + 9, platform::kDoubleFrame, "W+/B"); break;
+    case 2:
+    case 8: s.dispbox(y, x, y + 3, x + 9, platform::kSingleFrame, "GR+/B"); break;
+    case 3:
+        s.devpos(y, x);
+        s.devout(hline, "W/B");
+        break;
+    case 4:
+        for (int r = 0; r < 5; ++r) {
+            s.devpos(y + r, x);
+            s.devout("\xB3");
+        }
+        break;
+    case 5: s.say(y, x, "Item " + std::to_string(i) + ":", "N/W"); break;
+    default:
+        s.devpos(y, x);
+        s.devout("FNCCCCCCCC");
+        break;
     }
 }
 

@@ -39,8 +39,8 @@ TEST(Batch, DefaultCodeName) {
 TEST(Batch, VisibleShowsControlBytesAsEscapes) {
     EXPECT_EQ(visible("X\x1b]0;title\x07.PRF"), "X\\x1b]0;title\\x07.PRF");
     EXPECT_EQ(visible("a\r\nb\x7f"), "a\\x0d\\x0ab\\x7f");
-    EXPECT_EQ(visible("C:\\OUT.PRG"), "C:\\OUT.PRG");      // a backslash alone stays
-    EXPECT_EQ(visible("a\\x1b"), "a\\x5cx1b");              // one that reads as an escape does not
+    EXPECT_EQ(visible("C:\\OUT.PRG"), "C:\\OUT.PRG");            // a backslash alone stays
+    EXPECT_EQ(visible("a\\x1b"), "a\\x5cx1b");                   // one that reads as an escape does not
     EXPECT_EQ(visible("\xC3\x84RGER.PRF"), "\xC3\x84RGER.PRF");  // UTF-8 stays
 }
 
@@ -50,8 +50,7 @@ TEST_F(BatchTest, GenerateTheWorkedExampleFromItsDesignFile) {
     std::ostringstream messages;
     EXPECT_EQ(generateCommand(dir_, "SCREEN.PRF", std::nullopt, messages), kExitDone);
     EXPECT_EQ(get("SCREEN.PRG"), test::kExampleCode);
-    EXPECT_EQ(messages.str(),
-              "velksd: SCREEN.PRG: The code has been generated\n");
+    EXPECT_EQ(messages.str(), "velksd: SCREEN.PRG: The code has been generated\n");
 
     // The header file is read from the current directory; -o names the output.
     put("cab.txt", "* header\r\n");
@@ -69,8 +68,7 @@ TEST_F(BatchTest, FileErrorsNameTheFile) {
     putDesign("A.PRF", test::exampleDesign());
     messages.str("");
     EXPECT_EQ(generateCommand(dir_, "A.PRF", "NODIR/A.PRG", messages), kExitFileError);
-    EXPECT_EQ(messages.str(),
-              "velksd: NODIR/A.PRG: An error ocurred saving the file: no such directory\n");
+    EXPECT_EQ(messages.str(), "velksd: NODIR/A.PRG: An error ocurred saving the file: no such directory\n");
 
     std::ostringstream out;
     messages.str("");
@@ -125,7 +123,8 @@ TEST_F(ImportCommandTest, SkipsAreReportedAndStrictWritesNothing) {
               std::string::npos);
     messages.str("");
     EXPECT_EQ(importCommand(dir_, "A.PRG", "B.PRF", "a", false, messages), kExitDone);
-    EXPECT_NE(messages.str().find("velksd: B.PRF: imported 1 entity, skipped 2 statements, noted 1 change\n"), std::string::npos)
+    EXPECT_NE(messages.str().find("velksd: B.PRF: imported 1 entity, skipped 2 statements, noted 1 change\n"),
+              std::string::npos)
         << messages.str();
     EXPECT_EQ(get("B.PRF").size(), kRecordSize);
 }
@@ -209,7 +208,12 @@ protected:
 TEST_P(CodeFormRoundTrip, ImportsToTheSameDesign) {
     const CodeForm& c = GetParam();
     EntityQueue accented = test::exampleDesign();
-    accented.append(makeSay(22, 1, "\"Stra\xE1" "e \x82 \xAB\xF8\"", "Stra\xE1" "e \x82 \xAB\xF8", "W/N"));
+    accented.append(makeSay(22, 1,
+                            "\"Stra\xE1"
+                            "e \x82 \xAB\xF8\"",
+                            "Stra\xE1"
+                            "e \x82 \xAB\xF8",
+                            "W/N"));
     std::string worked;
     worked += designBytes(accented);
     const char* source = std::getenv("VELK_SOURCE_DIR");
@@ -238,7 +242,8 @@ TEST_P(CodeFormRoundTrip, ImportsToTheSameDesign) {
         EXPECT_EQ(back, plain);
 
         std::ostringstream messages;
-        ASSERT_EQ(importCommand(dir_, "OUT.PRG", "BACK.PRF", std::nullopt, true, messages), kExitDone) << messages.str();
+        ASSERT_EQ(importCommand(dir_, "OUT.PRG", "BACK.PRF", std::nullopt, true, messages), kExitDone)
+            << messages.str();
         EXPECT_EQ(get("BACK.PRF"), records);
     }
 }
@@ -255,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
 // name reaches it; the input stays as it was.
 struct OwnInput {
     std::string command;
-    std::string input;   // made as a design
+    std::string input;  // made as a design
     std::optional<std::string> output;
 };
 
@@ -276,18 +281,15 @@ TEST_P(SameFileTest, IsRefused) {
     EXPECT_EQ(fileCount(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, SameFileTest,
-                         ::testing::Values(OwnInput{"generate", "D2.PRF", "D2.PRF"},
-                                           OwnInput{"generate", "D2.PRF", "d2.prf"},
-                                           OwnInput{"generate", "D2.PRF", "C:\\D2.PRF"},
-                                           OwnInput{"generate", "old.prg", std::nullopt},
-                                           OwnInput{"import", "SRC.PRF", std::nullopt},
-                                           OwnInput{"import", "SRC.PRG", "./SRC.PRG"}),
-                         [](const auto& p) {
-                             const OwnInput& c = p.param;
-                             return test_support::paramName(c.command + " " + c.input + " to " +
-                                                           c.output.value_or("its default"));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SameFileTest,
+    ::testing::Values(OwnInput{"generate", "D2.PRF", "D2.PRF"}, OwnInput{"generate", "D2.PRF", "d2.prf"},
+                      OwnInput{"generate", "D2.PRF", "C:\\D2.PRF"}, OwnInput{"generate", "old.prg", std::nullopt},
+                      OwnInput{"import", "SRC.PRF", std::nullopt}, OwnInput{"import", "SRC.PRG", "./SRC.PRG"}),
+    [](const auto& p) {
+        const OwnInput& c = p.param;
+        return test_support::paramName(c.command + " " + c.input + " to " + c.output.value_or("its default"));
+    });
 
 TEST_F(BatchTest, DriveLettersNameTheCurrentDirectory) {
     putDesign("D.PRF", test::exampleDesign());

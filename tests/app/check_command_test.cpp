@@ -186,12 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {sayGet(1, 1, "cX", "C", 5), kRead, sayGet(2, 1, "cY", "C", 5)},
                   "T.PRF:3 Say/Get 2,1: warning: no Read after this field: it is shown but never edited\n",
                   0},
-        BadDesign{"NumericSizeBesideTheDeclaredWidth",
-                  {sayGet(1, 1, "nX", "N", 7), sayGet(2, 1, "nY", "N", 5, "9999"), sayGet(3, 1, "nZ", "N", 4, "9999"),
-                   kRead},
-                  "T.PRF:1 Say/Get 1,1: warning: size 7 differs from the 10 columns of the field the code declares\n"
-                  "T.PRF:2 Say/Get 2,1: warning: size 5 differs from the 4 columns of the field the code declares\n",
-                  0},
+        BadDesign{
+            "NumericSizeBesideTheDeclaredWidth",
+            {sayGet(1, 1, "nX", "N", 7), sayGet(2, 1, "nY", "N", 5, "9999"), sayGet(3, 1, "nZ", "N", 4, "9999"), kRead},
+            "T.PRF:1 Say/Get 1,1: warning: size 7 differs from the 10 columns of the field the code declares\n"
+            "T.PRF:2 Say/Get 2,1: warning: size 5 differs from the 4 columns of the field the code declares\n",
+            0},
         BadDesign{"CharacterFieldOfSize0",
                   {sayGet(1, 1, "cX", "C", 0), kRead},
                   "T.PRF:1 Say/Get 1,1: warning: size 0: the field takes no character\n",
@@ -221,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                   1},
         BadDesign{"ClausesBeyondTheEvaluatorAreLeftToTheCompiler",
                   {sayGet(1, 1, "cX", "C", 5, "", "CUST->(Found())", "ValidCode(@cX, {|c| !Empty(c)})"), kRead},
-                  "", 0}),
+                  "",
+                  0}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
 // What the evaluator does not take gets the language's full syntax: every
@@ -250,14 +251,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidCase{"oGet:VarGet() != oGet:Original", ""}, ValidCase{"&cMacro.X .OR. &(cExpr)", ""},
                       ValidCase{"aList[n]:Len() > 0", ""}, ValidCase{"Eval({|a, b| a + b, .T.}, 1, 2)", ""},
                       ValidCase{"ValidCode(@cX, {|c| !Empty(c)}, , 3)", ""},
-                      ValidCase{"(nX++, nX := nX ** 2, .T.)", ""},
-                      ValidCase{"{||.T.}:Eval()", ""}, ValidCase{"aData[1, 2] $ \"abc\"", ""},
-                      ValidCase{"CUST->", "unexpected end of the expression"},
+                      ValidCase{"(nX++, nX := nX ** 2, .T.)", ""}, ValidCase{"{||.T.}:Eval()", ""},
+                      ValidCase{"aData[1, 2] $ \"abc\"", ""}, ValidCase{"CUST->", "unexpected end of the expression"},
                       ValidCase{"CUST->(Found()", "')' expected"}, ValidCase{"{|c| !Empty(c)", "'}' expected"},
-                      ValidCase{"oGet:", "unexpected end of the expression"},
-                      ValidCase{"oGet:1", "unexpected '1'"}, ValidCase{"aList[1 > 0", "']' expected"},
-                      ValidCase{"{|c + 1| c}", "unexpected '+'"}, ValidCase{"a->b c", "unexpected 'c'"},
-                      ValidCase{"x:y(\"a)", "unterminated string"}),
+                      ValidCase{"oGet:", "unexpected end of the expression"}, ValidCase{"oGet:1", "unexpected '1'"},
+                      ValidCase{"aList[1 > 0", "']' expected"}, ValidCase{"{|c + 1| c}", "unexpected '+'"},
+                      ValidCase{"a->b c", "unexpected 'c'"}, ValidCase{"x:y(\"a)", "unterminated string"}),
     [](const auto& p) {
         return test_support::paramName(std::string(*p.param.error ? "refuses " : "takes ") + p.param.valid);
     });
@@ -339,8 +338,9 @@ TEST_F(CheckBinary, GenerateTellsTheErrorsAndStrictWritesNothing) {
     EXPECT_NE(get("T.PRG").find("LOCAL my var"), std::string::npos) << "the bytes the generator writes";
 
     EXPECT_EQ(command("check T.PRF"), 1);
-    EXPECT_EQ(out_, error + "T.PRF:2 Say/Get 2,1: warning: size 7 differs from the 10 columns of the field the code "
-                            "declares\n");
+    EXPECT_EQ(out_, error +
+                        "T.PRF:2 Say/Get 2,1: warning: size 7 differs from the 10 columns of the field the code "
+                        "declares\n");
     EXPECT_EQ(command("check"), 2);
     EXPECT_NE(messages_.find("check: missing DESIGN"), std::string::npos) << messages_;
 }

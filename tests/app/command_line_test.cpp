@@ -22,10 +22,12 @@ std::string summary(const CommandLine& line) {
     std::ostringstream s;
     s << o.command << '|';
     for (size_t i = 0; i < o.args.size(); ++i) s << (i ? "," : "") << o.args[i];
-    s << '|' << o.output.value_or("-") << '|' << (o.headless ? "headless" : "-") << '|' << o.script.value_or("-")
-      << '|' << (o.noVesa ? "no-vesa" : "-") << '|';
-    if (o.mode) s << *o.mode;
-    else s << '-';
+    s << '|' << o.output.value_or("-") << '|' << (o.headless ? "headless" : "-") << '|' << o.script.value_or("-") << '|'
+      << (o.noVesa ? "no-vesa" : "-") << '|';
+    if (o.mode)
+        s << *o.mode;
+    else
+        s << '-';
     if (o.dump) s << "|dump " << *o.dump;
     if (o.ansi) s << "|ansi " << *o.ansi;
     return s.str();
@@ -47,8 +49,7 @@ TEST_P(CommandLineTest, Parses) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, CommandLineTest,
     ::testing::Values(
-        Case{{}, "||-|-|-|-|-"},
-        Case{{"SCREEN.PRF"}, "|SCREEN.PRF|-|-|-|-|-"},
+        Case{{}, "||-|-|-|-|-"}, Case{{"SCREEN.PRF"}, "|SCREEN.PRF|-|-|-|-|-"},
         Case{{"--headless", "--script", "s.txt", "A.PRF"}, "|A.PRF|-|headless|s.txt|-|-"},
         Case{{"A.PRF", "--script=s.txt", "--headless", "--no-vesa"}, "|A.PRF|-|headless|s.txt|no-vesa|-"},
         Case{{"generate", "A.PRF"}, "generate|A.PRF|-|-|-|-|-"},
@@ -60,30 +61,26 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"generate", "A.PRF", "--dump", "a.txt"}, "error: generate: --dump does not apply"},
         Case{{"demo-terminal", "--no-vesa", "--mode", "4"}, "demo-terminal||-|-|-|no-vesa|4"},
         Case{{"run", "A.PRF", "--headless", "--script", "s.txt"}, "run|A.PRF|-|headless|s.txt|-|-"},
-        Case{{"run"}, "error: run: missing DESIGN"},
-        Case{{"run", "A.PRF", "-o", "x"}, "error: run: -o does not apply"},
-        Case{{"--", "list"}, "|list|-|-|-|-|-"},
-        Case{{"A.PRF", "list"}, "error: unexpected 'list'"},
-        Case{{"help"}, "help"},
-        Case{{"gen", "CUST.PRF"}, "error: unknown command 'gen'"},
+        Case{{"run"}, "error: run: missing DESIGN"}, Case{{"run", "A.PRF", "-o", "x"}, "error: run: -o does not apply"},
+        Case{{"--", "list"}, "|list|-|-|-|-|-"}, Case{{"A.PRF", "list"}, "error: unexpected 'list'"},
+        Case{{"help"}, "help"}, Case{{"gen", "CUST.PRF"}, "error: unknown command 'gen'"},
         Case{{"--recovery"}, "error: --recovery applies to the designer run headless (the window keeps one anyway)"},
         Case{{"generate", "A.PRF", "--recovery"},
              "error: generate: --recovery applies to the designer run headless (the window keeps one anyway)"},
-        Case{{"generate", "--help"}, "help"},
-        Case{{"--frobnicate"}, "error: unknown option '--frobnicate'"},
+        Case{{"generate", "--help"}, "help"}, Case{{"--frobnicate"}, "error: unknown option '--frobnicate'"},
         Case{{"--headless"}, "error: --headless needs --script FILE"},
         Case{{"--script", "s.txt"}, "error: --script needs --headless"},
         Case{{"--headless", "--script"}, "error: --script: missing file name"},
         Case{{"--headless", "--headless"}, "error: --headless: given twice or with a value"},
         Case{{"generate"}, "error: generate: missing DESIGN"},
-        Case{{"generate", "A.PRF", "B.PRF"}, "error: generate: several designs need -o OUT (or -o - for standard output)"},
+        Case{{"generate", "A.PRF", "B.PRF"},
+             "error: generate: several designs need -o OUT (or -o - for standard output)"},
         Case{{"list", "A.PRF", "-o", "x"}, "error: list: -o does not apply"},
         Case{{"render", "A.PRF"}, "error: render: needs -o FILE, --dump FILE or --ansi FILE"},
         Case{{"render", "A.PRF", "--ansi", "a.ans"}, "render|A.PRF|-|-|-|-|-|ansi a.ans"},
         Case{{"render", "A.PRF", "--dump=a.txt"}, "render|A.PRF|-|-|-|-|-|dump a.txt"},
         Case{{"list", "A.PRF", "--ansi", "a.ans"}, "error: list: --ansi does not apply"},
-        Case{{"--version"}, "version"},
-        Case{{"run", "--version", "A.PRF"}, "version"},
+        Case{{"--version"}, "version"}, Case{{"run", "--version", "A.PRF"}, "version"},
         Case{{"generate", "A.PRF", "--no-vesa"}, "error: generate: --no-vesa does not apply"},
         Case{{"A.PRF", "--mode", "4"}, "error: --mode does not apply"},
         Case{{"demo-terminal", "--mode", "x4"}, "error: --mode: bad number 'x4'"},
@@ -158,8 +155,7 @@ TEST(CommandLine, ConvertAndText) {
 }
 
 TEST(CommandLine, ManyScreens) {
-    const CommandLine generate =
-        parseCommandLine({"generate", "A.PRF", "B.vsd", "-o", "-", "--harbour"});
+    const CommandLine generate = parseCommandLine({"generate", "A.PRF", "B.vsd", "-o", "-", "--harbour"});
     ASSERT_EQ(generate.action, CommandLine::Action::Run) << generate.error;
     EXPECT_EQ(generate.options.args, (std::vector<std::string>{"A.PRF", "B.vsd"}));
     EXPECT_EQ(generate.options.output, "-");

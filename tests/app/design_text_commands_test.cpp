@@ -36,8 +36,7 @@ TEST_F(TextCommands, ConvertBothWaysKeepsEveryByte) {
     EXPECT_TRUE(get("screen.vsd").starts_with("velksd design 1\neof-byte=yes\ndouble-box 2 5 10 60"));
     ASSERT_EQ(convertCommand(dir_, "screen.vsd", "BACK.PRF", messages), kExitDone);
     EXPECT_EQ(get("BACK.PRF"), binary);
-    EXPECT_EQ(messages.str(),
-              "velksd: screen.vsd: converted 9 entities\nvelksd: BACK.PRF: converted 9 entities\n");
+    EXPECT_EQ(messages.str(), "velksd: screen.vsd: converted 9 entities\nvelksd: BACK.PRF: converted 9 entities\n");
 
     std::ostringstream out;
     messages.str("");
@@ -140,8 +139,8 @@ TEST_F(GitExample, TheReadmeExampleWorksAsWritten) {
     put("gitconfig", "[init]\n\tdefaultBranch = main\n[user]\n\tname = Tester\n\temail = tester@example.org\n");
 
     const std::string bin = std::filesystem::path(program_).parent_path().string();
-    const std::string command = "cd '" + dir_.string() + "' && PATH='" + bin +
-                                "':\"$PATH\" HOME='" + dir_.string() + "' GIT_CONFIG_GLOBAL='" + dir_.string() +
+    const std::string command = "cd '" + dir_.string() + "' && PATH='" + bin + "':\"$PATH\" HOME='" + dir_.string() +
+                                "' GIT_CONFIG_GLOBAL='" + dir_.string() +
                                 "/gitconfig' GIT_CONFIG_NOSYSTEM=1 bash -e example.sh >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     const std::string out = get("out.txt"), err = get("err.txt");

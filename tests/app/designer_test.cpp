@@ -139,8 +139,10 @@ TEST_F(DesignerProgram, RenderAnsiWritesTheDesignAreaInColour) {
     for (size_t row = 0; row < ansi.size(); ++row) {
         std::string plain;
         for (size_t i = 0; i < ansi[row].size(); ++i) {
-            if (ansi[row][i] == '\x1b') i = ansi[row].find('m', i);
-            else plain += ansi[row][i];
+            if (ansi[row][i] == '\x1b')
+                i = ansi[row].find('m', i);
+            else
+                plain += ansi[row][i];
         }
         EXPECT_TRUE(ansi[row].ends_with("\x1b[0m")) << row;
         while (plain.ends_with(' ')) plain.pop_back();
@@ -158,7 +160,7 @@ TEST_F(DesignerProgram, RenderAnsiWritesTheDesignAreaInColour) {
 
     const std::string design = get("FORM.PRF");
     EXPECT_EQ(run("render FORM.PRF --ansi FORM.PRF"), 1);  // never over its own input
-    EXPECT_EQ(run("render form.prf -o FORM.PRF"), 1);     // found as DOS finds it
+    EXPECT_EQ(run("render form.prf -o FORM.PRF"), 1);      // found as DOS finds it
     EXPECT_EQ(get("FORM.PRF"), design);
     EXPECT_EQ(run("render FORM.PRF --ansi no/such/dir/a.ans"), 1);
     EXPECT_EQ(get("stderr.txt").rfind("velksd: cannot write no/such/dir/a.ans: ", 0), 0u) << get("stderr.txt");

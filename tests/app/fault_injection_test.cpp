@@ -106,109 +106,149 @@ TEST_P(FaultInjection, KeepsTheFilesAndTellsTheTruth) {
 
 const auto noSetUp = [](const test_support::ScratchDirTest&) {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FaultInjection,
-    ::testing::Values(
-        Case{"a hard-linked target written", "", "", "generate D.PRF -o OUT.PRG", 0, noSetUp,
-             [](const test_support::ProgramResult& r, const fs::path& d) {
-                 EXPECT_TRUE(holds(read(d / "OUT.PRG"), "FUNCTION VELKSD()"));
-                 EXPECT_EQ(read(d / "LINK.PRG"), "old code\r\n");
-                 EXPECT_TRUE(holds(r.err, "LINK.PRG: a hard link of OUT.PRG, keeps the old bytes")) << r.err;
-             }},
-        Case{"a write failing on a hard-linked target", "write 1 ENOSPC", "OUT.PRG.velksd-tmp",
-             "generate D.PRF -o OUT.PRG", 1, noSetUp,
-             [](const test_support::ProgramResult& r, const fs::path& d) {
-                 EXPECT_EQ(read(d / "OUT.PRG"), "old code\r\n");
-                 EXPECT_EQ(read(d / "LINK.PRG"), "old code\r\n");
-                 EXPECT_EQ(fs::hard_link_count(d / "OUT.PRG"), 2u);
-                 EXPECT_TRUE(holds(r.err, "OUT.PRG: An error ocurred saving the file: no space left")) << r.err;
-                 EXPECT_FALSE(holds(r.err, "has been generated")) << r.err;
-             }},
-        Case{"a close failing", "close 1 EIO", "OUT.PRG.velksd-tmp", "generate D.PRF -o OUT.PRG", 1, noSetUp,
-             [](const test_support::ProgramResult& r, const fs::path& d) {
-                 EXPECT_EQ(read(d / "OUT.PRG"), "old code\r\n");
-                 EXPECT_TRUE(holds(r.err, "input/output error")) << r.err;
-             }},
-        Case{"an interrupted open", "open 1 EINTR", "OUT.PRG.velksd-tmp", "generate D.PRF -o OUT.PRG", 0, noSetUp,
-             [](const test_support::ProgramResult&, const fs::path& d) {
-                 EXPECT_TRUE(holds(read(d / "OUT.PRG"), "FUNCTION VELKSD()"));
-             }},
-        Case{"an interrupted open of the design", "open 1 EINTR", "D.PRF", "generate D.PRF -o OUT.PRG", 0, noSetUp,
-             [](const test_support::ProgramResult&, const fs::path& d) {
-                 EXPECT_TRUE(holds(read(d / "OUT.PRG"), "FUNCTION VELKSD()"));
-             }},
-        Case{"an interrupted fsync", "fsync 1 EINTR", "OUT.PRG.velksd-tmp", "generate D.PRF -o OUT.PRG", 0,
-             noSetUp,
-             [](const test_support::ProgramResult&, const fs::path& d) {
-                 EXPECT_TRUE(holds(read(d / "OUT.PRG"), "FUNCTION VELKSD()"));
-             }},
-        Case{"an interrupted rename", "rename 1 EINTR", "OUT.PRG", "generate D.PRF -o OUT.PRG", 0, noSetUp,
-             [](const test_support::ProgramResult&, const fs::path& d) {
-                 EXPECT_TRUE(holds(read(d / "OUT.PRG"), "FUNCTION VELKSD()"));
-             }},
-        Case{"velksd.ini unreadable", "read 1 EIO", "velksd.ini", "generate D.PRF -o NEW.PRG", 1, noSetUp,
-             [](const test_support::ProgramResult& r, const fs::path& d) {
-                 EXPECT_EQ(read(d / "velksd.ini"), kIni);
-                 EXPECT_FALSE(fs::exists(d / "NEW.PRG"));
-                 EXPECT_TRUE(holds(r.err, "velksd.ini: An error ocurred loading the file")) << r.err;
-             }},
-        Case{"velksd.ini unreadable in the designer", "read 1 EIO", "velksd.ini",
-             "--headless --script s.txt D.PRF", 1, noSetUp,
-             [](const test_support::ProgramResult& r, const fs::path& d) {
-                 EXPECT_EQ(read(d / "velksd.ini"), kIni) << "never rewritten after a failed read";
-                 EXPECT_EQ(r.err, "velksd: cannot read velksd.ini: input/output error; it was not written\n");
-             }},
-        Case{"velksd.ini unreadable for render", "read 1 EIO", "velksd.ini", "render D.PRF --dump SHOT.TXT", 1,
-             noSetUp,
-             [](const test_support::ProgramResult& r, const fs::path& d) {
-                 EXPECT_FALSE(fs::exists(d / "SHOT.TXT"));
-                 EXPECT_TRUE(holds(r.err, "velksd.ini: An error ocurred loading the file: input/output error")) << r.err;
-             }},
-        Case{"the header unreadable", "read 1 EIO", "cab.txt", "generate D.PRF -o NEW.PRG", 1, noSetUp,
-             [](const test_support::ProgramResult& r, const fs::path& d) {
-                 EXPECT_FALSE(fs::exists(d / "NEW.PRG"));
-                 EXPECT_TRUE(holds(r.err, "cab.txt: An error ocurred loading the file: input/output error")) << r.err;
-             }},
-        Case{"the header as the output", "", "", "generate D.PRF -o CAB.TXT", 1, noSetUp,
-             [](const test_support::ProgramResult& r, const fs::path&) {
-                 EXPECT_TRUE(holds(r.err, "CAB.TXT: is the input cab.txt; nothing written")) << r.err;
-             }},
-        Case{"velksd.ini as the output", "", "", "generate D.PRF -o VELKSD.INI", 1, noSetUp,
-             [](const test_support::ProgramResult&, const fs::path& d) { EXPECT_EQ(read(d / "velksd.ini"), kIni); }},
-        Case{"velksd.ini as a rendered dump", "", "", "render D.PRF --dump velksd.ini", 1, noSetUp,
-             [](const test_support::ProgramResult&, const fs::path& d) { EXPECT_EQ(read(d / "velksd.ini"), kIni); }},
-        Case{"a line end in a Say text", "", "", "generate D.PRF -o NEW.PRG", 1,
-             [](const test_support::ScratchDirTest& test) {
-                 say(static_cast<const FaultInjection&>(test), "\"a\"\r\nRUN touch pwned\r\n? \"b\"");
-             },
-             [](const test_support::ProgramResult& r, const fs::path& d) {
-                 EXPECT_FALSE(fs::exists(d / "NEW.PRG"));
-                 EXPECT_TRUE(holds(r.err, "error: Say text holds a line end (byte 0x0D)")) << r.err;
-             }},
-        Case{"a drive name for a rendered dump", "", "", "render D.PRF --dump 'C:\\SHOT.TXT'", 0, noSetUp,
-             [](const test_support::ProgramResult&, const fs::path& d) {
-                 EXPECT_TRUE(fs::exists(d / "SHOT.TXT"));
-                 EXPECT_FALSE(fs::exists(d / "C:\\SHOT.TXT"));
-             }},
-        Case{"an escape byte in a WHEN that fails to run", "", "", "run D.PRF --headless --script r.txt", 1,
-             [](const test_support::ScratchDirTest& test) {
-                 const auto& fixture = static_cast<const FaultInjection&>(test);
-                 designio::EntityQueue queue;
-                 queue.append(designio::makeSayGet(1, 1, "\"A\"", "A", "", "cX", "C", "", "X\x1b]0;T\x07()", "", 5));
-                 queue.append(designio::makeRead());
-                 fixture.writeDesign("D.PRF", queue);
-                 fixture.write("r.txt", "key Enter\nkey Enter\n");
-             },
-             [](const test_support::ProgramResult& r, const fs::path&) {
-                 EXPECT_TRUE(holds(r.err, "WHEN X\\x1b]0;T\\x07()")) << r.err;
-                 EXPECT_FALSE(holds(r.err, "\x1b")) << r.err;
-             }},
-        Case{"an escape byte in the design's name", "", "", "check \"$(printf 'X\\033]0;T\\007.PRF')\"", 1, noSetUp,
-             [](const test_support::ProgramResult& r, const fs::path&) {
-                 EXPECT_TRUE(holds(r.err, "velksd: X\\x1b]0;T\\x07.PRF: An error ocurred loading the file")) << r.err;
-                 EXPECT_FALSE(holds(r.err, "\x1b")) << r.err;
-             }}),
-    [](const auto& p) { return test_support::paramName(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FaultInjection,
+                         ::
+                             testing::
+                                 Values(Case{"a hard-linked target written", "", "", "generate D.PRF -o OUT.PRG", 0,
+                                             noSetUp,
+                                             [](const test_support::ProgramResult& r, const fs::path& d) {
+                                                 EXPECT_TRUE(holds(read(d / "OUT.PRG"), "FUNCTION VELKSD()"));
+                                                 EXPECT_EQ(read(d / "LINK.PRG"), "old code\r\n");
+                                                 EXPECT_TRUE(holds(
+                                                     r.err, "LINK.PRG: a hard link of OUT.PRG, keeps the old bytes"))
+                                                     << r.err;
+                                             }},
+                                        Case{"a write failing on a hard-linked target", "write 1 ENOSPC",
+                                             "OUT.PRG.velksd-tmp", "generate D.PRF -o OUT.PRG", 1, noSetUp,
+                                             [](const test_support::ProgramResult& r, const fs::path& d) {
+                                                 EXPECT_EQ(read(d / "OUT.PRG"), "old code\r\n");
+                                                 EXPECT_EQ(read(d / "LINK.PRG"), "old code\r\n");
+                                                 EXPECT_EQ(fs::hard_link_count(d / "OUT.PRG"), 2u);
+                                                 EXPECT_TRUE(holds(
+                                                     r.err, "OUT.PRG: An error ocurred saving the file: no space left"))
+                                                     << r.err;
+                                                 EXPECT_FALSE(holds(r.err, "has been generated")) << r.err;
+                                             }},
+                                        Case{"a close failing", "close 1 EIO", "OUT.PRG.velksd-tmp",
+                                             "generate D.PRF -o OUT.PRG", 1, noSetUp,
+                                             [](const test_support::ProgramResult& r, const fs::path& d) {
+                                                 EXPECT_EQ(read(d / "OUT.PRG"), "old code\r\n");
+                                                 EXPECT_TRUE(holds(r.err, "input/output error")) << r.err;
+                                             }},
+                                        Case{"an interrupted open", "open 1 EINTR", "OUT.PRG.velksd-tmp",
+                                             "generate D.PRF -o OUT.PRG", 0, noSetUp,
+                                             [](const test_support::ProgramResult&, const fs::path& d) {
+                                                 EXPECT_TRUE(holds(read(d / "OUT.PRG"), "FUNCTION VELKSD()"));
+                                             }},
+                                        Case{"an interrupted open of the design", "open 1 EINTR", "D.PRF",
+                                             "generate D.PRF -o OUT.PRG", 0, noSetUp,
+                                             [](const test_support::ProgramResult&, const fs::path& d) {
+                                                 EXPECT_TRUE(holds(read(d / "OUT.PRG"), "FUNCTION VELKSD()"));
+                                             }},
+                                        Case{"an interrupted fsync", "fsync 1 EINTR", "OUT.PRG.velksd-tmp",
+                                             "generate D.PRF -o OUT.PRG", 0, noSetUp,
+                                             [](const test_support::ProgramResult&, const fs::path& d) {
+                                                 EXPECT_TRUE(holds(read(d / "OUT.PRG"), "FUNCTION VELKSD()"));
+                                             }},
+                                        Case{"an interrupted rename", "rename 1 EINTR", "OUT.PRG",
+                                             "generate D.PRF -o OUT.PRG", 0, noSetUp,
+                                             [](const test_support::ProgramResult&, const fs::path& d) {
+                                                 EXPECT_TRUE(holds(read(d / "OUT.PRG"), "FUNCTION VELKSD()"));
+                                             }},
+                                        Case{
+                                            "velksd.ini unreadable", "read 1 EIO",
+                                            "velksd.ini", "generate D.PRF -o NEW.PRG", 1, noSetUp,
+                                            [](const test_support::ProgramResult& r, const fs::path& d) {
+                                                EXPECT_EQ(read(d / "velksd.ini"), kIni);
+                                                EXPECT_FALSE(fs::exists(d / "NEW.PRG"));
+                                                EXPECT_TRUE(
+                                                    holds(r.err, "velksd.ini: An error ocurred loading the file"))
+                                                    << r.err;
+                                            }},
+                                        Case{"velksd.ini unreadable in the designer", "read 1 EIO",
+                                             "velksd.ini", "--headless --script s.txt D.PRF", 1, noSetUp,
+                                             [](const test_support::ProgramResult& r, const fs::path& d) {
+                                                 EXPECT_EQ(read(d / "velksd.ini"), kIni)
+                                                     << "never rewritten after a failed read";
+                                                 EXPECT_EQ(r.err,
+                                                           "velksd: cannot read velksd.ini: input/output error; it was "
+                                                           "not written\n");
+                                             }},
+                                        Case{"velksd.ini unreadable for render", "read 1 EIO", "velksd.ini",
+                                             "render D.PRF --dump SHOT.TXT", 1, noSetUp,
+                                             [](const test_support::ProgramResult& r, const fs::path& d) {
+                                                 EXPECT_FALSE(fs::exists(d / "SHOT.TXT"));
+                                                 EXPECT_TRUE(holds(r.err,
+                                                                   "velksd.ini: An error ocurred loading the file: "
+                                                                   "input/output error"))
+                                                     << r.err;
+                                             }},
+                                        Case{"the header unreadable", "read 1 EIO", "cab.txt",
+                                             "generate D.PRF -o NEW.PRG", 1, noSetUp,
+                                             [](const test_support::ProgramResult& r, const fs::path& d) {
+                                                 EXPECT_FALSE(fs::exists(d / "NEW.PRG"));
+                                                 EXPECT_TRUE(holds(
+                                                     r.err,
+                                                     "cab.txt: An error ocurred loading the file: input/output error"))
+                                                     << r.err;
+                                             }},
+                                        Case{
+                                            "the header as the output", "", "", "generate D.PRF -o CAB.TXT", 1, noSetUp,
+                                            [](const test_support::ProgramResult& r, const fs::path&) {
+                                                EXPECT_TRUE(
+                                                    holds(r.err, "CAB.TXT: is the input cab.txt; nothing written"))
+                                                    << r.err;
+                                            }},
+                                        Case{"velksd.ini as the output", "", "", "generate D.PRF -o VELKSD.INI", 1,
+                                             noSetUp,
+                                             [](const test_support::ProgramResult&,
+                                                const fs::path& d) { EXPECT_EQ(read(d / "velksd.ini"), kIni); }},
+                                        Case{"velksd.ini as a rendered dump", "", "", "render D.PRF --dump velksd.ini",
+                                             1, noSetUp,
+                                             [](const test_support::ProgramResult&,
+                                                const fs::path& d) { EXPECT_EQ(read(d / "velksd.ini"), kIni); }},
+                                        Case{"a line end in a Say text", "", "", "generate D.PRF -o NEW.PRG", 1,
+                                             [](const test_support::ScratchDirTest& test) {
+                                                 say(static_cast<const FaultInjection&>(test),
+                                                     "\"a\"\r\nRUN touch pwned\r\n? \"b\"");
+                                             },
+                                             [](const test_support::ProgramResult& r, const fs::path& d) {
+                                                 EXPECT_FALSE(fs::exists(d / "NEW.PRG"));
+                                                 EXPECT_TRUE(
+                                                     holds(r.err, "error: Say text holds a line end (byte 0x0D)"))
+                                                     << r.err;
+                                             }},
+                                        Case{"a drive name for a rendered dump", "", "",
+                                             "render D.PRF --dump 'C:\\SHOT.TXT'", 0, noSetUp,
+                                             [](const test_support::ProgramResult&, const fs::path& d) {
+                                                 EXPECT_TRUE(fs::exists(d / "SHOT.TXT"));
+                                                 EXPECT_FALSE(fs::exists(d / "C:\\SHOT.TXT"));
+                                             }},
+                                        Case{"an escape byte in a WHEN that fails to run", "", "",
+                                             "run D.PRF --headless --script r.txt", 1,
+                                             [](const test_support::ScratchDirTest& test) {
+                                                 const auto& fixture = static_cast<const FaultInjection&>(test);
+                                                 designio::EntityQueue queue;
+                                                 queue.append(designio::makeSayGet(1, 1, "\"A\"", "A", "", "cX", "C",
+                                                                                   "", "X\x1b]0;T\x07()", "", 5));
+                                                 queue.append(designio::makeRead());
+                                                 fixture.writeDesign("D.PRF", queue);
+                                                 fixture.write("r.txt", "key Enter\nkey Enter\n");
+                                             },
+                                             [](const test_support::ProgramResult& r, const fs::path&) {
+                                                 EXPECT_TRUE(holds(r.err, "WHEN X\\x1b]0;T\\x07()")) << r.err;
+                                                 EXPECT_FALSE(holds(r.err, "\x1b")) << r.err;
+                                             }},
+                                        Case{"an escape byte in the design's name", "", "",
+                                             "check \"$(printf 'X\\033]0;T\\007.PRF')\"", 1, noSetUp,
+                                             [](const test_support::ProgramResult& r, const fs::path&) {
+                                                 EXPECT_TRUE(holds(
+                                                     r.err,
+                                                     "velksd: X\\x1b]0;T\\x07.PRF: An error ocurred loading the file"))
+                                                     << r.err;
+                                                 EXPECT_FALSE(holds(r.err, "\x1b")) << r.err;
+                                             }}),
+                         [](const auto& p) { return test_support::paramName(p.param.name); });
 
 // SIGHUP (the terminal closed) ends the window as SIGTERM does: the designer
 // leaves as after Esc, Y, with status 0 (not killed by the signal).
@@ -220,9 +260,10 @@ TEST_F(Hangup, EndsTheWindowAsTermDoes) {
     // allocations the leak checker reports). The window would wait for keys:
     // a guard kills it should the signal not end it. The signal goes to the
     // program itself (a wrapper such as timeout would take it first).
-    const std::string command = "cd '" + dir_.string() + "' && { SDL_VIDEODRIVER=dummy '" + program_ +
-                                "' 2>stderr.txt & pid=$!; (sleep 20; kill -9 $pid) >/dev/null 2>&1 & guard=$!; "
-                                "sleep 1; kill -HUP $pid; wait $pid; status=$?; kill $guard 2>/dev/null; exit $status; }";
+    const std::string command =
+        "cd '" + dir_.string() + "' && { SDL_VIDEODRIVER=dummy '" + program_ +
+        "' 2>stderr.txt & pid=$!; (sleep 20; kill -9 $pid) >/dev/null 2>&1 & guard=$!; "
+        "sleep 1; kill -HUP $pid; wait $pid; status=$?; kill $guard 2>/dev/null; exit $status; }";
     const int raw = std::system(command.c_str());
     if (holds(get("stderr.txt"), "cannot open a window")) GTEST_SKIP() << get("stderr.txt");
     ASSERT_TRUE(WIFEXITED(raw));

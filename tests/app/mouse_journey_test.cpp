@@ -111,8 +111,8 @@ TEST_F(MouseJourney, EveryFileTheReadmeUsesIsInstalled) {
     for (const std::string folder : {"examples/", "docs/"}) {
         for (size_t at = readme.find(folder); at != std::string::npos; at = readme.find(folder, at + 1)) {
             size_t end = at + folder.size();
-            while (end < readme.size() && (std::isalnum(static_cast<unsigned char>(readme[end])) || readme[end] == '.' ||
-                                           readme[end] == '-' || readme[end] == '_'))
+            while (end < readme.size() && (std::isalnum(static_cast<unsigned char>(readme[end])) ||
+                                           readme[end] == '.' || readme[end] == '-' || readme[end] == '_'))
                 ++end;
             const std::string file = readme.substr(at, end - at);
             if (file.find('.') == std::string::npos) continue;  // the folder itself

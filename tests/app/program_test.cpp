@@ -91,9 +91,9 @@ namespace {
 // One 479-byte design record of a Say at row 1, column 2.
 std::string sayRecord(const std::string& text) {
     std::string r = "6 1 2-1-1";
-    r += std::string(64, ' ');                                  // colour
-    r += text + std::string(120 - text.size(), ' ');            // text
-    r += std::string(20 + 1 + 20 + 120 + 120, ' ') + "    0";   // the Get fields and size
+    r += std::string(64, ' ');                                 // colour
+    r += text + std::string(120 - text.size(), ' ');           // text
+    r += std::string(20 + 1 + 20 + 120 + 120, ' ') + "    0";  // the Get fields and size
     return r;
 }
 
@@ -110,12 +110,14 @@ TEST_F(ProgramTest, ListPrintsOneUtf8LinePerEntityEvenWithControlBytes) {
 }
 
 TEST_F(ProgramTest, ImportReportsSkipsInUtf8AndExitsByOutcome) {
-    file("SCREEN.PRG", "FUNCTION Screen()\r\n   @ 1, 2 SAY \"Name\"\r\n   @ 2, 2 SAY \"\xC4\" PROMPT\r\nRETURN NIL\r\n");
+    file("SCREEN.PRG",
+         "FUNCTION Screen()\r\n   @ 1, 2 SAY \"Name\"\r\n   @ 2, 2 SAY \"\xC4\" PROMPT\r\nRETURN NIL\r\n");
     const Result r = run("import SCREEN.PRG");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "SCREEN.PRG:1: changed: the design generates FUNCTION VELKSD(), not FUNCTION Screen()\n"
-                     "SCREEN.PRG:3: skipped: @ 2, 2 SAY \"\u2500\" PROMPT\n"
-                     "velksd: SCREEN.PRF: imported 1 entity, skipped 1 statement, noted 1 change\n");
+    EXPECT_EQ(r.err,
+              "SCREEN.PRG:1: changed: the design generates FUNCTION VELKSD(), not FUNCTION Screen()\n"
+              "SCREEN.PRG:3: skipped: @ 2, 2 SAY \"\u2500\" PROMPT\n"
+              "velksd: SCREEN.PRF: imported 1 entity, skipped 1 statement, noted 1 change\n");
     EXPECT_EQ(read("SCREEN.PRF").size(), 479u);
 
     const Result strict = run("import SCREEN.PRG --strict -o OTHER.PRF");
@@ -140,8 +142,9 @@ TEST_F(ProgramTest, RecoveryKeepsUnsavedWorkUntilItIsSaved) {
     const fs::path recovery = dir / ".noname.PRF.velksd-recovery";
     // The welcome box closed, a Say "Hi" added at 0,0, four idle seconds; the
     // script ends there as a killed process would.
-    file("add.keys", "key Enter\nkey Enter\nkey Down 5\nkey Enter\nkey Enter 2\ntext \"\\\"Hi\\\"\"\n"
-                     "key Ctrl+W\nkey y\nwait 4\nstop\n");
+    file("add.keys",
+         "key Enter\nkey Enter\nkey Down 5\nkey Enter\nkey Enter 2\ntext \"\\\"Hi\\\"\"\n"
+         "key Ctrl+W\nkey y\nwait 4\nstop\n");
     ASSERT_EQ(run("--headless --script add.keys").status, 0);
     EXPECT_FALSE(fs::exists(recovery)) << "a headless run keeps none unless asked";
     ASSERT_EQ(run("--headless --recovery --script add.keys").status, 0);
@@ -161,8 +164,9 @@ TEST_F(ProgramTest, RecoveryKeepsUnsavedWorkUntilItIsSaved) {
     // Y: the Say comes back; saved as KEPT.PRF, the recovery file goes.
     ASSERT_EQ(run("--headless --recovery --script add.keys").status, 0);
     ASSERT_TRUE(fs::exists(recovery));
-    file("accept.keys", "key Enter\nanswer \"A recovered design of noname.PRF from \" y\nkey F2\nkey Enter\nwait 0.1\n"
-                        "text \"KEPT.PRF\"\nkey Enter\nkey Enter\nkey Esc\nkey y\n");
+    file("accept.keys",
+         "key Enter\nanswer \"A recovered design of noname.PRF from \" y\nkey F2\nkey Enter\nwait 0.1\n"
+         "text \"KEPT.PRF\"\nkey Enter\nkey Enter\nkey Esc\nkey y\n");
     const Result accepted = run("--headless --recovery --script accept.keys");
     EXPECT_EQ(accepted.status, 0) << accepted.err;
     EXPECT_FALSE(fs::exists(recovery));

@@ -25,15 +25,14 @@ std::string pad(std::string_view s, long n) { return platform::padr(s, n); }
 Entity sayGet(int y, int x, std::string_view text, std::string_view var, std::string_view type, long size,
               std::string_view picture = {}, std::string_view when = {}, std::string_view valid = {},
               std::string_view colour = {}) {
-    return makeSayGet(y, x, text, {}, colour, pad(var, 20), type, pad(picture, 20), pad(when, 120),
-                      pad(valid, 120), size);
+    return makeSayGet(y, x, text, {}, colour, pad(var, 20), type, pad(picture, 20), pad(when, 120), pad(valid, 120),
+                      size);
 }
 
 using test_support::exampleDesign;
 
 class RunTest : public test_support::ProgramTest {
 protected:
-
     void design(const std::string& name, const std::vector<Entity>& entities) const {
         put(name, test_support::designBytes(entities));
     }
@@ -55,16 +54,15 @@ protected:
         for (std::string line; std::getline(in, line);) out.push_back(line);
         return out;
     }
-
 };
 
 TEST_F(RunTest, TheWorkedExampleReadsItsFieldsAndPrintsTheValues) {
     design("EXAMPLE.PRF", exampleDesign());
     const Result r = run("EXAMPLE.PRF",
                          "dump start.txt\n"
-                         "key Enter\n"        // an empty code: VALID !Empty(cCode) keeps the cursor there
+                         "key Enter\n"  // an empty code: VALID !Empty(cCode) keeps the cursor there
                          "dump refused.txt\n"
-                         "text \"ab12\"\n"    // "@!" makes it upper case
+                         "text \"ab12\"\n"  // "@!" makes it upper case
                          "dump typed.txt\n"
                          "key Enter\n"
                          "text \"020326\"\n"  // the last digit types past the last field: the READ ends
@@ -125,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RunWhen,
     ::testing::Values(
         // cA left empty: nB's WHEN is false, so Enter goes on to lC; "y" types past the last field.
-        WhenCase{"EmptyFieldSkipsTheNext", "key Enter\ntext \"y\"\n", "cA = \"   \"\nnB = 0\nlC = .T.\nLASTKEY = 121\n"},
+        WhenCase{"EmptyFieldSkipsTheNext", "key Enter\ntext \"y\"\n",
+                 "cA = \"   \"\nnB = 0\nlC = .T.\nLASTKEY = 121\n"},
         // "abc" fills cA and moves on; nB is entered this time.
         WhenCase{"FilledFieldEntersTheNext", "text \"abc42\"\nkey Enter\nkey Enter\n",
                  "cA = \"abc\"\nnB = 42\nlC = .F.\nLASTKEY = 13\n"}),

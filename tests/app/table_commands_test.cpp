@@ -64,9 +64,11 @@ TEST_F(TableCommandsTest, QuickGenerateAndRunShowTheRecord) {
               "FIELD->BORN = CTOD(\"12/09/06\")\n"
               "FIELD->BALANCE = -7.25\n"
               "FIELD->ACTIVE = .F.\n"
-              "FIELD->NOTES = \"" + std::string(66, ' ') + "\"\n"
-              "FIELD->VISITS = 3\n"
-              "LASTKEY = 3\n");
+              "FIELD->NOTES = \"" +
+                  std::string(66, ' ') +
+                  "\"\n"
+                  "FIELD->VISITS = 3\n"
+                  "LASTKEY = 3\n");
     const std::string screen = get("screen.txt");
     EXPECT_NE(screen.find("Name    Grace Hopper"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Balance    -7.25"), std::string::npos) << screen;
@@ -155,8 +157,10 @@ struct BadTable {
     std::string bytes() const {
         if (at == std::string::npos && cut == std::string::npos) return raw;
         std::string table = sample("CUSTOMER.DBF");
-        if (cut != std::string::npos) table.resize(cut);
-        else table.replace(at, patch.size(), patch);
+        if (cut != std::string::npos)
+            table.resize(cut);
+        else
+            table.replace(at, patch.size(), patch);
         return table;
     }
 };
@@ -174,9 +178,9 @@ TEST_P(BadTableTest, IsRefusedAndNothingIsWritten) {
     ASSERT_EQ(velksd("quick CUSTOMER.DBF -o D.PRF").status, 0);
     const std::set<std::string> before = files();
     put("keys.txt", "key PgDn\n");
-    for (const std::string command : {"quick T.DBF", "quick T.DBF -o OUT.PRF", "check D.PRF --table T.DBF",
-                                      "run D.PRF --table T.DBF --headless --script keys.txt",
-                                      "import NONE.PRG --table T.DBF -o OUT.PRF"}) {
+    for (const std::string command :
+         {"quick T.DBF", "quick T.DBF -o OUT.PRF", "check D.PRF --table T.DBF",
+          "run D.PRF --table T.DBF --headless --script keys.txt", "import NONE.PRG --table T.DBF -o OUT.PRF"}) {
         SCOPED_TRACE(command);
         const Result r = velksd(command);
         EXPECT_EQ(r.status, 1);

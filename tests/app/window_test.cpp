@@ -123,8 +123,9 @@ std::optional<Picture> readXwd(const std::string& bytes) {
     for (uint32_t y = 0; y < height; ++y) {
         for (uint32_t x = 0; x < width; ++x) {
             const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + start + y * bytesPerLine + x * 4;
-            const uint32_t v = byteOrder == 0 ? (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
-                                              : (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+            const uint32_t v = byteOrder == 0
+                                   ? (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
+                                   : (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
             pic.pixels.push_back(v & 0xFFFFFF);
         }
     }
@@ -226,7 +227,8 @@ TEST_F(WindowTest, KeysTypedIntoTheWindowMoveThePencilAndEscYEnds) {
     // A key closes the welcome box; the pencil moves three rows down and two right.
     x("xdotool key --window " + window + " --delay 30 space Down Down Down Right Right");
     const int pencilY = 7 * 16 + 2, pencilX = 2 * 8;
-    std::optional<Picture> editor = shot(window, [&](const Picture& p) { return pixel(p, pencilY, pencilX) == kYellow; });
+    std::optional<Picture> editor =
+        shot(window, [&](const Picture& p) { return pixel(p, pencilY, pencilX) == kYellow; });
     ASSERT_TRUE(editor);
     EXPECT_EQ(pixel(*editor, 40, 600), kBlue);
     EXPECT_EQ(pixel(*editor, 200, 320), kBlack) << "the welcome box is gone";
@@ -299,8 +301,8 @@ std::vector<std::string> xdotoolSteps(const std::string& script, const std::stri
         } else if (step == "text") {
             const size_t open = line.find('"'), close = line.rfind('"');
             // type takes every word after it as text: the pause is a command of its own
-            out.push_back("xdotool type --window " + window + " --delay 80 '" + line.substr(open + 1, close - open - 1) +
-                          "'; sleep 0.3");
+            out.push_back("xdotool type --window " + window + " --delay 80 '" +
+                          line.substr(open + 1, close - open - 1) + "'; sleep 0.3");
         } else if (step == "mouse") {
             std::string x, y, action;
             words >> x >> y >> action;

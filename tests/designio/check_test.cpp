@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"W+/B,N/W", false}, ColourCase{" gr+/rb ", false}, ColourCase{"15/1", false},
                       ColourCase{"R*/W", false}, ColourCase{"W/B,N/W,N,N,N/W", false}, ColourCase{"U/N,I", false},
                       ColourCase{",N/W", false}, ColourCase{"W/B/R", true}, ColourCase{"16/1", true},
-                      ColourCase{"Q/B", true}, ColourCase{"W/B;N/W", true},
-                      ColourCase{"W/N,W/N,W/N,W/N,W/N,W/N", true}, ColourCase{"W/\"B", true}),
+                      ColourCase{"Q/B", true}, ColourCase{"W/B;N/W", true}, ColourCase{"W/N,W/N,W/N,W/N,W/N,W/N", true},
+                      ColourCase{"W/\"B", true}),
     [](const auto& p) { return test_support::paramName(std::string(p.param.colour) + " " + std::to_string(p.index)); });
 
 TEST(ColourRule, ALineEndIsRefused) {

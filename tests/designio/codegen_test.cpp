@@ -102,14 +102,14 @@ TEST(Codegen, LocalGetListSetting) {
 TEST(Codegen, IndentSetting) {
     const EntityQueue q = queueOf({sayGet("cA"), makeRead()});
     const std::pair<const char*, int> cases[] = {
-        {"INDENT=0\r\n", 0}, {"INDENT=abc\r\n", 0}, {"INDENT=-2\r\n", 0}, {"INDENT=8\r\n", 8},
-        {"INDENT= 2 \r\n", 2}, {"", 3},
+        {"INDENT=0\r\n", 0}, {"INDENT=abc\r\n", 0}, {"INDENT=-2\r\n", 0},
+        {"INDENT=8\r\n", 8}, {"INDENT= 2 \r\n", 2}, {"", 3},
     };
     for (const auto& [setting, n] : cases) {
         std::string in(size_t(n), ' ');
-        EXPECT_EQ(body(q, config(setting)),
-                  "LOCAL cA      := SPACE ( 10 )\r\nLOCAL GetList := {}\r\n" + in + "@  1,  2 SAY \"T\" ;\r\n" + in +
-                      "         GET cA\r\n" + in + "READ\r\n")
+        EXPECT_EQ(body(q, config(setting)), "LOCAL cA      := SPACE ( 10 )\r\nLOCAL GetList := {}\r\n" + in +
+                                                "@  1,  2 SAY \"T\" ;\r\n" + in + "         GET cA\r\n" + in +
+                                                "READ\r\n")
             << setting;
     }
 }
@@ -117,8 +117,8 @@ TEST(Codegen, IndentSetting) {
 TEST(Codegen, StatementShapes) {
     const Entity withClauses = makeSayGet(3, 4, " \"T\" ", "T", " W/B ", pad("cV", 20), "C", pad(" 999", 20),
                                           pad(" .T.", 120), pad("cV > 0", 120), 3);
-    const Entity whenOnly = makeSayGet(3, 4, "\"T\"", "T", "", pad("cV", 20), "N", pad("", 20), pad("lOk", 120),
-                                       pad("", 120), 0);
+    const Entity whenOnly =
+        makeSayGet(3, 4, "\"T\"", "T", "", pad("cV", 20), "N", pad("", 20), pad("lOk", 120), pad("", 120), 0);
     const std::pair<Entity, const char*> cases[] = {
         {makeRectangle(EntityKind::SingleBox, 0, 0, 24, 79, "  "),
          "@  0,  0, 24, 79 BOX \"\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 \"\r\n"},
@@ -148,7 +148,8 @@ TEST(Codegen, StatementShapes) {
 
 TEST(Codegen, HeaderFileComesFirst) {
     const EntityQueue empty;
-    EXPECT_EQ(generated(empty, std::nullopt, "* header\r\n"), "* header\r\nFUNCTION VELKSD()\r\n\r\n\r\nRETURN NIL\r\n");
+    EXPECT_EQ(generated(empty, std::nullopt, "* header\r\n"),
+              "* header\r\nFUNCTION VELKSD()\r\n\r\n\r\nRETURN NIL\r\n");
     EXPECT_EQ(generated(empty, std::nullopt, "* no line end").substr(0, 30), "* no line endFUNCTION VELKSD()");
 }
 
@@ -178,7 +179,8 @@ TEST_F(CodeSettingsTest, TheHeaderTakesTheCodesEncodingAndLineEnds) {
     put("cp437.txt", "* \xC4 caf\x82\n");
     put("utf8.txt", "* \u2500 caf\u00E9\r\n");
     for (const char* header : {"CABFILE=cp437.txt\r\n", "CABFILE=utf8.txt\r\n"}) {
-        const CodeSettings settings = codeSettings(config(std::string(header) + "ENCODING=UTF8\r\nLINEEND=LF\r\n"), files());
+        const CodeSettings settings =
+            codeSettings(config(std::string(header) + "ENCODING=UTF8\r\nLINEEND=LF\r\n"), files());
         EXPECT_EQ(generateCode(design, settings), "* \u2500 caf\u00E9\n" + body) << header;
     }
     // Code page 437 code copies the header as it is, as before.

@@ -81,19 +81,15 @@ TEST_P(CodeFormTest, Reads) {
     EXPECT_EQ(lfLineEnds(ini), GetParam().lf);
 }
 
-INSTANTIATE_TEST_SUITE_P(Config, CodeFormTest,
-                         testing::Values(CodeFormCase{"ENCODING=UTF8", true, false},
-                                         CodeFormCase{"encoding= utf-8 ", true, false},
-                                         CodeFormCase{"ENCODING=Utf8#modern", true, false},
-                                         CodeFormCase{"ENCODING=CP437", false, false},
-                                         CodeFormCase{"ENCODING=UTF16", false, false},
-                                         CodeFormCase{"ENCODING=", false, false},
-                                         CodeFormCase{"LINEEND=LF", false, true},
-                                         CodeFormCase{"lineend=lf", false, true},
-                                         CodeFormCase{"LINEEND=CRLF", false, false},
-                                         CodeFormCase{"LINEEND=CR", false, false},
-                                         CodeFormCase{"LINEEND=L F", false, false}),
-                         [](const auto& p) { return test_support::paramName(p.param.line); });
+INSTANTIATE_TEST_SUITE_P(
+    Config, CodeFormTest,
+    testing::Values(CodeFormCase{"ENCODING=UTF8", true, false}, CodeFormCase{"encoding= utf-8 ", true, false},
+                    CodeFormCase{"ENCODING=Utf8#modern", true, false}, CodeFormCase{"ENCODING=CP437", false, false},
+                    CodeFormCase{"ENCODING=UTF16", false, false}, CodeFormCase{"ENCODING=", false, false},
+                    CodeFormCase{"LINEEND=LF", false, true}, CodeFormCase{"lineend=lf", false, true},
+                    CodeFormCase{"LINEEND=CRLF", false, false}, CodeFormCase{"LINEEND=CR", false, false},
+                    CodeFormCase{"LINEEND=L F", false, false}),
+    [](const auto& p) { return test_support::paramName(p.param.line); });
 
 class ConfigFileTest : public test::ScratchDir {};
 

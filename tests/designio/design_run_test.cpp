@@ -76,7 +76,8 @@ TEST(DesignRun, ASayShowsANumberWithItsOwnWidth) {
 
 TEST(DesignRun, AnExpressionThatCannotBeEvaluatedNamesTheEntity) {
     const std::pair<Entity, const char*> cases[] = {
-        {sayGet(1, 1, "nX", "N", 0, "nX >"), "entity 1 (nX): VALID nX >: syntax error: unexpected end of the expression"},
+        {sayGet(1, 1, "nX", "N", 0, "nX >"),
+         "entity 1 (nX): VALID nX >: syntax error: unexpected end of the expression"},
         {sayGet(1, 1, "nX", "N", 0, "nY > 1"), "entity 1 (nX): VALID nY > 1: variable does not exist: NY"},
         {sayGet(1, 1, "nX", "N", 0, "nX + 1"), "entity 1 (nX): VALID nX + 1: the result is not a logical value"},
         {makeSay(1, 1, "Nowhere()", "", ""), "entity 1: SAY Nowhere(): undefined function: NOWHERE"},
@@ -111,7 +112,8 @@ TEST(DesignRun, ValuesPrintAsClipperLiterals) {
     EXPECT_EQ(clipperLiteral(Value(-3.5, 2)), "-3.50");
     EXPECT_EQ(clipperLiteral(Value(123456789012.0)), "123456789012");
     EXPECT_EQ(clipperLiteral(Value(platform::Number{5, 0, 3})), "5");
-    EXPECT_EQ(clipperLiteral(Value(platform::Number{4200, 0, 1})), "4200") << "digits wider than the number's own width";
+    EXPECT_EQ(clipperLiteral(Value(platform::Number{4200, 0, 1})), "4200")
+        << "digits wider than the number's own width";
     EXPECT_EQ(clipperLiteral(Value(true)), ".T.");
     EXPECT_EQ(clipperLiteral(Value(false)), ".F.");
     EXPECT_EQ(clipperLiteral(Value(platform::dateFromYmd(2026, 2, 3))), "CTOD(\"02/03/26\")");

@@ -189,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"header after an entity", kFirst + "read\nfunction=\"F\"\n", 3, 1,
                 "header keys come before the first entity"},
         BadText{"unknown header key", kFirst + "author=\"me\"\n", 2, 1, "unknown header key author"},
-        BadText{"junk after a value", kFirst + "say 1 2 text=\"a\"b\n", 2, 17, "expected a blank or the end of the line"},
+        BadText{"junk after a value", kFirst + "say 1 2 text=\"a\"b\n", 2, 17,
+                "expected a blank or the end of the line"},
         BadText{"comment after an entity", kFirst + "read # the end\n", 2, 6, "expected a number or a quoted string"}),
     [](const ::testing::TestParamInfo<BadText>& p) { return test_support::paramName(p.param.name); });
 

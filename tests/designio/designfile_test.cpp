@@ -15,8 +15,8 @@ class DesignFileTest : public test::ScratchDir {};
 TEST(DesignRecord, LayoutOfTheRecords) {
     std::string box = encodeRecord(makeRectangle(EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B"));
     EXPECT_EQ(box, "2 2 51060W+/B" + std::string(60 + 401, ' ') + "    0");
-    std::string sayGet = encodeRecord(makeSayGet(6, 8, "\"Code :\"", "Code :", "GR+/B", "cCode", "C", "@!", "",
-                                                 "!Empty(cCode)", 12345));
+    std::string sayGet =
+        encodeRecord(makeSayGet(6, 8, "\"Code :\"", "Code :", "GR+/B", "cCode", "C", "@!", "", "!Empty(cCode)", 12345));
     ASSERT_EQ(sayGet.size(), kRecordSize);
     EXPECT_EQ(sayGet.substr(0, 9), "7 6 8-1-1");
     EXPECT_EQ(sayGet.substr(9, 64), pad("GR+/B", 64));
@@ -36,8 +36,8 @@ TEST(DesignRecord, ReadingNumbersAndOddBytes) {
     Entity e = decodeRecord(record);
     EXPECT_EQ(e, Entity(EntityKind::Read, -1, -1, -1, -1, pad("", 64), pad("", 120), "", pad("", 20), " ", pad("", 20),
                         pad("", 120), pad("", 120), 0));
-    record[0] = 'x';     // a kind byte that is not a digit
-    record[1] = ' ';     // " 1" ... "  " and "7x" read as numbers
+    record[0] = 'x';  // a kind byte that is not a digit
+    record[1] = ' ';  // " 1" ... "  " and "7x" read as numbers
     record[3] = ' ';
     record[4] = ' ';
     record[5] = '7';
@@ -120,7 +120,8 @@ TEST_F(DesignFileTest, EmptyDesignEndMarkAndManyRecords) {
 }
 
 TEST_F(DesignFileTest, KindsOutsideTheRangeLoadAsTheyStand) {
-    std::string records = encodeRecord(Entity(EntityKind(0), 1, 1, 1, 1)) + encodeRecord(makeSay(1, 1, "\"x\"", "x", ""));
+    std::string records =
+        encodeRecord(Entity(EntityKind(0), 1, 1, 1, 1)) + encodeRecord(makeSay(1, 1, "\"x\"", "x", ""));
     records[kRecordSize] = '0';
     records.replace(kRecordSize + 474, 5, "*****");  // a size that did not fit its field
     put("ODD.PRF", records);
@@ -142,7 +143,9 @@ struct NotADesign {
 };
 
 std::string say() { return encodeRecord(makeSay(1, 1, "\"x\"", "x", "")); }
-std::string with(std::string record, size_t at, std::string_view bytes) { return record.replace(at, bytes.size(), bytes); }
+std::string with(std::string record, size_t at, std::string_view bytes) {
+    return record.replace(at, bytes.size(), bytes);
+}
 
 class NotADesignFile : public test::ScratchDir, public ::testing::WithParamInterface<NotADesign> {};
 
@@ -159,20 +162,18 @@ const std::string kWhole = "its size is not a whole number of records";
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, NotADesignFile,
-    ::testing::Values(NotADesign{"one byte short", say().substr(1), kWhole},
-                      NotADesign{"21 bytes past a record", say() + std::string(21, 'z'), kWhole},
-                      NotADesign{"a byte after the end mark", say() + "\x1A\x1A", kWhole},
-                      NotADesign{"one byte that is not the end mark", say() + "\n", kWhole},
-                      NotADesign{"a Clipper source",
-                                 "FUNCTION Main()\r\n   @ 1, 2 SAY \"Hi\"\r\nRETURN NIL\r\n", kWhole},
-                      NotADesign{"a record of NUL bytes", std::string(kRecordSize, '\0'),
-                                 "the kind of record 1 is not a number"},
-                      NotADesign{"a letter for the kind in record 2", say() + with(say(), 0, "x"),
-                                 "the kind of record 2 is not a number"},
-                      NotADesign{"letters for a coordinate", with(say(), 3, "ab"),
-                                 "a coordinate of record 1 is not a number"},
-                      NotADesign{"a minus alone", with(say(), 7, " -"), "a coordinate of record 1 is not a number"},
-                      NotADesign{"text in the size", with(say(), 474, "12 ab"), "the size of record 1 is not a number"}),
+    ::testing::Values(
+        NotADesign{"one byte short", say().substr(1), kWhole},
+        NotADesign{"21 bytes past a record", say() + std::string(21, 'z'), kWhole},
+        NotADesign{"a byte after the end mark", say() + "\x1A\x1A", kWhole},
+        NotADesign{"one byte that is not the end mark", say() + "\n", kWhole},
+        NotADesign{"a Clipper source", "FUNCTION Main()\r\n   @ 1, 2 SAY \"Hi\"\r\nRETURN NIL\r\n", kWhole},
+        NotADesign{"a record of NUL bytes", std::string(kRecordSize, '\0'), "the kind of record 1 is not a number"},
+        NotADesign{"a letter for the kind in record 2", say() + with(say(), 0, "x"),
+                   "the kind of record 2 is not a number"},
+        NotADesign{"letters for a coordinate", with(say(), 3, "ab"), "a coordinate of record 1 is not a number"},
+        NotADesign{"a minus alone", with(say(), 7, " -"), "a coordinate of record 1 is not a number"},
+        NotADesign{"text in the size", with(say(), 474, "12 ab"), "the size of record 1 is not a number"}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
 TEST_F(DesignFileTest, FailuresKeepTheDesignAndTheOldFile) {

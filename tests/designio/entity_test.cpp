@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace designio {
 namespace {
 
@@ -45,7 +44,8 @@ TEST(EntityQueue, OperationsCountFromOne) {
     EXPECT_EQ(kinds(q), (std::vector<EntityKind>{EntityKind::Read, EntityKind::DefaultColor, EntityKind::Say}));
 
     EXPECT_TRUE(q.insertPlaceholder(3, EntityKind::Scroll));
-    EXPECT_EQ(kinds(q), (std::vector<EntityKind>{EntityKind::Read, EntityKind::DefaultColor, EntityKind::Scroll, EntityKind::Say}));
+    EXPECT_EQ(kinds(q), (std::vector<EntityKind>{EntityKind::Read, EntityKind::DefaultColor, EntityKind::Scroll,
+                                                 EntityKind::Say}));
     EXPECT_EQ(q.at(3), makePlaceholder(EntityKind::Scroll));
     EXPECT_TRUE(q.insertPlaceholder(5, EntityKind::Read));  // one past the end appends
     EXPECT_FALSE(q.insertPlaceholder(7, EntityKind::Read));
@@ -60,7 +60,8 @@ TEST(EntityQueue, OperationsCountFromOne) {
     EXPECT_FALSE(q.replace(7, makeRead()));
 
     EXPECT_TRUE(q.remove(1));
-    EXPECT_EQ(kinds(q), (std::vector<EntityKind>{EntityKind::DefaultColor, EntityKind::Scroll, EntityKind::Say, EntityKind::Read, EntityKind::Read}));
+    EXPECT_EQ(kinds(q), (std::vector<EntityKind>{EntityKind::DefaultColor, EntityKind::Scroll, EntityKind::Say,
+                                                 EntityKind::Read, EntityKind::Read}));
     EXPECT_FALSE(q.remove(6));
     while (!q.empty()) EXPECT_TRUE(q.remove(q.size()));
     EXPECT_FALSE(q.remove(1));
@@ -72,8 +73,7 @@ TEST(Entity, QueueBrowserLines) {
     Entity sayGet = makeSayGet(6, 8, "\"Code :\"", "Code : a long parsed text", "GR+/B and a long colour",
                                "cAVeryLongVariableNm", "C", "", "", "", 10);
     std::string line = queueLine(sayGet);
-    EXPECT_EQ(line,
-              "Say/Get          6   8  -1  -1  GR+/B and Code : a long p    cAVeryLongVaC");
+    EXPECT_EQ(line, "Say/Get          6   8  -1  -1  GR+/B and Code : a long p    cAVeryLongVaC");
     EXPECT_EQ(line.size(), 74u);
     EXPECT_EQ(queueLine(makeRectangle(EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B")).substr(0, 42),
               "Double Box       2   5  10  60  W+/B      ");

@@ -41,7 +41,8 @@ std::vector<std::string> lines(const ImportResult& r) {
     std::vector<std::string> out;
     for (const Entity& e : r.aQueue) out.push_back(describe(e));
     for (const ImportSkip& s : r.skips)
-        out.push_back(std::to_string(s.line) + ": skipped: " + s.statement + (s.reason.empty() ? "" : " (" + s.reason + ")"));
+        out.push_back(std::to_string(s.line) + ": skipped: " + s.statement +
+                      (s.reason.empty() ? "" : " (" + s.reason + ")"));
     return out;
 }
 
@@ -66,7 +67,9 @@ public:
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     template <class T>
-    const T& any(const std::vector<T>& v) { return v[size_t(pick(0, int(v.size()) - 1))]; }
+    const T& any(const std::vector<T>& v) {
+        return v[size_t(pick(0, int(v.size()) - 1))];
+    }
 
 private:
     int row() { return any<int>({0, 24, pick(0, 24)}); }
@@ -95,11 +98,28 @@ private:
 
     std::string text() {
         return any<std::string>({
-            "\"Name:\"", "'Code :'", "[Total]", "\"a\" + \"b\"", " \"padded\" ", "\"A\xA4o \xC9\xCD\xBB\"",
-            "Upper(\"x\") + Space(2)", "Str(nTotal, 10, 2)", "IIF(lOk, \"Yes\", \"No \")", "aItems[3]",
-            "\"x\" + oCust:Name", "CUST->NAME", "Transform(nSum, \"@E 999,999.99\")", "DToC(Date()) + [ ok]",
-            "Replicate( \"=\", 10 )", "Replicate( \"\xC4\", 54 )", "\"; && // /* */\"", "-nValue", "&cMacro",
-            "\"100% sure\"", literal(120), literal(20),
+            "\"Name:\"",
+            "'Code :'",
+            "[Total]",
+            "\"a\" + \"b\"",
+            " \"padded\" ",
+            "\"A\xA4o \xC9\xCD\xBB\"",
+            "Upper(\"x\") + Space(2)",
+            "Str(nTotal, 10, 2)",
+            "IIF(lOk, \"Yes\", \"No \")",
+            "aItems[3]",
+            "\"x\" + oCust:Name",
+            "CUST->NAME",
+            "Transform(nSum, \"@E 999,999.99\")",
+            "DToC(Date()) + [ ok]",
+            "Replicate( \"=\", 10 )",
+            "Replicate( \"\xC4\", 54 )",
+            "\"; && // /* */\"",
+            "-nValue",
+            "&cMacro",
+            "\"100% sure\"",
+            literal(120),
+            literal(20),
         });
     }
 
@@ -131,18 +151,14 @@ private:
             const int top = row();
             return makeVerticalLine(top, column(), any<int>({top, 24, pick(top, 24)}), colour());
         }
-        case EntityKind::Say:
-            return makeSay(row(), column(), text(), "", colour());
+        case EntityKind::Say: return makeSay(row(), column(), text(), "", colour());
         case EntityKind::SayGet:
-            return makeSayGet(row(), column(), text(), "", colour(), pad(name(i), 20),
-                              any<std::string>({"C", "M", "N", "D", "L"}),
-                              pad(any<std::string>({"", "@!", "999.99", " @K ", "@R XXXXXXXXXXXXXXXXX"}), 20),
-                              pad(condition(), 120), pad(condition(), 120),
-                              any<long>({0, 1, 9, 10, 99, 100, 99999, pick(0, 99999)}));
-        case EntityKind::Read:
-            return makeRead();
-        default:
-            return makeDefaultColor(colour());
+            return makeSayGet(
+                row(), column(), text(), "", colour(), pad(name(i), 20), any<std::string>({"C", "M", "N", "D", "L"}),
+                pad(any<std::string>({"", "@!", "999.99", " @K ", "@R XXXXXXXXXXXXXXXXX"}), 20), pad(condition(), 120),
+                pad(condition(), 120), any<long>({0, 1, 9, 10, 99, 100, 99999, pick(0, 99999)}));
+        case EntityKind::Read: return makeRead();
+        default: return makeDefaultColor(colour());
         }
     }
 
@@ -205,46 +221,46 @@ TEST(Import, MangledCodeGivesOnlyEntitiesThatFit) {
 
 // A screen as it was written by hand in the nineties.
 const std::string kCustomerSource =
-    "* CUSTOMER.PRG - customer maintenance\r\n"          // 1
-    "* 03/11/94\r\n"                                     // 2
-    "#include \"inkey.ch\"\r\n"                          // 3
-    "\r\n"                                               // 4
-    "PROCEDURE Main\r\n"                                 // 5
-    "   DO CustEdit\r\n"                                 // 6
-    "RETURN\r\n"                                         // 7
-    "\r\n"                                               // 8
-    "FUNC CustEdit()\r\n"                                // 9
-    "   PRIVATE cName\r\n"                               // 10
-    "   LOCA cCity := SPAC(20), nLimit := 0, lActive := .T.\r\n"  // 11
-    "   LOCAL dSince := CTOD(\"  /  /  \")\r\n"          // 12
-    "   MEMV GetList\r\n"                                // 13
-    "\r\n"                                               // 14
-    "   cName = SPACE(30)\r\n"                           // 15
-    "   set colo to W+/B\r\n"                            // 16
-    "   CLEA\r\n"                                        // 17
-    "   @ 1, 0 TO 22, 79 DOUB\r\n"                       // 18
-    "   @ 2,2,4,77 BOX \"\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 \" colo \"GR+/B\"\r\n"  // 19
-    "   @ 3, 4 SAY [Customer maintenance]   && title\r\n"  // 20
-    "   @ 5,2 SAY REPL(\"\xC4\", 76)\r\n"                // 21
-    "   /* the entry fields */\r\n"                      // 22
-    "   @ 7, 4 SAY \"Name   :\" GET cName PICT \"@!\" ;\r\n"  // 23
-    "          VALID !EMPTY(cName)\r\n"                  // 24
-    "   @ 8, 4 SAY 'City   :' ;\r\n"                     // 25
-    "          GET cCity\r\n"                            // 26
+    "* CUSTOMER.PRG - customer maintenance\r\n"                                    // 1
+    "* 03/11/94\r\n"                                                               // 2
+    "#include \"inkey.ch\"\r\n"                                                    // 3
+    "\r\n"                                                                         // 4
+    "PROCEDURE Main\r\n"                                                           // 5
+    "   DO CustEdit\r\n"                                                           // 6
+    "RETURN\r\n"                                                                   // 7
+    "\r\n"                                                                         // 8
+    "FUNC CustEdit()\r\n"                                                          // 9
+    "   PRIVATE cName\r\n"                                                         // 10
+    "   LOCA cCity := SPAC(20), nLimit := 0, lActive := .T.\r\n"                   // 11
+    "   LOCAL dSince := CTOD(\"  /  /  \")\r\n"                                    // 12
+    "   MEMV GetList\r\n"                                                          // 13
+    "\r\n"                                                                         // 14
+    "   cName = SPACE(30)\r\n"                                                     // 15
+    "   set colo to W+/B\r\n"                                                      // 16
+    "   CLEA\r\n"                                                                  // 17
+    "   @ 1, 0 TO 22, 79 DOUB\r\n"                                                 // 18
+    "   @ 2,2,4,77 BOX \"\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 \" colo \"GR+/B\"\r\n"   // 19
+    "   @ 3, 4 SAY [Customer maintenance]   && title\r\n"                          // 20
+    "   @ 5,2 SAY REPL(\"\xC4\", 76)\r\n"                                          // 21
+    "   /* the entry fields */\r\n"                                                // 22
+    "   @ 7, 4 SAY \"Name   :\" GET cName PICT \"@!\" ;\r\n"                       // 23
+    "          VALID !EMPTY(cName)\r\n"                                            // 24
+    "   @ 8, 4 SAY 'City   :' ;\r\n"                                               // 25
+    "          GET cCity\r\n"                                                      // 26
     "   @ 9, 4 SAY \"Limit  :\" GET nLimit PICTURE \"99999.99\" WHEN lActive\r\n"  // 27
-    "   @ 10, 4 SAY \"Active :\" GET lActive\r\n"        // 28
-    "   @ 11, 4 GET dSince\r\n"                          // 29
-    "   FOR nRow := 12 TO 20\r\n"                        // 30
-    "      @ nRow, 40 SAY \"\xB3\"\r\n"                  // 31
-    "   NEXT\r\n"                                        // 32
-    "   @ 21, 4 SAY \"Press PgDn to save\" COLOR \"N/W\"  // hint\r\n"  // 33
-    "   @ nRow, 2 SAY \"x\"\r\n"                         // 34
-    "   @ 30, 2 SAY \"Page 2\"\r\n"                      // 35
-    "   @ 23, 0 CLEAR TO 24, 79\r\n"                     // 36
-    "   @ 24, 10 PROMPT \"Save\"\r\n"                    // 37
-    "   READ\r\n"                                        // 38
-    "   SetColor(\"W/N\")\r\n"                           // 39
-    "RETURN NIL\r\n";                                    // 40
+    "   @ 10, 4 SAY \"Active :\" GET lActive\r\n"                                  // 28
+    "   @ 11, 4 GET dSince\r\n"                                                    // 29
+    "   FOR nRow := 12 TO 20\r\n"                                                  // 30
+    "      @ nRow, 40 SAY \"\xB3\"\r\n"                                            // 31
+    "   NEXT\r\n"                                                                  // 32
+    "   @ 21, 4 SAY \"Press PgDn to save\" COLOR \"N/W\"  // hint\r\n"             // 33
+    "   @ nRow, 2 SAY \"x\"\r\n"                                                   // 34
+    "   @ 30, 2 SAY \"Page 2\"\r\n"                                                // 35
+    "   @ 23, 0 CLEAR TO 24, 79\r\n"                                               // 36
+    "   @ 24, 10 PROMPT \"Save\"\r\n"                                              // 37
+    "   READ\r\n"                                                                  // 38
+    "   SetColor(\"W/N\")\r\n"                                                     // 39
+    "RETURN NIL\r\n";                                                              // 40
 
 TEST(Import, AHandWrittenScreen) {
     const ImportResult result = importSource(kCustomerSource, "CUSTOMER").value();
@@ -300,16 +316,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Eight characters draw the frame alone, as @ TO does.
         RealCode{"@ 3, 3 SAY \"in\"\n@ 1, 2, 5, 9 BOX b_single", {"Single Box 1 2 5 9", "Say 3 3 -1 -1 text \"in\""}},
         RealCode{"@ 1, 2, 5, 9 BOX B_SINGLE_DOUBLE + \" \"",
-                 {"Single Box 1 2 5 9", "2: changed: the design draws a Single Box: no entity draws a frame of mixed lines"}},
+                 {"Single Box 1 2 5 9",
+                  "2: changed: the design draws a Single Box: no entity draws a frame of mixed lines"}},
         RealCode{"@ 1, 2, 5, 9 BOX HB_B_DOUBLE_SINGLE_UNI + \" \"",
-                 {"Double Box 1 2 5 9", "2: changed: the design draws a Double Box: no entity draws a frame of mixed lines"}},
+                 {"Double Box 1 2 5 9",
+                  "2: changed: the design draws a Double Box: no entity draws a frame of mixed lines"}},
         RealCode{"@ 1, 2, 5, 9 BOX B_SINGLE + \"X\"", {"2: skipped: @ 1, 2, 5, 9 BOX B_SINGLE + \"X\""}},
         RealCode{"@ 1, 2, 5, 9 BOX B_THICK", {"2: skipped: @ 1, 2, 5, 9 BOX B_THICK"}},
         RealCode{"LOCAL n := 0\n@ 1, 1 GET n PICTURE \"9999\"", {"Say/Get 1 1 -1 -1 text  var n N 4 picture 9999"}},
         RealCode{"LOCAL n := 0\n@ 1, 1 GET n PICTURE \"@E 999,999.99\"",
                  {"Say/Get 1 1 -1 -1 text  var n N 10 picture @E 999,999.99"}},
         RealCode{"LOCAL n := 0\n@ 1, 1 GET n PICTURE \"@Z\"", {"Say/Get 1 1 -1 -1 text  var n N 10 picture @Z"}},
-        RealCode{"LOCAL c := Space(30)\n@ 1, 1 GET c PICTURE \"@S10\"", {"Say/Get 1 1 -1 -1 text  var c C 30 picture @S10"}},
+        RealCode{"LOCAL c := Space(30)\n@ 1, 1 GET c PICTURE \"@S10\"",
+                 {"Say/Get 1 1 -1 -1 text  var c C 30 picture @S10"}},
         // The same variable on two lines: two Say/Gets of one name.
         RealCode{"LOCAL c := Space(5)\n@ 1, 1 GET c\n@ 2, 1 GET c",
                  {"Say/Get 1 1 -1 -1 text  var c C 5", "Say/Get 2 1 -1 -1 text  var c C 5"}}),
@@ -352,9 +371,10 @@ TEST(Import, WhatDoesNotFitIsSkippedWithItsReason) {
         {"SetColor()", {"Default Color -1 -1 -1 -1"}},
     };
     for (const auto& [statements, expected] : cases) {
-        const std::string source = "FUNCTION Test()\r\nLOCAL cName := SPACE(10), nQty := 0, nRate := 1.50, "
-                                   "cBig := SPACE(100000), cTwin := 'x'\r\n" +
-                                   statements + "\r\nRETURN NIL\r\n";
+        const std::string source =
+            "FUNCTION Test()\r\nLOCAL cName := SPACE(10), nQty := 0, nRate := 1.50, "
+            "cBig := SPACE(100000), cTwin := 'x'\r\n" +
+            statements + "\r\nRETURN NIL\r\n";
         EXPECT_EQ(lines(importSource(source, "TEST").value()), expected) << statements;
     }
 }
@@ -410,8 +430,7 @@ TEST(Import, AFrameGoesBeforeWhatItWouldWipeOrTheChangeIsTold) {
           "Say/Get 3 1 -1 -1 text  var cName C 5", "Say/Get 4 1 -1 -1 text  var nCount N 10",
           "Say/Get 5 1 -1 -1 text  var lOff L 0", "Say/Get 6 1 -1 -1 text  var dNone D 0",
           "Say/Get 7 1 -1 -1 text  var cBlank C 3", "Say/Get 8 1 -1 -1 text  var nZero N 10",
-          "Say/Get 9 1 -1 -1 text  var cPrivate C 4", "Say/Get 10 1 -1 -1 text  var cAssigned C 2",
-          "Read -1 -1 -1 -1",
+          "Say/Get 9 1 -1 -1 text  var cPrivate C 4", "Say/Get 10 1 -1 -1 text  var cAssigned C 2", "Read -1 -1 -1 -1",
           "2: changed: lActive starts as .F., not .T.",
           "2: changed: dBorn starts as CToD(\"\"), not CToD(\"01/01/93\")",
           "2: changed: cName starts as Space(5), not \"Smith\"", "2: changed: nCount starts as 0, not 5",
@@ -446,7 +465,7 @@ TEST(Import, TheRoutineThatIsNotFunctionVelksdIsAChange) {
 
 TEST(Import, ReaderJoinsSplitsAndCountsLines) {
     const std::string source =
-        "x := 1; @ 1, 1 SAY \"a;b\" // c\n"        // 1: two statements, a ';' in a string
+        "x := 1; @ 1, 1 SAY \"a;b\" // c\n"         // 1: two statements, a ';' in a string
         "/* two\r\nlines */ @ 2, 2 SAY aList[1]\n"  // 2-3: a subscript
         "@ 3, 3 SAY [s] + \"t\" ; && joined\n"      // 4
         "   + 'u' * 2 ** 1\n"                       // 5

@@ -21,9 +21,12 @@ Entity field(const std::string& name, int row, int col) {
 std::string names(const EntityQueue& q) {
     std::string out;
     for (const Entity& e : q) {
-        if (e.nKind == EntityKind::SayGet) out += std::string(e.cVar().substr(0, e.cVar().find(' '))) + " ";
-        else if (e.nKind == EntityKind::Read) out += "| ";
-        else out += "* ";
+        if (e.nKind == EntityKind::SayGet)
+            out += std::string(e.cVar().substr(0, e.cVar().find(' '))) + " ";
+        else if (e.nKind == EntityKind::Read)
+            out += "| ";
+        else
+            out += "* ";
     }
     return out;
 }
@@ -70,21 +73,22 @@ const Entity kBox = makeRectangle(EntityKind::SingleBox, 10, 10, 12, 30, "");
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, MoveInReadOrder,
-    testing::Values(
-        MoveCase{"later past a Say that does not overlap",
-                 queueOf({field("a", 1, 1), makeSay(9, 9, "\"x\"", "", ""), field("b", 2, 1), makeRead()}), 1, +1,
-                 "* b a | ", ""},
-        MoveCase{"earlier", queueOf({field("a", 1, 1), field("b", 2, 1), makeRead()}), 2, -1, "b a | ", ""},
-        MoveCase{"never out of its READ", queueOf({field("a", 1, 1), makeRead(), field("b", 2, 1), makeRead()}), 1,
-                 +1, "", "it is the last field of its READ"},
-        MoveCase{"never past a Default Color",
-                 queueOf({field("a", 1, 1), makeDefaultColor("W/B"), field("b", 2, 1), makeRead()}), 1, +1, "",
-                 "a Default Color is in the way"},
-        MoveCase{"never past an entity it overlaps", queueOf({field("a", 11, 12), kBox, field("b", 2, 1), makeRead()}),
-                 1, +1, "", "it overlaps the Single Box in the way"},
-        MoveCase{"the first field stays first", queueOf({field("a", 1, 1), field("b", 2, 1)}), 1, -1, "",
-                 "it is the first field of its READ"},
-        MoveCase{"not a field", queueOf({makeRead()}), 1, +1, "", "no field here"}),
+    testing::Values(MoveCase{"later past a Say that does not overlap",
+                             queueOf({field("a", 1, 1), makeSay(9, 9, "\"x\"", "", ""), field("b", 2, 1), makeRead()}),
+                             1, +1, "* b a | ", ""},
+                    MoveCase{"earlier", queueOf({field("a", 1, 1), field("b", 2, 1), makeRead()}), 2, -1, "b a | ", ""},
+                    MoveCase{"never out of its READ",
+                             queueOf({field("a", 1, 1), makeRead(), field("b", 2, 1), makeRead()}), 1, +1, "",
+                             "it is the last field of its READ"},
+                    MoveCase{"never past a Default Color",
+                             queueOf({field("a", 1, 1), makeDefaultColor("W/B"), field("b", 2, 1), makeRead()}), 1, +1,
+                             "", "a Default Color is in the way"},
+                    MoveCase{"never past an entity it overlaps",
+                             queueOf({field("a", 11, 12), kBox, field("b", 2, 1), makeRead()}), 1, +1, "",
+                             "it overlaps the Single Box in the way"},
+                    MoveCase{"the first field stays first", queueOf({field("a", 1, 1), field("b", 2, 1)}), 1, -1, "",
+                             "it is the first field of its READ"},
+                    MoveCase{"not a field", queueOf({makeRead()}), 1, +1, "", "no field here"}),
     [](const testing::TestParamInfo<MoveCase>& param) { return test_support::paramName(param.param.name); });
 
 TEST(ReadOrder, ByPositionSortsEachReadAndTheCodeFollows) {

@@ -25,7 +25,7 @@ TableStructure customer() {
     TableStructure t;
     t.version = 0x83;
     t.records = 2;
-    t.fields = {{"NAME", 'C', 25}, {"CITY", 'C', 20},   {"BORN", 'D', 8},  {"BALANCE", 'N', 8, 2},
+    t.fields = {{"NAME", 'C', 25},  {"CITY", 'C', 20},  {"BORN", 'D', 8},  {"BALANCE", 'N', 8, 2},
                 {"ACTIVE", 'L', 1}, {"NOTES", 'M', 10}, {"VISITS", 'N', 5}};
     return t;
 }
@@ -48,9 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Names, BoundNameTest,
                          testing::Values(NameCase{"FIELD->NAME", "NAME"}, NameCase{"field->Name", "NAME"},
                                          NameCase{"FIELD->CUST_NO_10", "CUST_NO_10"},
                                          NameCase{"FIELD->CUST_NO_100", ""}, NameCase{"FIELD->", ""},
-                                         NameCase{"FIELD->1A", ""}, NameCase{"FIELD->NA ME", ""},
-                                         NameCase{"cName", ""}, NameCase{"FIELDNAME", ""}),
-                         [](const testing::TestParamInfo<NameCase>& p) { return test_support::paramName(p.param.name); });
+                                         NameCase{"FIELD->1A", ""}, NameCase{"FIELD->NA ME", ""}, NameCase{"cName", ""},
+                                         NameCase{"FIELDNAME", ""}),
+                         [](const testing::TestParamInfo<NameCase>& p) {
+                             return test_support::paramName(p.param.name);
+                         });
 
 TEST(TableBinding, TypeSizeAndPictureComeFromTheField) {
     struct Case {
@@ -61,9 +63,12 @@ TEST(TableBinding, TypeSizeAndPictureComeFromTheField) {
         long columns;
     };
     const Case cases[] = {
-        {{"NAME", 'C', 25}, 40, "", 25, 25},       {{"REMARK", 'C', 300}, 60, "@S60", 300, 60},
-        {{"BALANCE", 'N', 8, 2}, 40, "99999.99", 8, 8}, {{"VISITS", 'N', 5}, 40, "99999", 5, 5},
-        {{"NOTES", 'M', 10}, 40, "@S40", 40, 40},  {{"BORN", 'D', 8}, 40, "", 0, 8},
+        {{"NAME", 'C', 25}, 40, "", 25, 25},
+        {{"REMARK", 'C', 300}, 60, "@S60", 300, 60},
+        {{"BALANCE", 'N', 8, 2}, 40, "99999.99", 8, 8},
+        {{"VISITS", 'N', 5}, 40, "99999", 5, 5},
+        {{"NOTES", 'M', 10}, 40, "@S40", 40, 40},
+        {{"BORN", 'D', 8}, 40, "", 0, 8},
         {{"ACTIVE", 'L', 1}, 40, "", 0, 1},
     };
     for (const Case& c : cases) {
@@ -132,19 +137,20 @@ TEST(TableBinding, TheRunEditsTheRecordsValuesAndAValidSeesThem) {
     EXPECT_FALSE(run.setField("NAME", Value("x")));
     run.run();
     EXPECT_EQ(rig.row(3, 3, 14), "Label  1234.50");
-    EXPECT_EQ(run.report(), "FIELD->CITY = \"Romeon              \"\n"
-                            "FIELD->BALANCE = 1234.50\n"
-                            "FIELD->NOTES = \"Himo      \"\n");
+    EXPECT_EQ(run.report(),
+              "FIELD->CITY = \"Romeon              \"\n"
+              "FIELD->BALANCE = 1234.50\n"
+              "FIELD->NOTES = \"Himo      \"\n");
 }
 
 TEST(TableBinding, CheckAcceptsBoundNamesAndComparesThemWithTheTable) {
     const TableStructure t = customer();
     EntityQueue q;
-    q.append(bound(2, t.fields[0]));                // fine
-    q.append(bound(3, {"GONE", 'C', 5}));           // not in the table
-    q.append(bound(4, {"CITY", 'C', 12}));          // narrower
-    q.append(bound(5, {"BALANCE", 'N', 8, 1}));     // other decimals
-    q.append(bound(6, {"BORN", 'C', 8}));           // other type
+    q.append(bound(2, t.fields[0]));             // fine
+    q.append(bound(3, {"GONE", 'C', 5}));        // not in the table
+    q.append(bound(4, {"CITY", 'C', 12}));       // narrower
+    q.append(bound(5, {"BALANCE", 'N', 8, 1}));  // other decimals
+    q.append(bound(6, {"BORN", 'C', 8}));        // other type
     Entity tooLong = bound(7, t.fields[0]);
     tooLong.setField(Entity::kVar, platform::padr("FIELD->NAME_TOO_LONG", 20));
     q.append(tooLong);
@@ -159,8 +165,8 @@ TEST(TableBinding, CheckAcceptsBoundNamesAndComparesThemWithTheTable) {
 
     std::vector<std::string> against;
     for (const Finding& f : checkAgainstTable(q, t))
-        against.push_back(std::to_string(f.entity) + (f.severity == Finding::Severity::Error ? " error " : " warning ") +
-                          f.message);
+        against.push_back(std::to_string(f.entity) +
+                          (f.severity == Finding::Severity::Error ? " error " : " warning ") + f.message);
     EXPECT_EQ(against, (std::vector<std::string>{
                            "2 error field GONE is not in the table",
                            "3 warning size 12 differs from the table's C 20",

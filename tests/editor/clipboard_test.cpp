@@ -94,9 +94,10 @@ protected:
 
 TEST_F(Clipboard, CopyAndPasteIntoANewDesignAndUndo) {
     // Alt+C on the Say; File New; Alt+V at 10,20, moved one right, dropped.
-    Rig& rig = loop("key Down 4\nkey Right 8\nkey Alt+C\nkey Alt+N\nkey y\nkey Down 6\nkey Right 12\nkey Alt+V\n"
-                    "key Right\nkey Enter\n",
-                    {kBox, kSay});
+    Rig& rig = loop(
+        "key Down 4\nkey Right 8\nkey Alt+C\nkey Alt+N\nkey y\nkey Down 6\nkey Right 12\nkey Alt+V\n"
+        "key Right\nkey Enter\n",
+        {kBox, kSay});
     EXPECT_EQ(rig.host.clipboard(), editor::clipboardText({kSay}));
     EXPECT_EQ(queue(), (std::vector<Entity>{loaded(designio::makeSay(10, 21, "\"Name:\"", "Name:", ""))}));
 
@@ -133,7 +134,8 @@ TEST_F(Clipboard, TextThatIsNoDesignIsRefusedWithAMessage) {
     Rig& rig = loop("key Alt+V\nwait 11\nkey x\n", {kBox}, "Dear customer");
     EXPECT_EQ(queue(), (std::vector<Entity>{kBox}));
     ASSERT_FALSE(rig.waits.empty());
-    EXPECT_NE(Rig::rowOf(rig.waits.front().screen, 21).find("Nothing to paste: no design lines: 1:1:"), std::string::npos)
+    EXPECT_NE(Rig::rowOf(rig.waits.front().screen, 21).find("Nothing to paste: no design lines: 1:1:"),
+              std::string::npos)
         << Rig::rowOf(rig.waits.front().screen, 21);
 }
 
@@ -162,8 +164,9 @@ TEST_F(Clipboard, SelectAllSelectsEveryEntityForTheBlockOperations) {
     // Copied, then pasted into a new design at 3,0: the block's top left
     // corner (2,5) goes there, the Say keeps its place inside the box.
     loop("key Alt+A\nkey Ctrl+C\nkey Esc\nkey Alt+N\nkey y\nkey Down 3\nkey Ctrl+V\nkey Enter\n", {kBox, kSay, read});
-    EXPECT_EQ(queue(), (std::vector<Entity>{loaded(designio::makeRectangle(designio::EntityKind::DoubleBox, 3, 0, 11, 55, "W+/B")),
-                                            loaded(designio::makeSay(5, 3, "\"Name:\"", "Name:", ""))}));
+    EXPECT_EQ(queue(), (std::vector<Entity>{
+                           loaded(designio::makeRectangle(designio::EntityKind::DoubleBox, 3, 0, 11, 55, "W+/B")),
+                           loaded(designio::makeSay(5, 3, "\"Name:\"", "Name:", ""))}));
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ class Designer : public test_support::ScratchDirTest {
 protected:
     // A script step that dumps the screen into the scratch directory.
     std::string dump(const std::string& name) const { return "dump \"" + (dir_ / name).string() + "\"\n"; }
-    bool titleIn(const std::string& dump) const { return get(dump).find("Screen Designer, VELK.SD.") != std::string::npos; }
+    bool titleIn(const std::string& dump) const {
+        return get(dump).find("Screen Designer, VELK.SD.") != std::string::npos;
+    }
 };
 
 TEST_F(Designer, HeaderRowsAndStatusLineInTheirColours) {
@@ -149,8 +151,7 @@ TEST_F(Designer, AFailedConfigurationWriteIsReportedAfterTheTerminalCloses) {
     });
     EXPECT_FALSE(saved);
     EXPECT_EQ(reportedBeforeExit, "");
-    EXPECT_EQ(rig.errors.str(),
-              "velksd: cannot write velksd.ini: too large; the file was left as it was\n");
+    EXPECT_EQ(rig.errors.str(), "velksd: cannot write velksd.ini: too large; the file was left as it was\n");
     EXPECT_EQ(get("velksd.ini"), old);
     EXPECT_EQ(rig.machine.videoMode(), 3);
 }
@@ -163,6 +164,5 @@ TEST(DesignState, StartsEmpty) {
     EXPECT_FALSE(s.lShowQueue || s.hIni || s.cPseudoCode || s.cFileName || s.nGtHandle || s.cPencilSave);
     EXPECT_TRUE(s.aMsgStack.empty() && s.aQueueList.empty());
 }
-
 
 }  // namespace

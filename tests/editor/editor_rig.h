@@ -86,9 +86,7 @@ struct Rig {
         return host.reader().read(frame, host::paletteOf(machine));
     }
     // One row's characters as code page 437 bytes, unknown cells as '?'.
-    std::string row(int r) {
-        return rowOf(screen(), r);
-    }
+    std::string row(int r) { return rowOf(screen(), r); }
     // One row of a screen read, as above.
     static std::string rowOf(const host::ScreenText& text, int r) {
         std::string out;

@@ -57,7 +57,8 @@ protected:
 };
 
 TEST_F(FileMenu, EscInTheListOrInTheNameFieldChangesNothing) {
-    const char* scripts[] = {"key Esc\n", "key Enter\ntext \"OTHER.PRF\"\nkey Esc\n", "key Down 2\nkey Enter\nkey Esc\n"};
+    const char* scripts[] = {"key Esc\n", "key Enter\ntext \"OTHER.PRF\"\nkey Esc\n",
+                             "key Down 2\nkey Enter\nkey Esc\n"};
     for (const char* script : scripts) {
         run(script, "noname", [](Editor& ed) { editor::FILEOPT(ed, 0); });
         EXPECT_EQ(fileName(), "noname") << script;
@@ -109,8 +110,8 @@ TEST_F(FileMenu, TheDesignNameIsTheEnteredNameUpToItsFirstDot) {
 }
 
 TEST_F(FileMenu, AnEightyCharacterNameIsOfferedWithoutExtension) {
-    Rig& rig = run("key Enter\nwait 11\nkey Esc\n", platform::padr("SCREEN", 80),
-                   [](Editor& ed) { editor::FILEOPT(ed, 0); });
+    Rig& rig =
+        run("key Enter\nwait 11\nkey Esc\n", platform::padr("SCREEN", 80), [](Editor& ed) { editor::FILEOPT(ed, 0); });
     ASSERT_FALSE(rig.waits.empty());
     EXPECT_EQ(Rig::rowOf(rig.waits.front().screen, 12).substr(29, 35), platform::padr("SCREEN", 35));
 }
@@ -159,7 +160,8 @@ TEST_F(FileMenu, PseudoGenerateShowsTheCodeWithoutWritingAFile) {
 TEST_F(FileMenu, TheCodeWindowScrollsOnTheFirstDown) {
     Rig& rig = run("key Down 3\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Down\nwait 11\nkey Esc\n", "noname",
                    [](Editor& ed) {
-                       for (int i = 2; i <= 30; ++i) ed.state.aQueue.append(designio::makeSay(i, 2, "\"Hi\"", "Hi", ""));
+                       for (int i = 2; i <= 30; ++i)
+                           ed.state.aQueue.append(designio::makeSay(i, 2, "\"Hi\"", "Hi", ""));
                        editor::FILEOPT(ed, 0);
                    });
     ASSERT_GE(rig.waits.size(), 3u);
@@ -272,16 +274,16 @@ TEST_F(FileMenu, SaveAndGenerateAskWhenTheFileChangedOnDiskSinceThisRunWroteIt) 
                                put(c.name, other);
                                editor::FILEOPT(ed, c.item, c.name);
                            });
-        EXPECT_NE(question(changed, 3).find(std::string(c.name) +
-                                            " has changed on disk since it was loaded. Replace it? (Y/N)"),
+        EXPECT_NE(question(changed, 3)
+                      .find(std::string(c.name) + " has changed on disk since it was loaded. Replace it? (Y/N)"),
                   std::string::npos)
             << question(changed, 3);
         EXPECT_EQ(get(c.name), other);
 
         // Only touched, the same bytes: not asked.
         std::filesystem::remove(dir_ / c.name);
-        Rig& touched = run("wait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\n",
-                           "noname", [&](Editor& ed) {
+        Rig& touched = run("wait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\nwait 11\nkey Enter\n", "noname",
+                           [&](Editor& ed) {
                                editor::FILEOPT(ed, c.item, c.name);
                                const std::filesystem::path file = dir_ / c.name;
                                std::filesystem::last_write_time(
@@ -431,12 +433,13 @@ TEST_F(FileMenu, ATextDesignLoadsAndSavesAsText) {
         "# the greeting\n"
         "say  1 2   text=\"\\\"Hi\\\"\"\n"
         "read\n");
-    Rig& rig = run("wait 11\nkey Enter\nwait 11\nkey Enter\n"    // load, close the message
-                   "key Enter\nwait 11\nkey Enter\nkey Enter\n",  // File Save, the name offered, close
-                   "noname", [](Editor& ed) {
-                       editor::FILEOPT(ed, 2, "screen.vsd");
-                       editor::FILEOPT(ed, 0);
-                   });
+    Rig& rig =
+        run("wait 11\nkey Enter\nwait 11\nkey Enter\n"     // load, close the message
+            "key Enter\nwait 11\nkey Enter\nkey Enter\n",  // File Save, the name offered, close
+            "noname", [](Editor& ed) {
+                editor::FILEOPT(ed, 2, "screen.vsd");
+                editor::FILEOPT(ed, 0);
+            });
     EXPECT_EQ(rig.ed.state.aQueue.size(), 2u);
     EXPECT_EQ(rig.ed.state.info.function, "CUSTEDIT");
     ASSERT_GE(rig.waits.size(), 3u);
@@ -450,11 +453,11 @@ TEST_F(FileMenu, ATextDesignLoadsAndSavesAsText) {
 
     // Saved as binary, the header keys are left out, and the message says so;
     // the design keeps them for a later text save.
-    Rig& binary = run("key Enter\nkey Ctrl+Y\ntext \"B.PRF\"\nkey Enter\nwait 11\nkey Enter\n", "noname",
-                      [&](Editor& ed) {
-                          ed.state.info.function = "CUSTEDIT";
-                          editor::FILEOPT(ed, 0);
-                      });
+    Rig& binary =
+        run("key Enter\nkey Ctrl+Y\ntext \"B.PRF\"\nkey Enter\nwait 11\nkey Enter\n", "noname", [&](Editor& ed) {
+            ed.state.info.function = "CUSTEDIT";
+            editor::FILEOPT(ed, 0);
+        });
     ASSERT_FALSE(binary.waits.empty());
     EXPECT_NE(Rig::rowOf(binary.waits.back().screen, 21).find("a binary design keeps no function or table"),
               std::string::npos);

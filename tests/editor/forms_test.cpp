@@ -57,26 +57,51 @@ struct LayoutCase {
 
 TEST_F(Forms, EachFormShowsItsPromptsAndFieldsWhereTheTableSays) {
     const LayoutCase cases[] = {
-        {"ASKSCROLL", [](Editor& ed) { editor::ASKSCROLL(ed, 3, 7, 3, 7, "", -1); }, 15,
-         {{12, 12, "Row    1:", " 3"}, {13, 12, "Column 1:", " 7"}, {12, 42, "Row    2:", " 3"},
-          {13, 42, "Column 2:", " 7"}, {14, 12, "Color   :", "     "}},
+        {"ASKSCROLL",
+         [](Editor& ed) { editor::ASKSCROLL(ed, 3, 7, 3, 7, "", -1); },
+         15,
+         {{12, 12, "Row    1:", " 3"},
+          {13, 12, "Column 1:", " 7"},
+          {12, 42, "Row    2:", " 3"},
+          {13, 42, "Column 2:", " 7"},
+          {14, 12, "Color   :", "     "}},
          {}},
-        {"ASKBOXD", [](Editor& ed) { editor::ASKBOXD(ed, 2, 5, 10, 60, "W+/B", 1); }, 15,
-         {{12, 12, "Row    1:", " 2"}, {13, 12, "Column 1:", " 5"}, {12, 42, "Row    2:", "10"},
-          {13, 42, "Column 2:", "60"}, {14, 12, "Color   :", "W+/B "}},
+        {"ASKBOXD",
+         [](Editor& ed) { editor::ASKBOXD(ed, 2, 5, 10, 60, "W+/B", 1); },
+         15,
+         {{12, 12, "Row    1:", " 2"},
+          {13, 12, "Column 1:", " 5"},
+          {12, 42, "Row    2:", "10"},
+          {13, 42, "Column 2:", "60"},
+          {14, 12, "Color   :", "W+/B "}},
          {}},
-        {"ASKBOXS", [](Editor& ed) { editor::ASKBOXS(ed, 0, 0, 24, 79, "", -1); }, 15,
-         {{12, 12, "Row    1:", " 0"}, {12, 42, "Row    2:", "24"}, {13, 42, "Column 2:", "79"}}, {}},
-        {"ASKLINEH", [](Editor& ed) { editor::ASKLINEH(ed, 10, 20, 10, 0, "", -1); }, 15,
-         {{12, 12, "Row    1:", "10"}, {13, 12, "Column 1:", "20"}, {13, 42, "Column 2:", " 0"},
+        {"ASKBOXS",
+         [](Editor& ed) { editor::ASKBOXS(ed, 0, 0, 24, 79, "", -1); },
+         15,
+         {{12, 12, "Row    1:", " 0"}, {12, 42, "Row    2:", "24"}, {13, 42, "Column 2:", "79"}},
+         {}},
+        {"ASKLINEH",
+         [](Editor& ed) { editor::ASKLINEH(ed, 10, 20, 10, 0, "", -1); },
+         15,
+         {{12, 12, "Row    1:", "10"},
+          {13, 12, "Column 1:", "20"},
+          {13, 42, "Column 2:", " 0"},
           {14, 12, "Color   :", "     "}},
          {{12, 42}}},
-        {"ASKLINEV", [](Editor& ed) { editor::ASKLINEV(ed, 3, 7, 0, 7, "", -1); }, 15,
-         {{12, 12, "Row    1:", " 3"}, {13, 12, "Column 1:", " 7"}, {12, 42, "Row    2:", " 0"},
+        {"ASKLINEV",
+         [](Editor& ed) { editor::ASKLINEV(ed, 3, 7, 0, 7, "", -1); },
+         15,
+         {{12, 12, "Row    1:", " 3"},
+          {13, 12, "Column 1:", " 7"},
+          {12, 42, "Row    2:", " 0"},
           {14, 12, "Color   :", "     "}},
          {{13, 42}}},
-        {"ASKSAY", [](Editor& ed) { editor::ASKSAY(ed, 3, 7, "\"Hi\"", "W/B", -1); }, 16,
-         {{12, 12, "Row   :", " 3"}, {13, 12, "Column:", " 7"}, {14, 12, "Text  :", "\"Hi\" "},
+        {"ASKSAY",
+         [](Editor& ed) { editor::ASKSAY(ed, 3, 7, "\"Hi\"", "W/B", -1); },
+         16,
+         {{12, 12, "Row   :", " 3"},
+          {13, 12, "Column:", " 7"},
+          {14, 12, "Text  :", "\"Hi\" "},
           {15, 12, "Color :", "W/B "}},
          {}},
         {"ASKSAYGET",
@@ -84,13 +109,20 @@ TEST_F(Forms, EachFormShowsItsPromptsAndFieldsWhereTheTableSays) {
              editor::ASKSAYGET(ed, 6, 8, "\"Code :\"", "", "cCode", "C", "@!", "", "!Empty(cCode)", 10, -1);
          },
          24,
-         {{12, 11, "Say", ""}, {17, 11, "Get", ""}, {13, 12, "Row    :", " 6"}, {14, 12, "Column :", " 8"},
-          {15, 12, "Text   :", "\"Code :\" "}, {16, 12, "Color  :", "     "}, {18, 12, "Name   :", "cCode "},
-          {19, 12, "Type   :", "C "}, {20, 12, "Size   :", "   10"}, {21, 12, "Picture:", "@! "},
-          {22, 12, "When   :", "     "}, {23, 12, "Valid  :", "!Empty(cCode) "}},
+         {{12, 11, "Say", ""},
+          {17, 11, "Get", ""},
+          {13, 12, "Row    :", " 6"},
+          {14, 12, "Column :", " 8"},
+          {15, 12, "Text   :", "\"Code :\" "},
+          {16, 12, "Color  :", "     "},
+          {18, 12, "Name   :", "cCode "},
+          {19, 12, "Type   :", "C "},
+          {20, 12, "Size   :", "   10"},
+          {21, 12, "Picture:", "@! "},
+          {22, 12, "When   :", "     "},
+          {23, 12, "Valid  :", "!Empty(cCode) "}},
          {}},
-        {"ASKCOLOR", [](Editor& ed) { editor::ASKCOLOR(ed, "GR+/B", 2); }, 13,
-         {{12, 12, "Color   :", "GR+/B "}}, {}},
+        {"ASKCOLOR", [](Editor& ed) { editor::ASKCOLOR(ed, "GR+/B", 2); }, 13, {{12, 12, "Color   :", "GR+/B "}}, {}},
     };
     for (const LayoutCase& c : cases) {
         Rig& rig = run("wait 11\nkey Esc\n", [&](Editor& ed) {
@@ -133,8 +165,8 @@ TEST_F(Forms, BoxCoordinatesOutsideTheirRangeCannotBeLeft) {
         {"Row 2 equal to Row 1 is accepted", "key Enter 2\ntext \"3\"\nkey Enter\n", 13, 52},
         {"an unchanged Row 2 is accepted below a raised Row 1", "text \"9\"\nkey Enter 3\n", 13, 52},
         {"Row 1 above 24 is refused", "text \"25\"\nkey Enter\n", 12, 22},
-        {"Column 2 left of a raised Column 1 is refused", "key Enter\ntext \"20\"\nkey Enter 2\ntext \"19\"\nkey Enter\n",
-         13, 52},
+        {"Column 2 left of a raised Column 1 is refused",
+         "key Enter\ntext \"20\"\nkey Enter 2\ntext \"19\"\nkey Enter\n", 13, 52},
         {"Column 1 above 79 is refused", "key Enter\ntext \"80\"\nkey Enter\n", 13, 22},
     };
     for (const RangeCase& c : cases) {
@@ -143,8 +175,7 @@ TEST_F(Forms, BoxCoordinatesOutsideTheirRangeCannotBeLeft) {
             editor::ASKBOXD(ed, 3, 7, 3, 7, "", -1);
         });
         ASSERT_FALSE(rig.waits.empty()) << c.name;
-        EXPECT_EQ(std::make_pair(rig.waits.front().row, rig.waits.front().col), std::make_pair(c.row, c.col))
-            << c.name;
+        EXPECT_EQ(std::make_pair(rig.waits.front().row, rig.waits.front().col), std::make_pair(c.row, c.col)) << c.name;
     }
 }
 
@@ -183,8 +214,8 @@ TEST_F(Forms, LinesAreStraightWhateverTheHiddenCoordinateHeld) {
 
 TEST_F(Forms, EditingReplacesInPlaceAndNOrEscStoresNothing) {
     run("key Enter 2\ntext \"\\\"New\\\"\"\nkey Enter 2\nkey y\n"  // edit the Say at 2
-        "key Enter\nkey n\n"                                        // N to the question
-        "key Enter\nkey Esc\n",                                     // Esc in the form: no question
+        "key Enter\nkey n\n"                                       // N to the question
+        "key Enter\nkey Esc\n",                                    // Esc in the form: no question
         [&](Editor& ed) {
             ed.state.aQueue.append(designio::makeRead());
             ed.state.aQueue.append(designio::makeSay(1, 2, "\"Old\"", "Old", "R/W"));
@@ -220,9 +251,8 @@ TEST_F(Forms, SayGetTypeDecidesWhetherTheSizeIsAsked) {
         {"another letter is refused", "text \"X\"\nkey Enter\ntext \"d\"\nkey Enter\ntext \"7\"\n", "D", 0, "7"},
     };
     for (const TypeCase& c : cases) {
-        run(std::string("key Enter 5\n") + c.keys + "key Ctrl+W\nkey y\n", [&](Editor& ed) {
-            editor::ASKSAYGET(ed, 1, 2, "\"A\"", "", "x", "", "", "", "", 0, -1);
-        });
+        run(std::string("key Enter 5\n") + c.keys + "key Ctrl+W\nkey y\n",
+            [&](Editor& ed) { editor::ASKSAYGET(ed, 1, 2, "\"A\"", "", "x", "", "", "", "", 0, -1); });
         ASSERT_EQ(queue().size(), 1u) << c.name;
         const Entity& e = queue().at(1);
         EXPECT_EQ(e.cType(), c.type) << c.name;
@@ -257,9 +287,8 @@ TEST_F(Forms, ATextThatWouldAddALineToTheCodeCannotBeLeft) {
     ASSERT_EQ(queue().size(), 1u);
     EXPECT_EQ(queue().at(1), designio::makeSay(1, 2, "\"B\"", "B", ""));
 
-    run("key Enter 8\nkey Enter\nkey Ctrl+Y\ntext \"lOk\"\nkey Enter\nkey y\n", [&](Editor& ed) {
-        editor::ASKSAYGET(ed, 1, 2, "\"A\"", "", "v", "L", "", "", "lOk\nRUN x", 0, -1);
-    });
+    run("key Enter 8\nkey Enter\nkey Ctrl+Y\ntext \"lOk\"\nkey Enter\nkey y\n",
+        [&](Editor& ed) { editor::ASKSAYGET(ed, 1, 2, "\"A\"", "", "v", "L", "", "", "lOk\nRUN x", 0, -1); });
     ASSERT_EQ(queue().size(), 1u);
     EXPECT_EQ(platform::rtrim(queue().at(1).cValid()), "lOk");
 }
@@ -330,9 +359,8 @@ TEST_F(Forms, SayGetSize0IsRefusedForTextAndMemo) {
     const std::pair<const char*, long> cases[] = {{"C", 5}, {"M", 5}, {"N", 0}};
     for (const auto& [type, size] : cases) {
         // Enter in the Size field: refused at 0 for C and M, so "5" replaces the size; for N it goes on to Picture.
-        run("key Enter 6\nkey Enter\ntext \"5\"\nkey Ctrl+W\nkey y\n", [&](Editor& ed) {
-            editor::ASKSAYGET(ed, 1, 2, "\"A\"", "", "x", type, "", "", "", 0, -1);
-        });
+        run("key Enter 6\nkey Enter\ntext \"5\"\nkey Ctrl+W\nkey y\n",
+            [&](Editor& ed) { editor::ASKSAYGET(ed, 1, 2, "\"A\"", "", "x", type, "", "", "", 0, -1); });
         ASSERT_EQ(queue().size(), 1u) << type;
         EXPECT_EQ(queue().at(1).nSize, size) << type;
     }
@@ -340,10 +368,11 @@ TEST_F(Forms, SayGetSize0IsRefusedForTextAndMemo) {
 
 TEST_F(Forms, ATextThatIsNoStringShowsTheParsingErrorAndStoresNothing) {
     // N to the offer to quote it; the error; back in the form, Esc leaves.
-    Rig& rig = run("key Enter 2\ntext \"\\\"A\\\" + 1\"\nkey Enter 2\nkey n\nwait 11\nkey Enter\nkey Esc\n", [&](Editor& ed) {
-        rig_->watchWaits();
-        editor::ASKSAY(ed, 1, 2, "", "", -1);
-    });
+    Rig& rig =
+        run("key Enter 2\ntext \"\\\"A\\\" + 1\"\nkey Enter 2\nkey n\nwait 11\nkey Enter\nkey Esc\n", [&](Editor& ed) {
+            rig_->watchWaits();
+            editor::ASKSAY(ed, 1, 2, "", "", -1);
+        });
     EXPECT_TRUE(queue().empty());
     ASSERT_FALSE(rig.waits.empty());
     const std::string message = "An error ocurred with Text parsing. Text can not be placed";
@@ -365,7 +394,8 @@ TEST_P(SayTextQuoting, OffersTheTextQuotedAndKeepsWhatWasTyped) {
     const QuoteCase& c = GetParam();
     std::string typed;
     for (char ch : std::string(c.typed)) typed += ch == '"' || ch == '\\' ? std::string("\\") + ch : std::string(1, ch);
-    run("key Enter 2\ntext \"" + typed + "\"\nkey Ctrl+W\n" + c.answers, [&](Editor& ed) { editor::ASKSAY(ed, 1, 2, "", "", -1); });
+    run("key Enter 2\ntext \"" + typed + "\"\nkey Ctrl+W\n" + c.answers,
+        [&](Editor& ed) { editor::ASKSAY(ed, 1, 2, "", "", -1); });
     if (!c.text) {
         EXPECT_TRUE(queue().empty());
         return;
@@ -504,12 +534,13 @@ TEST_F(Forms, ThePickerDrawsEveryPairInItsColoursAndPutsTheScreenBack) {
 TEST_F(Forms, AColourTheCheckObjectsToIsRefusedAtTheField) {
     // "W/B/R" brings the message and keeps the cursor in Color, so the
     // cleared field takes "GR+/B" next.
-    Rig& rig = run("key Enter 3\nkey Ctrl+Y\ntext \"W/B/R\"\nkey Enter\nwait 11\nkey x\nkey Ctrl+Y\ntext \"GR+/B\"\n"
-                   "key Enter\nkey y\n",
-                   [&](Editor& ed) {
-                       rig_->watchWaits();
-                       editor::ASKSAY(ed, 1, 2, "\"A\"", "", -1);
-                   });
+    Rig& rig =
+        run("key Enter 3\nkey Ctrl+Y\ntext \"W/B/R\"\nkey Enter\nwait 11\nkey x\nkey Ctrl+Y\ntext \"GR+/B\"\n"
+            "key Enter\nkey y\n",
+            [&](Editor& ed) {
+                rig_->watchWaits();
+                editor::ASKSAY(ed, 1, 2, "\"A\"", "", -1);
+            });
     ASSERT_EQ(queue().size(), 1u);
     EXPECT_EQ(queue().at(1).cColor(), "GR+/B");
     ASSERT_FALSE(rig.waits.empty());
@@ -520,7 +551,7 @@ TEST_F(Forms, AColourTheCheckObjectsToIsRefusedAtTheField) {
 
 TEST_F(Forms, F1ShowsTheHelpOfTheFieldUnderTheCursor) {
     // Every field of the Say/Get form in turn (Size is skipped for L).
-    const std::vector<std::string> fields = {"nY",    "nX",   "cText",    "cColor", "cVar",
+    const std::vector<std::string> fields = {"nY",    "nX",       "cText", "cColor", "cVar",
                                              "cType", "cPicture", "cWhen", "cValid"};
     std::string script;
     for (size_t i = 0; i < fields.size(); ++i) script += "key F1\nwait 11\nkey x\nkey Down\n";

@@ -37,15 +37,17 @@ TEST_P(TopmostAt, FindsTheEntityTheCellShows) {
     EXPECT_EQ(editor::topmostAt(q, GetParam().row, GetParam().col), GetParam().topmost);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, TopmostAt,
-    ::testing::Values(HitCase{"box corner 2,5", 2, 5, 1}, HitCase{"box edge 10,30", 10, 30, 1},
-                      HitCase{"inside the box 3,30 is empty", 3, 30, std::nullopt},
-                      HitCase{"inside the scroll 15,40", 15, 40, 2}, HitCase{"say start 4,8", 4, 8, 3},
-                      HitCase{"say end 4,12", 4, 12, 3}, HitCase{"after the say 4,13", 4, 13, std::nullopt},
-                      HitCase{"sayget field end 6,24", 6, 24, 4}, HitCase{"sayget past field 6,25", 6, 25, std::nullopt},
-                      HitCase{"line over the box edge 8,5", 8, 5, 1}, HitCase{"line 8,6 over the box", 8, 6, 5}),
-    [](const auto& p) { return test_support::paramName(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cells, TopmostAt,
+                         ::testing::Values(HitCase{"box corner 2,5", 2, 5, 1}, HitCase{"box edge 10,30", 10, 30, 1},
+                                           HitCase{"inside the box 3,30 is empty", 3, 30, std::nullopt},
+                                           HitCase{"inside the scroll 15,40", 15, 40, 2},
+                                           HitCase{"say start 4,8", 4, 8, 3}, HitCase{"say end 4,12", 4, 12, 3},
+                                           HitCase{"after the say 4,13", 4, 13, std::nullopt},
+                                           HitCase{"sayget field end 6,24", 6, 24, 4},
+                                           HitCase{"sayget past field 6,25", 6, 25, std::nullopt},
+                                           HitCase{"line over the box edge 8,5", 8, 5, 1},
+                                           HitCase{"line 8,6 over the box", 8, 6, 5}),
+                         [](const auto& p) { return test_support::paramName(p.param.name); });
 
 TEST(EntitiesInside, TakesOnlyWhatLiesWhollyInside) {
     designio::EntityQueue q;
@@ -77,9 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{"say get keeps its field inside", kSayGet, {0, 100}, {0, 55}},
                       ClampCase{"read never moves", designio::makeRead(), {3, 3}, {0, 0}},
                       ClampCase{"outside already stays put",
-                                designio::makeRectangle(designio::EntityKind::Scroll, 20, 0, 30, 79, ""), {2, 0}, {0, 0}},
+                                designio::makeRectangle(designio::EntityKind::Scroll, 20, 0, 30, 79, ""),
+                                {2, 0},
+                                {0, 0}},
                       ClampCase{"outside already may come back",
-                                designio::makeRectangle(designio::EntityKind::Scroll, 20, 0, 30, 79, ""), {-3, 0}, {-3, 0}}),
+                                designio::makeRectangle(designio::EntityKind::Scroll, 20, 0, 30, 79, ""),
+                                {-3, 0},
+                                {-3, 0}}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
 TEST(Shifted, MovesTheCoordinatesTheKindUses) {
@@ -103,9 +109,7 @@ struct AlignCase {
 
 class Aligned : public ::testing::TestWithParam<AlignCase> {};
 
-TEST_P(Aligned, LinesTheEntitiesUp) {
-    EXPECT_EQ(editor::aligned(GetParam().before, GetParam().how), GetParam().after);
-}
+TEST_P(Aligned, LinesTheEntitiesUp) { EXPECT_EQ(editor::aligned(GetParam().before, GetParam().how), GetParam().after); }
 
 // Three Says: "Name:" at 2,10 (10..14), "Code" at 4,14 (14..17), "Customer"
 // at 8,12 (12..19).
@@ -115,20 +119,35 @@ using editor::Alignment;
 INSTANTIATE_TEST_SUITE_P(
     Cases, Aligned,
     ::testing::Values(
-        AlignCase{"left edges", Alignment::Left, kThree, {say(2, 10, "Name:"), say(4, 10, "Code"), say(8, 10, "Customer")}},
-        AlignCase{"right edges", Alignment::Right, kThree, {say(2, 15, "Name:"), say(4, 16, "Code"), say(8, 12, "Customer")}},
-        AlignCase{"top edges", Alignment::Top, kThree, {say(2, 10, "Name:"), say(2, 14, "Code"), say(2, 12, "Customer")}},
-        AlignCase{"bottom edges", Alignment::Bottom, kThree, {say(8, 10, "Name:"), say(8, 14, "Code"), say(8, 12, "Customer")}},
-        AlignCase{"centre columns on the first's", Alignment::CentreAcross, kThree,
+        AlignCase{
+            "left edges", Alignment::Left, kThree, {say(2, 10, "Name:"), say(4, 10, "Code"), say(8, 10, "Customer")}},
+        AlignCase{
+            "right edges", Alignment::Right, kThree, {say(2, 15, "Name:"), say(4, 16, "Code"), say(8, 12, "Customer")}},
+        AlignCase{
+            "top edges", Alignment::Top, kThree, {say(2, 10, "Name:"), say(2, 14, "Code"), say(2, 12, "Customer")}},
+        AlignCase{"bottom edges",
+                  Alignment::Bottom,
+                  kThree,
+                  {say(8, 10, "Name:"), say(8, 14, "Code"), say(8, 12, "Customer")}},
+        AlignCase{"centre columns on the first's",
+                  Alignment::CentreAcross,
+                  kThree,
                   {say(2, 10, "Name:"), say(4, 11, "Code"), say(8, 9, "Customer")}},
-        AlignCase{"even down", Alignment::SpreadDown, kThree, {say(2, 10, "Name:"), say(5, 14, "Code"), say(8, 12, "Customer")}},
-        AlignCase{"even across, the odd column to the first gap", Alignment::SpreadAcross,
+        AlignCase{"even down",
+                  Alignment::SpreadDown,
+                  kThree,
+                  {say(2, 10, "Name:"), say(5, 14, "Code"), say(8, 12, "Customer")}},
+        AlignCase{"even across, the odd column to the first gap",
+                  Alignment::SpreadAcross,
                   {say(1, 0, "Name:"), say(3, 10, "Code"), say(5, 40, "Customer")},
                   {say(1, 0, "Name:"), say(3, 21, "Code"), say(5, 40, "Customer")}},
-        AlignCase{"kept inside the design area", Alignment::Right,
+        AlignCase{"kept inside the design area",
+                  Alignment::Right,
                   {designio::makeHorizontalLine(1, 0, 49, ""), say(3, 10, "Code")},
                   {designio::makeHorizontalLine(1, 0, 49, ""), say(3, 46, "Code")}},
-        AlignCase{"a Read stays and one entity is no line", Alignment::Left, {say(2, 10, "Name:"), designio::makeRead()},
+        AlignCase{"a Read stays and one entity is no line",
+                  Alignment::Left,
+                  {say(2, 10, "Name:"), designio::makeRead()},
                   {say(2, 10, "Name:"), designio::makeRead()}}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 

@@ -17,8 +17,10 @@ using designio::Entity;
 designio::EntityQueue design() {
     designio::EntityQueue q;
     for (const char* item : {"A", "B", "R", "C", "D", "R", "E"}) {
-        if (std::string(item) == "R") q.append(designio::makeRead());
-        else q.append(designio::makeSay(1, 2, std::string("\"") + item + "\"", item, ""));
+        if (std::string(item) == "R")
+            q.append(designio::makeRead());
+        else
+            q.append(designio::makeSay(1, 2, std::string("\"") + item + "\"", item, ""));
     }
     return q;
 }
@@ -46,15 +48,15 @@ TEST_P(Reorder, StaysInsideTheReadGroup) {
     EXPECT_EQ(order(q), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Reorder,
-    ::testing::Values(OrderCase{"A to the front of the first group", 1, true, "BARCDRE", 2},
-                      OrderCase{"B to the back of the first group", 2, false, "BARCDRE", 1},
-                      OrderCase{"C to the front stays before its Read", 4, true, "ABRDCRE", 5},
-                      OrderCase{"D to the back goes after the Read before it", 5, false, "ABRDCRE", 4},
-                      OrderCase{"E alone after the last Read stays", 7, false, "ABRCDRE", 7},
-                      OrderCase{"a Read stays", 3, true, "ABRCDRE", 3}),
-    [](const auto& p) { return test_support::paramName(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Reorder,
+                         ::testing::Values(OrderCase{"A to the front of the first group", 1, true, "BARCDRE", 2},
+                                           OrderCase{"B to the back of the first group", 2, false, "BARCDRE", 1},
+                                           OrderCase{"C to the front stays before its Read", 4, true, "ABRDCRE", 5},
+                                           OrderCase{"D to the back goes after the Read before it", 5, false, "ABRDCRE",
+                                                     4},
+                                           OrderCase{"E alone after the last Read stays", 7, false, "ABRCDRE", 7},
+                                           OrderCase{"a Read stays", 3, true, "ABRCDRE", 3}),
+                         [](const auto& p) { return test_support::paramName(p.param.name); });
 
 struct OrderAllCase {
     const char* name;

@@ -24,24 +24,23 @@ TEST_P(PencilMove, StaysInsideTheDesignArea) {
     EXPECT_EQ(editor::movePencil(m.from, m.key), m.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PencilMove,
-    ::testing::Values(Move{"UpOnRow4", {4, 10}, platform::kUp, {4, 10}},
-                      Move{"UpOnRow5", {5, 10}, platform::kUp, {4, 10}},
-                      Move{"DownOnRow28", {28, 10}, platform::kDown, {28, 10}},
-                      Move{"RightOn79", {9, 79}, platform::kRight, {9, 79}},
-                      Move{"LeftOn0", {9, 0}, platform::kLeft, {9, 0}},
-                      Move{"TabFrom76", {9, 76}, platform::kTab, {9, 79}},
-                      Move{"TabFrom10BySix", {9, 10}, platform::kTab, {9, 16}},
-                      Move{"ShiftTabFrom3", {9, 3}, platform::kShiftTab, {9, 0}},
-                      Move{"ShiftTabFrom20BySix", {9, 20}, platform::kShiftTab, {9, 14}},
-                      Move{"PgUpKeepsTheColumn", {17, 33}, platform::kPgUp, {4, 33}},
-                      Move{"PgDnKeepsTheColumn", {17, 33}, platform::kPgDn, {28, 33}},
-                      Move{"HomeKeepsTheRow", {17, 33}, platform::kHome, {17, 0}},
-                      Move{"EndKeepsTheRow", {17, 33}, platform::kEnd, {17, 79}},
-                      Move{"AnotherKeyDoesNothing", {17, 33}, 'x', {17, 33}},
-                      Move{"EnterDoesNotMoveIt", {17, 33}, platform::kEnter, {17, 33}}),
-    [](const ::testing::TestParamInfo<Move>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, PencilMove,
+                         ::testing::Values(Move{"UpOnRow4", {4, 10}, platform::kUp, {4, 10}},
+                                           Move{"UpOnRow5", {5, 10}, platform::kUp, {4, 10}},
+                                           Move{"DownOnRow28", {28, 10}, platform::kDown, {28, 10}},
+                                           Move{"RightOn79", {9, 79}, platform::kRight, {9, 79}},
+                                           Move{"LeftOn0", {9, 0}, platform::kLeft, {9, 0}},
+                                           Move{"TabFrom76", {9, 76}, platform::kTab, {9, 79}},
+                                           Move{"TabFrom10BySix", {9, 10}, platform::kTab, {9, 16}},
+                                           Move{"ShiftTabFrom3", {9, 3}, platform::kShiftTab, {9, 0}},
+                                           Move{"ShiftTabFrom20BySix", {9, 20}, platform::kShiftTab, {9, 14}},
+                                           Move{"PgUpKeepsTheColumn", {17, 33}, platform::kPgUp, {4, 33}},
+                                           Move{"PgDnKeepsTheColumn", {17, 33}, platform::kPgDn, {28, 33}},
+                                           Move{"HomeKeepsTheRow", {17, 33}, platform::kHome, {17, 0}},
+                                           Move{"EndKeepsTheRow", {17, 33}, platform::kEnd, {17, 79}},
+                                           Move{"AnotherKeyDoesNothing", {17, 33}, 'x', {17, 33}},
+                                           Move{"EnterDoesNotMoveIt", {17, 33}, platform::kEnter, {17, 33}}),
+                         [](const ::testing::TestParamInfo<Move>& p) { return std::string(p.param.name); });
 
 class PencilCell : public test_support::ScratchDirTest {};
 

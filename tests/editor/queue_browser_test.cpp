@@ -36,9 +36,7 @@ protected:
     }
     const designio::EntityQueue& queue() const { return rig_->ed.state.aQueue; }
     // The list's line `n` (0-based) at the first wait.
-    std::string line(size_t wait, int n) const {
-        return Rig::rowOf(rig_->waits.at(wait).screen, 8 + n).substr(3, 74);
-    }
+    std::string line(size_t wait, int n) const { return Rig::rowOf(rig_->waits.at(wait).screen, 8 + n).substr(3, 74); }
 
     std::unique_ptr<Rig> rig_;
     std::vector<std::string> before_, after_;
@@ -47,8 +45,8 @@ protected:
 const Entity kBox = designio::makeRectangle(designio::EntityKind::DoubleBox, 2, 5, 10, 60, "W+/B");
 const Entity kSay = designio::makeSay(4, 8, "\"Name:\"", "Name:", "");
 const Entity kRead = designio::makeRead();
-const Entity kSayGet = designio::makeSayGet(6, 8, "\"Code :\"", "Code :", "GR+/B", "cThirteenChrs", "C", "@!", "",
-                                            "!Empty(cCode)", 10);
+const Entity kSayGet =
+    designio::makeSayGet(6, 8, "\"Code :\"", "Code :", "GR+/B", "cThirteenChrs", "C", "@!", "", "!Empty(cCode)", 10);
 
 TEST_F(Browser, ShowsTheLinesOfVelksdListAndEscClosesIt) {
     Rig& rig = browse("wait 11\nkey Down\nkey Esc\n", {kBox, kRead, kSayGet});

@@ -29,13 +29,13 @@ protected:
 TEST_F(Renderer, DefaultColourReachesOnlyLaterEntitiesWithoutTheirOwn) {
     Rig rig(dir_, "");
     const host::ScreenText s = draw(rig, {
-        designio::makeSay(0, 0, "\"A\"", "A", ""),
-        designio::makeDefaultColor("GR+/B"),
-        designio::makeSay(1, 0, "\"B\"", "B", ""),
-        designio::makeSay(2, 0, "\"C\"", "C", "R/W"),
-        designio::makeDefaultColor(""),
-        designio::makeSay(3, 0, "\"D\"", "D", "   "),
-    });
+                                             designio::makeSay(0, 0, "\"A\"", "A", ""),
+                                             designio::makeDefaultColor("GR+/B"),
+                                             designio::makeSay(1, 0, "\"B\"", "B", ""),
+                                             designio::makeSay(2, 0, "\"C\"", "C", "R/W"),
+                                             designio::makeDefaultColor(""),
+                                             designio::makeSay(3, 0, "\"D\"", "D", "   "),
+                                         });
     EXPECT_EQ(s.at(4, 0).ch, 'A');
     EXPECT_EQ(colours(s.at(4, 0)), "7/0") << "W/N";
     EXPECT_EQ(s.at(5, 0).ch, 'B');
@@ -48,13 +48,14 @@ TEST_F(Renderer, DefaultColourReachesOnlyLaterEntitiesWithoutTheirOwn) {
 
 TEST_F(Renderer, SayGetShowsItsFieldOneColumnAfterTheText) {
     Rig rig(dir_, "");
-    const host::ScreenText s = draw(rig, {
-        designio::makeSayGet(2, 5, "\"Hello\"", "Hello", "", "cName", "C", "", "", "", 10),
-        designio::makeSayGet(3, 0, "\"D\"", "D", "", "dDay", "D", "", "", "", 99),
-        designio::makeSayGet(4, 0, "\"L\"", "L", "", "lYes", "L", "", "", "", 7),
-        designio::makeSayGet(5, 0, "\"N\"", "N", "", "nSum", "N", "", "", "", 5),
-        designio::makeSayGet(6, 0, "\"X\"", "X", "", "xAny", " ", "", "", "", 5),
-    });
+    const host::ScreenText s =
+        draw(rig, {
+                      designio::makeSayGet(2, 5, "\"Hello\"", "Hello", "", "cName", "C", "", "", "", 10),
+                      designio::makeSayGet(3, 0, "\"D\"", "D", "", "dDay", "D", "", "", "", 99),
+                      designio::makeSayGet(4, 0, "\"L\"", "L", "", "lYes", "L", "", "", "", 7),
+                      designio::makeSayGet(5, 0, "\"N\"", "N", "", "nSum", "N", "", "", "", 5),
+                      designio::makeSayGet(6, 0, "\"X\"", "X", "", "xAny", " ", "", "", "", 5),
+                  });
     EXPECT_EQ(Rig::rowOf(s, 6).substr(0, 22), "     Hello CCCCCCCCCC ");
     EXPECT_EQ(Rig::rowOf(s, 7).substr(0, 11), "D DD/DD/DD ");
     EXPECT_EQ(Rig::rowOf(s, 8).substr(0, 4), "L L ");
@@ -64,16 +65,17 @@ TEST_F(Renderer, SayGetShowsItsFieldOneColumnAfterTheText) {
 
 TEST_F(Renderer, BoxesLinesAndTheLaterEntityOnTop) {
     Rig rig(dir_, "");
-    const host::ScreenText s = draw(rig, {
-        designio::makeRectangle(designio::EntityKind::DoubleBox, 0, 0, 2, 4, "W+/B"),
-        designio::makeRectangle(designio::EntityKind::SingleBox, 0, 10, 2, 14, ""),
-        designio::makeRectangle(designio::EntityKind::Scroll, 1, 3, 1, 11, "N/G"),
-        designio::makeHorizontalLine(5, 10, 10, ""),
-        designio::makeHorizontalLine(6, 10, 9, ""),
-        designio::makeVerticalLine(7, 20, 9, ""),
-        designio::makeRead(),
-        designio::makePlaceholder(designio::EntityKind::Say),
-    });
+    const host::ScreenText s =
+        draw(rig, {
+                      designio::makeRectangle(designio::EntityKind::DoubleBox, 0, 0, 2, 4, "W+/B"),
+                      designio::makeRectangle(designio::EntityKind::SingleBox, 0, 10, 2, 14, ""),
+                      designio::makeRectangle(designio::EntityKind::Scroll, 1, 3, 1, 11, "N/G"),
+                      designio::makeHorizontalLine(5, 10, 10, ""),
+                      designio::makeHorizontalLine(6, 10, 9, ""),
+                      designio::makeVerticalLine(7, 20, 9, ""),
+                      designio::makeRead(),
+                      designio::makePlaceholder(designio::EntityKind::Say),
+                  });
     EXPECT_EQ(Rig::rowOf(s, 4).substr(0, 15), "\xC9\xCD\xCD\xCD\xBB     \xDA\xC4\xC4\xC4\xBF");
     EXPECT_EQ(Rig::rowOf(s, 5).substr(0, 15), "\xBA             \xB3") << "the Scroll covers both boxes' inner edges";
     EXPECT_EQ(s.at(5, 3).bg, 2) << "the Scroll's N/G";

@@ -123,15 +123,18 @@ TEST_P(SelectionOperations, ActOnTheSelectionAsOneChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SelectionOperations,
-    ::testing::Values(
-        OperationCase{"Del and Y", "key Del\nkey y\n", {kBox, kRead, kNote}, {}},
-        OperationCase{"Alt+X", "key Alt+X\n", {kBox, kRead, kNote}, {}},
-        OperationCase{"Ctrl+X", "key Ctrl+X\n", {kBox, kRead, kNote}, {}},
-        OperationCase{"Alt+PgDn", "key Alt+PgDn\n", {kName, kCity, kBox, kRead, kNote}, {1, 2}},
-        OperationCase{"Alt+L left edges", "key Alt+L\nkey Enter\n",
-                      {kBox, kName, designio::makeSay(6, 8, "\"City:\"", "City:", ""), kRead, kNote}, {2, 3}},
-        OperationCase{"Alt+L top edges", "key Alt+L\ntext \"t\"\nkey Enter\n",
-                      {kBox, kName, designio::makeSay(4, 12, "\"City:\"", "City:", ""), kRead, kNote}, {2, 3}}),
+    ::testing::Values(OperationCase{"Del and Y", "key Del\nkey y\n", {kBox, kRead, kNote}, {}},
+                      OperationCase{"Alt+X", "key Alt+X\n", {kBox, kRead, kNote}, {}},
+                      OperationCase{"Ctrl+X", "key Ctrl+X\n", {kBox, kRead, kNote}, {}},
+                      OperationCase{"Alt+PgDn", "key Alt+PgDn\n", {kName, kCity, kBox, kRead, kNote}, {1, 2}},
+                      OperationCase{"Alt+L left edges",
+                                    "key Alt+L\nkey Enter\n",
+                                    {kBox, kName, designio::makeSay(6, 8, "\"City:\"", "City:", ""), kRead, kNote},
+                                    {2, 3}},
+                      OperationCase{"Alt+L top edges",
+                                    "key Alt+L\ntext \"t\"\nkey Enter\n",
+                                    {kBox, kName, designio::makeSay(4, 12, "\"City:\"", "City:", ""), kRead, kNote},
+                                    {2, 3}}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
 TEST_F(Selecting, CopyPutsTheSelectionOnTheClipboardAndKeepsIt) {

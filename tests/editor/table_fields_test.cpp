@@ -43,9 +43,9 @@ protected:
 TEST_F(TableFields, F6AsksForTheTableOncePlacesAFieldAndMarksIt) {
     put("CUSTOMER.DBF", sample("CUSTOMER.DBF"));
     put("velksd.ini", "[VELKSD]\r\nDEFAULTFILE=noname#the design\r\n");
-    Rig& rig = loop("key Down 6\nkey Right 5\nkey F6\ntext \"customer.dbf\"\nkey Enter\n" + dump("list.txt") +
-                    "key Down 3\nkey Enter\nkey F6\n" + dump("again.txt") + "key Esc\nkey Ctrl+Z\n" +
-                    dump("undone.txt"));
+    Rig& rig =
+        loop("key Down 6\nkey Right 5\nkey F6\ntext \"customer.dbf\"\nkey Enter\n" + dump("list.txt") +
+             "key Down 3\nkey Enter\nkey F6\n" + dump("again.txt") + "key Esc\nkey Ctrl+Z\n" + dump("undone.txt"));
     EXPECT_NE(get("list.txt").find("  NAME       C    25"), std::string::npos) << get("list.txt");
     EXPECT_NE(get("again.txt").find("\u221A BALANCE    N     8,2"), std::string::npos) << get("again.txt");
     EXPECT_EQ(designio::tableSetting(rig.ed.state.hIni), "CUSTOMER.DBF");

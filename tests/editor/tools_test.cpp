@@ -66,27 +66,34 @@ const Entity kBoxMoved = designio::makeRectangle(designio::EntityKind::DoubleBox
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, KeysOnTheDesign,
-    ::testing::Values(KeysCase{"F3 moves and Enter drops", "key F3\nkey Right 2\nkey Down\nkey Enter\n", {kBox, kSayMoved}},
-                      KeysCase{"F3 then Esc puts back", "key F3\nkey Right 2\nkey Esc\n", {kBox, kSay}},
-                      KeysCase{"F4 copies", "key F4\nkey Right 2\nkey Down\nkey Enter\n", {kBox, kSay, kSayMoved}},
-                      KeysCase{"F3 stops at the edge", "key F3\nkey End\nkey PgDn\nkey Enter\n",
-                               {kBox, designio::makeSay(24, 75, "\"Name:\"", "Name:", "")}},
-                      KeysCase{"Del and Y deletes the Say", "key Del\nkey y\n", {kBox}},
-                      KeysCase{"Del and N keeps it", "key Del\nkey n\n", {kBox, kSay}},
-                      KeysCase{"F3 on an empty cell does nothing", "key Right 20\nkey F3\nkey Right\nkey Enter\n", {kBox, kSay}},
-                      KeysCase{"F5 block of the Say moved", "key F5\nkey Right 5\nkey F5\nkey Right 2\nkey Down\nkey Enter\n",
-                               {kBox, kSayMoved}},
-                      KeysCase{"F5 block around both moved", "key Up 2\nkey Left 3\nkey F5\nkey Down 10\nkey Right 65\nkey F5\nkey Right 3\nkey Enter\n",
-                               {kBoxMoved, designio::makeSay(4, 11, "\"Name:\"", "Name:", "")}},
-                      KeysCase{"F5 block copied", "key F5\nkey Right 5\nkey F5\nkey F4\nkey Right 2\nkey Down\nkey Enter\n",
-                               {kBox, kSay, kSayMoved}},
-                      KeysCase{"F5 block deleted", "key F5\nkey Right 5\nkey F5\nkey Del\nkey y\n", {kBox}},
-                      KeysCase{"F5 block then Esc", "key F5\nkey Right 5\nkey F5\nkey Right 2\nkey Esc\n", {kBox, kSay}},
-                      KeysCase{"undo twice redo once", "key F3\nkey Down\nkey Right 2\nkey Enter\nkey Del\nkey y\nkey Ctrl+Z 2\nkey Ctrl+Y\n",
-                               {kBox, kSayMoved}},
-                      KeysCase{"undo with nothing done", "key Ctrl+Z\nkey Ctrl+Y\n", {kBox, kSay}},
-                      KeysCase{"Ctrl+Left shares Ctrl+Z's code but does not undo",
-                               "key F3\nkey Right 2\nkey Down\nkey Enter\nkey Ctrl+Left\n", {kBox, kSayMoved}}),
+    ::testing::Values(
+        KeysCase{"F3 moves and Enter drops", "key F3\nkey Right 2\nkey Down\nkey Enter\n", {kBox, kSayMoved}},
+        KeysCase{"F3 then Esc puts back", "key F3\nkey Right 2\nkey Esc\n", {kBox, kSay}},
+        KeysCase{"F4 copies", "key F4\nkey Right 2\nkey Down\nkey Enter\n", {kBox, kSay, kSayMoved}},
+        KeysCase{"F3 stops at the edge",
+                 "key F3\nkey End\nkey PgDn\nkey Enter\n",
+                 {kBox, designio::makeSay(24, 75, "\"Name:\"", "Name:", "")}},
+        KeysCase{"Del and Y deletes the Say", "key Del\nkey y\n", {kBox}},
+        KeysCase{"Del and N keeps it", "key Del\nkey n\n", {kBox, kSay}},
+        KeysCase{"F3 on an empty cell does nothing", "key Right 20\nkey F3\nkey Right\nkey Enter\n", {kBox, kSay}},
+        KeysCase{"F5 block of the Say moved",
+                 "key F5\nkey Right 5\nkey F5\nkey Right 2\nkey Down\nkey Enter\n",
+                 {kBox, kSayMoved}},
+        KeysCase{"F5 block around both moved",
+                 "key Up 2\nkey Left 3\nkey F5\nkey Down 10\nkey Right 65\nkey F5\nkey Right 3\nkey Enter\n",
+                 {kBoxMoved, designio::makeSay(4, 11, "\"Name:\"", "Name:", "")}},
+        KeysCase{"F5 block copied",
+                 "key F5\nkey Right 5\nkey F5\nkey F4\nkey Right 2\nkey Down\nkey Enter\n",
+                 {kBox, kSay, kSayMoved}},
+        KeysCase{"F5 block deleted", "key F5\nkey Right 5\nkey F5\nkey Del\nkey y\n", {kBox}},
+        KeysCase{"F5 block then Esc", "key F5\nkey Right 5\nkey F5\nkey Right 2\nkey Esc\n", {kBox, kSay}},
+        KeysCase{"undo twice redo once",
+                 "key F3\nkey Down\nkey Right 2\nkey Enter\nkey Del\nkey y\nkey Ctrl+Z 2\nkey Ctrl+Y\n",
+                 {kBox, kSayMoved}},
+        KeysCase{"undo with nothing done", "key Ctrl+Z\nkey Ctrl+Y\n", {kBox, kSay}},
+        KeysCase{"Ctrl+Left shares Ctrl+Z's code but does not undo",
+                 "key F3\nkey Right 2\nkey Down\nkey Enter\nkey Ctrl+Left\n",
+                 {kBox, kSayMoved}}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
 // A Say/Get at design 4,8 ("Phone:" and a field of 10: columns 8 to 24)
@@ -123,33 +130,44 @@ const Entity kSayBelow = designio::makeSay(12, 8, "\"Name:\"", "Name:", "");
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, CopiesAndMoves,
-    ::testing::Values(
-        CopyCase{"F4 copy goes after its original before the Read with a name of its own",
-                 {field("cPhone"), kRead, kSayBelow}, "key F4\nkey Down 2\nkey Enter\n",
-                 {field("cPhone"), field("cPhone2", 6), kRead, kSayBelow}},
-        CopyCase{"F4 again while carrying places each copy where it is",
-                 {field("cPhone"), kRead}, "key F4\nkey Down 2\nkey F4\nkey Down 2\nkey Enter\n",
-                 {field("cPhone"), field("cPhone2", 6), field("cPhone3", 8), kRead}},
-        CopyCase{"F4 dropped on its original places nothing", {field("cPhone"), kRead}, "key F4\nkey F4\nkey Enter\n",
-                 {field("cPhone"), kRead}},
-        CopyCase{"block copied then moved and copied again never lands on the original",
-                 {field("cPhone"), kRead}, "key F5\nkey Right 20\nkey F5\nkey F4\nkey Down 5\nkey F4\nkey Enter\n",
-                 {field("cPhone"), field("cPhone2", 9), kRead}},
-        CopyCase{"a name of 10 characters or more is cut for its number",
-                 {field("cCustomerName"), field("cCustomer2", 10)}, "key F4\nkey Down 2\nkey Enter\n",
-                 {field("cCustomerName"), field("cCustomer3", 6), field("cCustomer2", 10)}},
-        CopyCase{"a field of a work area keeps its name", {field("CUST->PHONE")}, "key F4\nkey Down 2\nkey Enter\n",
-                 {field("CUST->PHONE"), field("CUST->PHONE", 6)}},
-        CopyCase{"F3 and End keep the field on the screen", {field("cPhone")}, "key F3\nkey End\nkey Enter\n",
-                 {field("cPhone", 4, 63)}},
-        CopyCase{"a drag keeps the field on the screen", {field("cPhone")},
-                 mouse(4, 8, "left") + mouse(4, 79) + mouse(4, 79, "release"), {field("cPhone", 4, 63)}}),
+    ::testing::Values(CopyCase{"F4 copy goes after its original before the Read with a name of its own",
+                               {field("cPhone"), kRead, kSayBelow},
+                               "key F4\nkey Down 2\nkey Enter\n",
+                               {field("cPhone"), field("cPhone2", 6), kRead, kSayBelow}},
+                      CopyCase{"F4 again while carrying places each copy where it is",
+                               {field("cPhone"), kRead},
+                               "key F4\nkey Down 2\nkey F4\nkey Down 2\nkey Enter\n",
+                               {field("cPhone"), field("cPhone2", 6), field("cPhone3", 8), kRead}},
+                      CopyCase{"F4 dropped on its original places nothing",
+                               {field("cPhone"), kRead},
+                               "key F4\nkey F4\nkey Enter\n",
+                               {field("cPhone"), kRead}},
+                      CopyCase{"block copied then moved and copied again never lands on the original",
+                               {field("cPhone"), kRead},
+                               "key F5\nkey Right 20\nkey F5\nkey F4\nkey Down 5\nkey F4\nkey Enter\n",
+                               {field("cPhone"), field("cPhone2", 9), kRead}},
+                      CopyCase{"a name of 10 characters or more is cut for its number",
+                               {field("cCustomerName"), field("cCustomer2", 10)},
+                               "key F4\nkey Down 2\nkey Enter\n",
+                               {field("cCustomerName"), field("cCustomer3", 6), field("cCustomer2", 10)}},
+                      CopyCase{"a field of a work area keeps its name",
+                               {field("CUST->PHONE")},
+                               "key F4\nkey Down 2\nkey Enter\n",
+                               {field("CUST->PHONE"), field("CUST->PHONE", 6)}},
+                      CopyCase{"F3 and End keep the field on the screen",
+                               {field("cPhone")},
+                               "key F3\nkey End\nkey Enter\n",
+                               {field("cPhone", 4, 63)}},
+                      CopyCase{"a drag keeps the field on the screen",
+                               {field("cPhone")},
+                               mouse(4, 8, "left") + mouse(4, 79) + mouse(4, 79, "release"),
+                               {field("cPhone", 4, 63)}}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
 TEST_F(ToolKeys, TheStatusLineNamesTheEntityUnderThePencilAndWhatWasUndone) {
     loop("key Down 4\nkey Right 8\n" + dump("on.txt") + "key Right 10\n" + dump("off.txt") +
-         "key Left 10\nkey F3\nkey Down\nkey Enter\nkey Ctrl+Z\n" + dump("undone.txt") + "key Ctrl+Y\n" + dump("redone.txt") +
-         "key Up 3\n" + dump("box.txt"));
+         "key Left 10\nkey F3\nkey Down\nkey Enter\nkey Ctrl+Z\n" + dump("undone.txt") + "key Ctrl+Y\n" +
+         dump("redone.txt") + "key Up 3\n" + dump("box.txt"));
     EXPECT_EQ(row("on.txt", 29).substr(34, 12), "Say: Name:  ");
     EXPECT_EQ(row("off.txt", 29).substr(34, 12), "            ");
     EXPECT_EQ(row("undone.txt", 29).substr(34, 26), "Undone: move of Say at 4,8");
@@ -199,8 +217,9 @@ TEST_F(ToolKeys, ADragOverEmptyCellsStartsTheChosenFormWithTheRectangle) {
     // Double Box from 12,20 to 16,50, its form confirmed at once; then a
     // Horizontal Line dragged downwards and to the right: its length is the
     // longer side.
-    loop(mouse(12, 20, "left") + mouse(14, 35) + mouse(16, 50, "release") + "key Down\nkey Enter\nkey Enter 5\nkey y\n" +
-         mouse(18, 2, "left") + mouse(22, 6, "release") + "key Down 3\nkey Enter\nkey Enter 4\nkey y\n");
+    loop(mouse(12, 20, "left") + mouse(14, 35) + mouse(16, 50, "release") +
+         "key Down\nkey Enter\nkey Enter 5\nkey y\n" + mouse(18, 2, "left") + mouse(22, 6, "release") +
+         "key Down 3\nkey Enter\nkey Enter 4\nkey y\n");
     const std::vector<Entity> q = queue();
     ASSERT_EQ(q.size(), 4u);
     EXPECT_EQ(q[2], designio::makeRectangle(designio::EntityKind::DoubleBox, 12, 20, 16, 50, ""));
@@ -285,23 +304,30 @@ TEST_P(Resize, ACornerOrALinesEndDraggedResizesIt) {
 using designio::EntityKind;
 INSTANTIATE_TEST_SUITE_P(
     Drags, Resize,
-    ::testing::Values(
-        ResizeCase{"the bottom right corner", mouse(10, 60, "left") + mouse(12, 70) + mouse(12, 70, "release"),
-                   {designio::makeRectangle(EntityKind::DoubleBox, 2, 5, 12, 70, "W+/B"), kLine}},
-        ResizeCase{"the top right corner", mouse(2, 60, "left") + mouse(4, 50) + mouse(4, 50, "release"),
-                   {designio::makeRectangle(EntityKind::DoubleBox, 4, 5, 10, 50, "W+/B"), kLine}},
-        ResizeCase{"a corner past the other", mouse(2, 5, "left") + mouse(12, 70) + mouse(12, 70, "release"),
-                   {designio::makeRectangle(EntityKind::DoubleBox, 10, 60, 12, 70, "W+/B"), kLine}},
-        ResizeCase{"a line's end keeps its row", mouse(15, 30, "left") + mouse(17, 40) + mouse(17, 40, "release"),
-                   {kBox, designio::makeHorizontalLine(15, 10, 40, "")}},
-        ResizeCase{"a line's start past its end", mouse(15, 10, "left") + mouse(15, 50) + mouse(15, 50, "release"),
-                   {kBox, designio::makeHorizontalLine(15, 30, 50, "")}},
-        ResizeCase{"Esc puts it back", mouse(10, 60, "left") + mouse(12, 70) + "key Esc\n" + mouse(12, 70, "release"),
-                   {kBox, kLine}},
-        ResizeCase{"undone", mouse(10, 60, "left") + mouse(12, 70) + mouse(12, 70, "release") + "key Ctrl+Z\n", {kBox, kLine}},
-        ResizeCase{"an edge that is no corner moves the box",
-                   mouse(2, 20, "left") + mouse(3, 21) + mouse(3, 21, "release"),
-                   {designio::makeRectangle(EntityKind::DoubleBox, 3, 6, 11, 61, "W+/B"), kLine}}),
+    ::testing::Values(ResizeCase{"the bottom right corner",
+                                 mouse(10, 60, "left") + mouse(12, 70) + mouse(12, 70, "release"),
+                                 {designio::makeRectangle(EntityKind::DoubleBox, 2, 5, 12, 70, "W+/B"), kLine}},
+                      ResizeCase{"the top right corner",
+                                 mouse(2, 60, "left") + mouse(4, 50) + mouse(4, 50, "release"),
+                                 {designio::makeRectangle(EntityKind::DoubleBox, 4, 5, 10, 50, "W+/B"), kLine}},
+                      ResizeCase{"a corner past the other",
+                                 mouse(2, 5, "left") + mouse(12, 70) + mouse(12, 70, "release"),
+                                 {designio::makeRectangle(EntityKind::DoubleBox, 10, 60, 12, 70, "W+/B"), kLine}},
+                      ResizeCase{"a line's end keeps its row",
+                                 mouse(15, 30, "left") + mouse(17, 40) + mouse(17, 40, "release"),
+                                 {kBox, designio::makeHorizontalLine(15, 10, 40, "")}},
+                      ResizeCase{"a line's start past its end",
+                                 mouse(15, 10, "left") + mouse(15, 50) + mouse(15, 50, "release"),
+                                 {kBox, designio::makeHorizontalLine(15, 30, 50, "")}},
+                      ResizeCase{"Esc puts it back",
+                                 mouse(10, 60, "left") + mouse(12, 70) + "key Esc\n" + mouse(12, 70, "release"),
+                                 {kBox, kLine}},
+                      ResizeCase{"undone",
+                                 mouse(10, 60, "left") + mouse(12, 70) + mouse(12, 70, "release") + "key Ctrl+Z\n",
+                                 {kBox, kLine}},
+                      ResizeCase{"an edge that is no corner moves the box",
+                                 mouse(2, 20, "left") + mouse(3, 21) + mouse(3, 21, "release"),
+                                 {designio::makeRectangle(EntityKind::DoubleBox, 3, 6, 11, 61, "W+/B"), kLine}}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
 TEST_F(ToolKeys, AltLInABlockLinesItUpFromTheMenuAsOneChange) {
@@ -322,10 +348,12 @@ TEST_F(ToolKeys, AShiftDragSelectsWhatIsInsideTheRectangle) {
     // the Say selected, taken with F5, moved two right and dropped.
     loop("hold shift\n" + mouse(2, 5, "left") + mouse(12, 70) + mouse(12, 70, "release") + "hold none\n" +
          "key F5\nkey Right 2\nkey Enter\n");
-    EXPECT_EQ(queue(), (std::vector<Entity>{designio::makeRectangle(designio::EntityKind::DoubleBox, 2, 7, 10, 62, "W+/B"),
-                                            designio::makeSay(4, 10, "\"Name:\"", "Name:", "")}));
+    EXPECT_EQ(queue(),
+              (std::vector<Entity>{designio::makeRectangle(designio::EntityKind::DoubleBox, 2, 7, 10, 62, "W+/B"),
+                                   designio::makeSay(4, 10, "\"Name:\"", "Name:", "")}));
     // Around the Say alone, then Alt+X cuts it to the clipboard.
-    Rig& rig = loop("hold shift\n" + mouse(3, 6, "left") + mouse(5, 20) + mouse(5, 20, "release") + "hold none\nkey Alt+X\n");
+    Rig& rig =
+        loop("hold shift\n" + mouse(3, 6, "left") + mouse(5, 20) + mouse(5, 20, "release") + "hold none\nkey Alt+X\n");
     EXPECT_EQ(queue(), (std::vector<Entity>{kBox}));
     EXPECT_NE(rig.host.clipboard().find("say 4 8"), std::string::npos) << rig.host.clipboard();
 }

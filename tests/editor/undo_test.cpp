@@ -27,17 +27,21 @@ Entity randomEntity(std::mt19937& rng) {
     const std::string text = "\"" + std::string(size_t(pick(0, 12)), char('a' + pick(0, 25))) + "\"";
     const std::string parsed = text.substr(1, text.size() - 2);
     switch (pick(1, 9)) {
-        case 1: return designio::makeRectangle(designio::EntityKind::Scroll, pick(0, 24), pick(0, 79), pick(0, 24), pick(0, 79), "");
-        case 2: return designio::makeRectangle(designio::EntityKind::DoubleBox, pick(0, 12), pick(0, 40), pick(12, 24), pick(40, 79), "W+/B");
-        case 3: return designio::makeRectangle(designio::EntityKind::SingleBox, 1, 1, 3, 3, "R/W");
-        case 4: return designio::makeHorizontalLine(pick(0, 24), pick(0, 40), pick(40, 79), "");
-        case 5: return designio::makeVerticalLine(pick(0, 12), pick(0, 79), pick(12, 24), "W/B");
-        case 6: return designio::makeSay(pick(0, 24), pick(0, 79), text, parsed, pick(0, 1) ? "GR+/B" : "");
-        case 7:
-            return designio::makeSayGet(pick(0, 24), pick(0, 70), text, parsed, "", "cVar                ", "C",
-                                        std::string(20, ' '), std::string(120, ' '), std::string(120, ' '), pick(0, 99999));
-        case 8: return designio::makeRead();
-        default: return designio::makeDefaultColor(pick(0, 1) ? "W/N" : "");
+    case 1:
+        return designio::makeRectangle(designio::EntityKind::Scroll, pick(0, 24), pick(0, 79), pick(0, 24), pick(0, 79),
+                                       "");
+    case 2:
+        return designio::makeRectangle(designio::EntityKind::DoubleBox, pick(0, 12), pick(0, 40), pick(12, 24),
+                                       pick(40, 79), "W+/B");
+    case 3: return designio::makeRectangle(designio::EntityKind::SingleBox, 1, 1, 3, 3, "R/W");
+    case 4: return designio::makeHorizontalLine(pick(0, 24), pick(0, 40), pick(40, 79), "");
+    case 5: return designio::makeVerticalLine(pick(0, 12), pick(0, 79), pick(12, 24), "W/B");
+    case 6: return designio::makeSay(pick(0, 24), pick(0, 79), text, parsed, pick(0, 1) ? "GR+/B" : "");
+    case 7:
+        return designio::makeSayGet(pick(0, 24), pick(0, 70), text, parsed, "", "cVar                ", "C",
+                                    std::string(20, ' '), std::string(120, ' '), std::string(120, ' '), pick(0, 99999));
+    case 8: return designio::makeRead();
+    default: return designio::makeDefaultColor(pick(0, 1) ? "W/N" : "");
     }
 }
 
@@ -49,52 +53,52 @@ void randomEdit(std::mt19937& rng, EntityQueue& q) {
     auto pick = [&](size_t lo, size_t hi) { return std::uniform_int_distribution<size_t>(lo, hi)(rng); };
     const size_t n = q.size();
     switch (n == 0 ? 0 : pick(0, 9)) {
-        case 0: q.append(randomEntity(rng)); break;
-        case 1: q.replace(pick(1, n), randomEntity(rng)); break;
-        case 2: q.insertPlaceholder(pick(1, n + 1), designio::EntityKind(pick(1, 9))); break;
-        case 3: q.remove(pick(1, n)); break;
-        case 4: {  // a block move
-            const editor::Offset by{int(pick(0, 10)) - 5, int(pick(0, 20)) - 10};
-            for (size_t pos = pick(1, n); pos <= n; pos += pick(1, 4)) q.replace(pos, editor::shifted(q.at(pos), by));
-            break;
-        }
-        case 6: {  // a corner dragged
-            const size_t pos = pick(1, n);
-            const Entity& e = q.at(pos);
-            q.replace(pos, editor::resized(e, e.nY2, e.nX2, int(pick(0, 24)), int(pick(0, 79))));
-            break;
-        }
-        case 7: {  // an alignment of a run of entities
-            const size_t first = pick(1, n), last = std::min(n, first + pick(0, 4));
-            std::vector<Entity> run;
-            for (size_t pos = first; pos <= last; ++pos) run.push_back(q.at(pos));
-            run = editor::aligned(run, editor::Alignment(pick(0, 7)));
-            for (size_t pos = first; pos <= last; ++pos) q.replace(pos, run[pos - first]);
-            break;
-        }
-        case 8: {  // a paste before the last Read
-            size_t at = n + 1;
-            for (size_t pos = n; pos >= 1; --pos)
-                if (q.at(pos).nKind == designio::EntityKind::Read) {
-                    at = pos;
-                    break;
-                }
-            for (size_t k = pick(1, 3); k > 0; --k) q.insert(at++, randomEntity(rng));
-            break;
-        }
-        case 9: editor::reorder(q, pick(1, n), pick(0, 1) == 1); break;
-        case 5: {  // a selection of scattered entities brought to the front or sent to the back
-            std::vector<size_t> chosen;
-            for (size_t pos = pick(1, n); pos <= n; pos += pick(1, 5)) chosen.push_back(pos);
-            editor::reorderAll(q, chosen, pick(0, 1) == 1);
-            break;
-        }
-        default: {  // a block copy, then a deletion in front of it
-            const size_t first = pick(1, n);
-            for (size_t pos = first; pos <= std::min(n, first + 3); ++pos) q.append(q.at(pos));
-            q.remove(pick(1, q.size()));
-            break;
-        }
+    case 0: q.append(randomEntity(rng)); break;
+    case 1: q.replace(pick(1, n), randomEntity(rng)); break;
+    case 2: q.insertPlaceholder(pick(1, n + 1), designio::EntityKind(pick(1, 9))); break;
+    case 3: q.remove(pick(1, n)); break;
+    case 4: {  // a block move
+        const editor::Offset by{int(pick(0, 10)) - 5, int(pick(0, 20)) - 10};
+        for (size_t pos = pick(1, n); pos <= n; pos += pick(1, 4)) q.replace(pos, editor::shifted(q.at(pos), by));
+        break;
+    }
+    case 6: {  // a corner dragged
+        const size_t pos = pick(1, n);
+        const Entity& e = q.at(pos);
+        q.replace(pos, editor::resized(e, e.nY2, e.nX2, int(pick(0, 24)), int(pick(0, 79))));
+        break;
+    }
+    case 7: {  // an alignment of a run of entities
+        const size_t first = pick(1, n), last = std::min(n, first + pick(0, 4));
+        std::vector<Entity> run;
+        for (size_t pos = first; pos <= last; ++pos) run.push_back(q.at(pos));
+        run = editor::aligned(run, editor::Alignment(pick(0, 7)));
+        for (size_t pos = first; pos <= last; ++pos) q.replace(pos, run[pos - first]);
+        break;
+    }
+    case 8: {  // a paste before the last Read
+        size_t at = n + 1;
+        for (size_t pos = n; pos >= 1; --pos)
+            if (q.at(pos).nKind == designio::EntityKind::Read) {
+                at = pos;
+                break;
+            }
+        for (size_t k = pick(1, 3); k > 0; --k) q.insert(at++, randomEntity(rng));
+        break;
+    }
+    case 9: editor::reorder(q, pick(1, n), pick(0, 1) == 1); break;
+    case 5: {  // a selection of scattered entities brought to the front or sent to the back
+        std::vector<size_t> chosen;
+        for (size_t pos = pick(1, n); pos <= n; pos += pick(1, 5)) chosen.push_back(pos);
+        editor::reorderAll(q, chosen, pick(0, 1) == 1);
+        break;
+    }
+    default: {  // a block copy, then a deletion in front of it
+        const size_t first = pick(1, n);
+        for (size_t pos = first; pos <= std::min(n, first + 3); ++pos) q.append(q.at(pos));
+        q.remove(pick(1, q.size()));
+        break;
+    }
     }
 }
 

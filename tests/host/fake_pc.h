@@ -60,16 +60,15 @@ public:
     };
 
     Frame frame;
-    std::deque<uint16_t> keys;      // the buffer the program reads
-    std::vector<uint16_t> typed;    // every keystroke accepted, in order
+    std::deque<uint16_t> keys;    // the buffer the program reads
+    std::vector<uint16_t> typed;  // every keystroke accepted, in order
     std::vector<MouseEvent> mice;
 
 private:
     void glyph(int row, int column, const uint8_t* rows, int height, int fg, int bg) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < 8; ++x)
-                pixel(row * 16 + y, column * 8 + x) =
-                    kStandardPalette[size_t((rows[y] & (0x80 >> x)) ? fg : bg)];
+                pixel(row * 16 + y, column * 8 + x) = kStandardPalette[size_t((rows[y] & (0x80 >> x)) ? fg : bg)];
     }
 };
 

@@ -80,9 +80,10 @@ TEST(HeadlessHostTest, WaitPassesVirtualTimeInFewPolls) {
 }
 
 TEST(HeadlessHostTest, MouseButtonsStayHeldUntilRelease) {
-    HeadlessHost host(parseKeyScript("mouse 5 6\nmouse 7 8 left\nmouse 9 10 right\nmouse 11 12\n"
-                                     "mouse 13 14 release\n",
-                                     "s"));
+    HeadlessHost host(
+        parseKeyScript("mouse 5 6\nmouse 7 8 left\nmouse 9 10 right\nmouse 11 12\n"
+                       "mouse 13 14 release\n",
+                       "s"));
     FakePc pc;
     EXPECT_EQ(drive(host, pc).status, 0);
     using E = FakePc::MouseEvent;
@@ -106,9 +107,12 @@ ProgramRun driveAsking(HeadlessHost& host, FakePc& pc) {
             pc.keys.pop_front();
             run.keys.push_back(key);
             const char c = char(key & 0xFF);
-            if (c == '?') host.waiting("NEW.PRF exists. Replace it? (Y/N)", true);
-            else if (c == 'm') host.waiting("The file has been saved", false);
-            else if (c == 'y' || c == 'n' || c == '\r') host.waiting("", false);
+            if (c == '?')
+                host.waiting("NEW.PRF exists. Replace it? (Y/N)", true);
+            else if (c == 'm')
+                host.waiting("The file has been saved", false);
+            else if (c == 'y' || c == 'n' || c == '\r')
+                host.waiting("", false);
         }
     } catch (const StopRun& stop) {
         run.status = stop.status;
@@ -118,9 +122,9 @@ ProgramRun driveAsking(HeadlessHost& host, FakePc& pc) {
 
 struct ScriptEnd {
     const char* script;
-    const char* typed;   // the characters the program got
+    const char* typed;  // the characters the program got
     int status;
-    const char* error;   // on the error stream
+    const char* error;  // on the error stream
 };
 
 class ScriptEndTest : public ::testing::TestWithParam<ScriptEnd> {};
@@ -139,16 +143,14 @@ TEST_P(ScriptEndTest, AnswersOnlyOpenQuestionsAndSaysWhatWaitsAtTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ScriptEndTest,
-    ::testing::Values(
-        ScriptEnd{"text \"a\"\nanswer \"Replace it?\" y\ntext \"b\"\n", "ab", 0, ""},
-        ScriptEnd{"text \"?\"\nanswer \"Replace it?\" y\ntext \"b\"\n", "?yb", 0, ""},
-        ScriptEnd{"text \"?\"\nanswer \"Load it?\" y\n", "?", HeadlessHost::kEndedWaiting,
-                  "velksd: s.keys: ended while \"NEW.PRF exists. Replace it? (Y/N)\" was waiting\n"},
-        ScriptEnd{"text \"m\"\nanswer \"has been saved\" y\n", "m", HeadlessHost::kEndedWaiting,
-                  "velksd: s.keys: ended while \"The file has been saved\" was waiting\n"},
-        ScriptEnd{"text \"m\"\nkey Enter\n", "m\r", 0, ""},
-        ScriptEnd{"text \"m\"\nstop\n", "m", 0, ""},
-        ScriptEnd{"stop\n", "", 0, ""}),
+    ::testing::Values(ScriptEnd{"text \"a\"\nanswer \"Replace it?\" y\ntext \"b\"\n", "ab", 0, ""},
+                      ScriptEnd{"text \"?\"\nanswer \"Replace it?\" y\ntext \"b\"\n", "?yb", 0, ""},
+                      ScriptEnd{"text \"?\"\nanswer \"Load it?\" y\n", "?", HeadlessHost::kEndedWaiting,
+                                "velksd: s.keys: ended while \"NEW.PRF exists. Replace it? (Y/N)\" was waiting\n"},
+                      ScriptEnd{"text \"m\"\nanswer \"has been saved\" y\n", "m", HeadlessHost::kEndedWaiting,
+                                "velksd: s.keys: ended while \"The file has been saved\" was waiting\n"},
+                      ScriptEnd{"text \"m\"\nkey Enter\n", "m\r", 0, ""}, ScriptEnd{"text \"m\"\nstop\n", "m", 0, ""},
+                      ScriptEnd{"stop\n", "", 0, ""}),
     [](const auto& p) { return test_support::paramName(p.param.script); });
 
 class HeadlessFilesTest : public ::testing::Test {

@@ -28,22 +28,22 @@ TEST_P(KeyNameTest, GivesTheKeystrokeOfAUsKeyboard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, KeyNameTest,
-    ::testing::Values(
-        NamedWord{"Enter", 0x1C0D}, NamedWord{"Esc", 0x011B}, NamedWord{"Up", 0x4800}, NamedWord{"Down", 0x5000},
-        NamedWord{"Left", 0x4B00}, NamedWord{"Right", 0x4D00}, NamedWord{"Home", 0x4700}, NamedWord{"End", 0x4F00},
-        NamedWord{"PgUp", 0x4900}, NamedWord{"PgDn", 0x5100}, NamedWord{"Tab", 0x0F09},
-        NamedWord{"ShiftTab", 0x0F00}, NamedWord{"Shift+Tab", 0x0F00}, NamedWord{"Ins", 0x5200},
-        NamedWord{"Del", 0x5300}, NamedWord{"Backspace", 0x0E08}, NamedWord{"Space", 0x3920},
-        NamedWord{"F1", 0x3B00}, NamedWord{"F2", 0x3C00}, NamedWord{"F10", 0x4400}, NamedWord{"F11", 0x8500},
-        NamedWord{"F12", 0x8600}, NamedWord{"Shift+F1", 0x5400}, NamedWord{"Shift+F10", 0x5D00},
-        NamedWord{"Ctrl+F1", 0x5E00}, NamedWord{"Alt+F1", 0x6800}, NamedWord{"Alt+F10", 0x7100},
-        NamedWord{"Ctrl+A", 0x1E01}, NamedWord{"Ctrl+w", 0x1117}, NamedWord{"Ctrl+Z", 0x2C1A},
-        NamedWord{"Alt+A", 0x1E00}, NamedWord{"Alt+x", 0x2D00}, NamedWord{"Alt+1", 0x7800},
-        NamedWord{"Ctrl+Left", 0x7300}, NamedWord{"Ctrl+Right", 0x7400}, NamedWord{"Ctrl+Home", 0x7700},
-        NamedWord{"Ctrl+End", 0x7500}, NamedWord{"Ctrl+PgUp", 0x8400}, NamedWord{"Ctrl+PgDn", 0x7600},
-        NamedWord{"Ctrl+Enter", 0x1C0A}, NamedWord{"Ctrl+Backspace", 0x0E7F}, NamedWord{"enter", 0x1C0D},
-        NamedWord{"ctrl+shift+c", 0x2E03}, NamedWord{"a", 0x1E61}, NamedWord{"A", 0x1E41},
-        NamedWord{"Shift+a", 0x1E41}, NamedWord{"?", 0x353F}),
+    ::testing::Values(NamedWord{"Enter", 0x1C0D}, NamedWord{"Esc", 0x011B}, NamedWord{"Up", 0x4800},
+                      NamedWord{"Down", 0x5000}, NamedWord{"Left", 0x4B00}, NamedWord{"Right", 0x4D00},
+                      NamedWord{"Home", 0x4700}, NamedWord{"End", 0x4F00}, NamedWord{"PgUp", 0x4900},
+                      NamedWord{"PgDn", 0x5100}, NamedWord{"Tab", 0x0F09}, NamedWord{"ShiftTab", 0x0F00},
+                      NamedWord{"Shift+Tab", 0x0F00}, NamedWord{"Ins", 0x5200}, NamedWord{"Del", 0x5300},
+                      NamedWord{"Backspace", 0x0E08}, NamedWord{"Space", 0x3920}, NamedWord{"F1", 0x3B00},
+                      NamedWord{"F2", 0x3C00}, NamedWord{"F10", 0x4400}, NamedWord{"F11", 0x8500},
+                      NamedWord{"F12", 0x8600}, NamedWord{"Shift+F1", 0x5400}, NamedWord{"Shift+F10", 0x5D00},
+                      NamedWord{"Ctrl+F1", 0x5E00}, NamedWord{"Alt+F1", 0x6800}, NamedWord{"Alt+F10", 0x7100},
+                      NamedWord{"Ctrl+A", 0x1E01}, NamedWord{"Ctrl+w", 0x1117}, NamedWord{"Ctrl+Z", 0x2C1A},
+                      NamedWord{"Alt+A", 0x1E00}, NamedWord{"Alt+x", 0x2D00}, NamedWord{"Alt+1", 0x7800},
+                      NamedWord{"Ctrl+Left", 0x7300}, NamedWord{"Ctrl+Right", 0x7400}, NamedWord{"Ctrl+Home", 0x7700},
+                      NamedWord{"Ctrl+End", 0x7500}, NamedWord{"Ctrl+PgUp", 0x8400}, NamedWord{"Ctrl+PgDn", 0x7600},
+                      NamedWord{"Ctrl+Enter", 0x1C0A}, NamedWord{"Ctrl+Backspace", 0x0E7F}, NamedWord{"enter", 0x1C0D},
+                      NamedWord{"ctrl+shift+c", 0x2E03}, NamedWord{"a", 0x1E61}, NamedWord{"A", 0x1E41},
+                      NamedWord{"Shift+a", 0x1E41}, NamedWord{"?", 0x353F}),
     [](const auto& p) {
         const std::string name = p.param.name;
         if (name == "?") return std::string("QuestionMark");
@@ -97,8 +97,8 @@ TEST(KeyScriptTest, ParsesEveryStep) {
 }
 
 TEST(KeyScriptTest, ParsesAnswerAndStop) {
-    const KeyScript script = parseKeyScript(
-        "answer \"exists. Replace it?\" y\nanswer \"\xC3\xA9t\xC3\xA9\" Enter\nstop\n", "s.txt");
+    const KeyScript script =
+        parseKeyScript("answer \"exists. Replace it?\" y\nanswer \"\xC3\xA9t\xC3\xA9\" Enter\nstop\n", "s.txt");
     ASSERT_EQ(script.steps.size(), 3u);
     EXPECT_EQ(script.steps[0].kind, Kind::Answer);
     EXPECT_EQ(script.steps[0].question, "exists. Replace it?");
@@ -134,43 +134,46 @@ TEST_P(KeyScriptErrorTest, NamesFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, KeyScriptErrorTest,
-    ::testing::Values(
-        BadScript{"key Enter\npress Enter\n", "s.txt:2: unknown step 'press'"},
-        BadScript{"\n\nkey Entr\n", "s.txt:3: unknown key name 'Entr'"},
-        BadScript{"key\n", "s.txt:1: key: missing argument"},
-        BadScript{"key Enter 0\n", "s.txt:1: count 0 out of range 1..10000"},
-        BadScript{"key Enter x\n", "s.txt:1: bad count 'x'"},
-        BadScript{"key Enter 2 3\n", "s.txt:1: key: unexpected '3'"},
-        BadScript{"text abc\n", "s.txt:1: text: the characters go in double quotes"},
-        BadScript{"text \"abc\n", "s.txt:1: missing closing quote"},
-        BadScript{"text \"a\\n\"\n", "s.txt:1: unknown escape \\n (only \\\" and \\\\)"},
-        BadScript{"text \"a\tb\"\n", "s.txt:1: text: cannot type '\t'"},
-        BadScript{"text \"\xE2\x82\xAC\"\n", "s.txt:1: text: cannot type '\xE2\x82\xAC'"},
-        BadScript{"text \"\xFF\"\n", "s.txt:1: text: not valid UTF-8"},
-        BadScript{"wait\n", "s.txt:1: wait: missing argument"},
-        BadScript{"wait -1\n", "s.txt:1: bad number of seconds '-1'"},
-        BadScript{"wait 1.2.3\n", "s.txt:1: bad number of seconds '1.2.3'"},
-        BadScript{"wait 1e3\n", "s.txt:1: bad number of seconds '1e3'"},
-        BadScript{"wait 99999999\n", "s.txt:1: wait 99999999 is too long (at most 9999999 seconds)"},
-        BadScript{"mouse 10\n", "s.txt:1: mouse: missing argument"},
-        BadScript{"mouse 10 -2\n", "s.txt:1: bad y '-2'"},
-        BadScript{"mouse 10 20 double\n", "s.txt:1: unknown mouse button 'double' (left, right, middle or release)"},
-        BadScript{"hold shift+meta\n", "s.txt:1: unknown key to hold 'meta' (shift, ctrl, alt or none)"},
-        BadScript{"hold shift+\n", "s.txt:1: unknown key to hold '' (shift, ctrl, alt or none)"},
-        BadScript{"shot\n", "s.txt:1: shot: missing argument"},
-        BadScript{"dump a.txt b.txt\n", "s.txt:1: dump: unexpected 'b.txt'"},
-        BadScript{"answer y\n", "s.txt:1: answer: missing argument"},
-        BadScript{"answer Replace y\n", "s.txt:1: answer: the question's text goes in double quotes"},
-        BadScript{"answer \"Replace\" Yes\n", "s.txt:1: unknown key name 'Yes'"},
-        BadScript{"stop now\n", "s.txt:1: stop: unexpected 'now'"},
-        BadScript{"stop\n\nkey Enter\n", "s.txt:3: no step may follow stop"}),
+    ::testing::Values(BadScript{"key Enter\npress Enter\n", "s.txt:2: unknown step 'press'"},
+                      BadScript{"\n\nkey Entr\n", "s.txt:3: unknown key name 'Entr'"},
+                      BadScript{"key\n", "s.txt:1: key: missing argument"},
+                      BadScript{"key Enter 0\n", "s.txt:1: count 0 out of range 1..10000"},
+                      BadScript{"key Enter x\n", "s.txt:1: bad count 'x'"},
+                      BadScript{"key Enter 2 3\n", "s.txt:1: key: unexpected '3'"},
+                      BadScript{"text abc\n", "s.txt:1: text: the characters go in double quotes"},
+                      BadScript{"text \"abc\n", "s.txt:1: missing closing quote"},
+                      BadScript{"text \"a\\n\"\n", "s.txt:1: unknown escape \\n (only \\\" and \\\\)"},
+                      BadScript{"text \"a\tb\"\n", "s.txt:1: text: cannot type '\t'"},
+                      BadScript{"text \"\xE2\x82\xAC\"\n", "s.txt:1: text: cannot type '\xE2\x82\xAC'"},
+                      BadScript{"text \"\xFF\"\n", "s.txt:1: text: not valid UTF-8"},
+                      BadScript{"wait\n", "s.txt:1: wait: missing argument"},
+                      BadScript{"wait -1\n", "s.txt:1: bad number of seconds '-1'"},
+                      BadScript{"wait 1.2.3\n", "s.txt:1: bad number of seconds '1.2.3'"},
+                      BadScript{"wait 1e3\n", "s.txt:1: bad number of seconds '1e3'"},
+                      BadScript{"wait 99999999\n", "s.txt:1: wait 99999999 is too long (at most 9999999 seconds)"},
+                      BadScript{"mouse 10\n", "s.txt:1: mouse: missing argument"},
+                      BadScript{"mouse 10 -2\n", "s.txt:1: bad y '-2'"},
+                      BadScript{"mouse 10 20 double\n",
+                                "s.txt:1: unknown mouse button 'double' (left, right, middle or release)"},
+                      BadScript{"hold shift+meta\n", "s.txt:1: unknown key to hold 'meta' (shift, ctrl, alt or none)"},
+                      BadScript{"hold shift+\n", "s.txt:1: unknown key to hold '' (shift, ctrl, alt or none)"},
+                      BadScript{"shot\n", "s.txt:1: shot: missing argument"},
+                      BadScript{"dump a.txt b.txt\n", "s.txt:1: dump: unexpected 'b.txt'"},
+                      BadScript{"answer y\n", "s.txt:1: answer: missing argument"},
+                      BadScript{"answer Replace y\n", "s.txt:1: answer: the question's text goes in double quotes"},
+                      BadScript{"answer \"Replace\" Yes\n", "s.txt:1: unknown key name 'Yes'"},
+                      BadScript{"stop now\n", "s.txt:1: stop: unexpected 'now'"},
+                      BadScript{"stop\n\nkey Enter\n", "s.txt:3: no step may follow stop"}),
     [](const auto& p) {
         // The script's text, with bytes that are not plain ASCII shown by their code.
         std::string shown;
         for (unsigned char c : std::string_view(p.param.text)) {
-            if (c == '\n') shown += ' ';
-            else if (c < 0x20 || c >= 0x7F) shown += " x" + std::to_string(int(c)) + " ";
-            else shown += char(c);
+            if (c == '\n')
+                shown += ' ';
+            else if (c < 0x20 || c >= 0x7F)
+                shown += " x" + std::to_string(int(c)) + " ";
+            else
+                shown += char(c);
         }
         return test_support::paramName(shown + " " + std::to_string(p.index));
     });

@@ -21,7 +21,7 @@ namespace {
 struct Target {
     std::string name;
     std::function<std::string(const fs::path& dir)> make;  // the path to write
-    std::string error;                                      // "" when the write succeeds
+    std::string error;                                     // "" when the write succeeds
     std::function<void(const fs::path& dir)> check;
 };
 
@@ -65,87 +65,87 @@ TEST_P(ReplaceTarget, KeepsWhatIsThereOrRefusesWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, ReplaceTarget,
-    ::testing::Values(
-        Target{"a new file", [](const fs::path& d) { return (d / "new.txt").string(); }, "",
-               [](const fs::path& d) { EXPECT_EQ(get(d / "new.txt"), "new"); }},
-        Target{"a regular file of mode 0600",
-               [](const fs::path& d) {
-                   put(d / "f.txt", "old", fs::perms(0600));
-                   return (d / "f.txt").string();
-               },
-               "",
-               [](const fs::path& d) {
-                   EXPECT_EQ(get(d / "f.txt"), "new");
-                   EXPECT_EQ(modeOf(d / "f.txt"), fs::perms(0600));
-               }},
-        Target{"a symbolic link",
-               [](const fs::path& d) {
-                   put(d / "real.txt", "old", fs::perms(0640));
-                   fs::create_symlink("real.txt", d / "link.txt");
-                   return (d / "link.txt").string();
-               },
-               "",
-               [](const fs::path& d) {
-                   EXPECT_TRUE(fs::is_symlink(d / "link.txt"));
-                   EXPECT_EQ(get(d / "real.txt"), "new");
-                   EXPECT_EQ(modeOf(d / "real.txt"), fs::perms(0640));
-               }},
-        Target{"a dangling symbolic link",
-               [](const fs::path& d) {
-                   fs::create_symlink("later.txt", d / "link.txt");
-                   return (d / "link.txt").string();
-               },
-               "",
-               [](const fs::path& d) {
-                   EXPECT_TRUE(fs::is_symlink(d / "link.txt"));
-                   EXPECT_EQ(get(d / "later.txt"), "new");
-               }},
-        Target{"a file with a second hard link",
-               [](const fs::path& d) {
-                   put(d / "a.txt", "old");
-                   fs::create_hard_link(d / "a.txt", d / "b.txt");
-                   return (d / "a.txt").string();
-               },
-               "",
-               [](const fs::path& d) {
-                   EXPECT_EQ(get(d / "a.txt"), "new");
-                   EXPECT_EQ(get(d / "b.txt"), "old");  // never half of each
-                   EXPECT_EQ(fs::hard_link_count(d / "b.txt"), 1u);
-               }},
-        Target{"a FIFO",
-               [](const fs::path& d) {
-                   ::mkfifo((d / "pipe").c_str(), 0644);
-                   return (d / "pipe").string();
-               },
-               "not a regular file", [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "pipe")); }},
-        Target{"a link to the null device",
-               [](const fs::path& d) {
-                   fs::create_symlink("/dev/null", d / "null");
-                   return (d / "null").string();
-               },
-               "not a regular file",
-               [](const fs::path&) {
-                   EXPECT_TRUE(fs::is_character_file("/dev/null"));
-                   EXPECT_EQ(modeOf("/dev/null"), fs::perms(0666));
-               }},
-        Target{"a directory",
-               [](const fs::path& d) {
-                   fs::create_directory(d / "dir");
-                   return (d / "dir").string();
-               },
-               "is a directory", [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "dir")); }},
-        Target{"a read-only file of mode 0444",
-               [](const fs::path& d) {
-                   put(d / "ro.txt", "old", fs::perms(0444));
-                   return (d / "ro.txt").string();
-               },
-               "permission denied",  // also for root
-               [](const fs::path& d) {
-                   EXPECT_EQ(get(d / "ro.txt"), "old");
-                   EXPECT_EQ(modeOf(d / "ro.txt"), fs::perms(0444));
-               }},
-        Target{"a missing directory", [](const fs::path& d) { return (d / "nodir" / "x.txt").string(); },
-               "no such file or directory", [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "nodir")); }}),
+    ::testing::Values(Target{"a new file", [](const fs::path& d) { return (d / "new.txt").string(); }, "",
+                             [](const fs::path& d) { EXPECT_EQ(get(d / "new.txt"), "new"); }},
+                      Target{"a regular file of mode 0600",
+                             [](const fs::path& d) {
+                                 put(d / "f.txt", "old", fs::perms(0600));
+                                 return (d / "f.txt").string();
+                             },
+                             "",
+                             [](const fs::path& d) {
+                                 EXPECT_EQ(get(d / "f.txt"), "new");
+                                 EXPECT_EQ(modeOf(d / "f.txt"), fs::perms(0600));
+                             }},
+                      Target{"a symbolic link",
+                             [](const fs::path& d) {
+                                 put(d / "real.txt", "old", fs::perms(0640));
+                                 fs::create_symlink("real.txt", d / "link.txt");
+                                 return (d / "link.txt").string();
+                             },
+                             "",
+                             [](const fs::path& d) {
+                                 EXPECT_TRUE(fs::is_symlink(d / "link.txt"));
+                                 EXPECT_EQ(get(d / "real.txt"), "new");
+                                 EXPECT_EQ(modeOf(d / "real.txt"), fs::perms(0640));
+                             }},
+                      Target{"a dangling symbolic link",
+                             [](const fs::path& d) {
+                                 fs::create_symlink("later.txt", d / "link.txt");
+                                 return (d / "link.txt").string();
+                             },
+                             "",
+                             [](const fs::path& d) {
+                                 EXPECT_TRUE(fs::is_symlink(d / "link.txt"));
+                                 EXPECT_EQ(get(d / "later.txt"), "new");
+                             }},
+                      Target{"a file with a second hard link",
+                             [](const fs::path& d) {
+                                 put(d / "a.txt", "old");
+                                 fs::create_hard_link(d / "a.txt", d / "b.txt");
+                                 return (d / "a.txt").string();
+                             },
+                             "",
+                             [](const fs::path& d) {
+                                 EXPECT_EQ(get(d / "a.txt"), "new");
+                                 EXPECT_EQ(get(d / "b.txt"), "old");  // never half of each
+                                 EXPECT_EQ(fs::hard_link_count(d / "b.txt"), 1u);
+                             }},
+                      Target{"a FIFO",
+                             [](const fs::path& d) {
+                                 ::mkfifo((d / "pipe").c_str(), 0644);
+                                 return (d / "pipe").string();
+                             },
+                             "not a regular file", [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "pipe")); }},
+                      Target{"a link to the null device",
+                             [](const fs::path& d) {
+                                 fs::create_symlink("/dev/null", d / "null");
+                                 return (d / "null").string();
+                             },
+                             "not a regular file",
+                             [](const fs::path&) {
+                                 EXPECT_TRUE(fs::is_character_file("/dev/null"));
+                                 EXPECT_EQ(modeOf("/dev/null"), fs::perms(0666));
+                             }},
+                      Target{"a directory",
+                             [](const fs::path& d) {
+                                 fs::create_directory(d / "dir");
+                                 return (d / "dir").string();
+                             },
+                             "is a directory", [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "dir")); }},
+                      Target{"a read-only file of mode 0444",
+                             [](const fs::path& d) {
+                                 put(d / "ro.txt", "old", fs::perms(0444));
+                                 return (d / "ro.txt").string();
+                             },
+                             "permission denied",  // also for root
+                             [](const fs::path& d) {
+                                 EXPECT_EQ(get(d / "ro.txt"), "old");
+                                 EXPECT_EQ(modeOf(d / "ro.txt"), fs::perms(0444));
+                             }},
+                      Target{"a missing directory", [](const fs::path& d) { return (d / "nodir" / "x.txt").string(); },
+                             "no such file or directory",
+                             [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "nodir")); }}),
     [](const auto& p) { return test_support::paramName(p.param.name); });
 
 class ReplaceFile : public test_support::ScratchDirTest {};
@@ -153,13 +153,12 @@ class ReplaceFile : public test_support::ScratchDirTest {};
 TEST_F(ReplaceFile, AFailingWriterLeavesTheOldFile) {
     put(dir_ / "f.txt", "old");
     std::string error;
-    EXPECT_FALSE(host::replaceFile(
-        (dir_ / "f.txt").string(),
-        [](std::FILE*, std::string& failure) {
-            failure = "no pixels";
-            return false;
-        },
-        error));
+    EXPECT_FALSE(host::replaceFile((dir_ / "f.txt").string(),
+                                   [](std::FILE*, std::string& failure) {
+                                       failure = "no pixels";
+                                       return false;
+                                   },
+                                   error));
     EXPECT_EQ(error, "no pixels");
     EXPECT_EQ(get(dir_ / "f.txt"), "old");
 }

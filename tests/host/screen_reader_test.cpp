@@ -70,7 +70,8 @@ TEST_F(ScreenReaderTest, ReadsTheShippedFonts) {
         pc.write(4, 0, "Screen Designer, VELK.SD. \xC9\xCD\xBB", 14, 1, font);
         const ScreenText screen = read();
         for (int code = 0; code < 256; ++code) {
-            if (std::equal(font.begin() + code * 16, font.begin() + code * 16 + 16, fonts::kVga8x16.begin() + code * 16))
+            if (std::equal(font.begin() + code * 16, font.begin() + code * 16 + 16,
+                           fonts::kVga8x16.begin() + code * 16))
                 continue;  // drawn as the BIOS draws it: read as above
             const Cell& cell = screen.at(code / 80, code % 80);
             const int fg = code % 16;
@@ -88,9 +89,9 @@ TEST_F(ScreenReaderTest, ReadsTheSmallFontAndMarksOverdrawnCellsUnknown) {
     pc.write(2, 0, "Ok", 14, 1);
     pc.write8x8(2, 2, 'Q', 15, 4);
     pc.write(3, 0, "AB", 7, 0);
-    pc.pixel(3 * 16 + 5, 3) = testing::kStandardPalette[7];  // a stray pixel in a glyph
+    pc.pixel(3 * 16 + 5, 3) = testing::kStandardPalette[7];   // a stray pixel in a glyph
     pc.pixel(3 * 16 + 5, 9) = testing::kStandardPalette[12];  // a third colour
-    pc.pixel(4 * 16, 0) = 0x123456;                            // a colour outside the palette
+    pc.pixel(4 * 16, 0) = 0x123456;                           // a colour outside the palette
 
     const ScreenText screen = read();
     EXPECT_EQ(screen.at(2, 0).ch, 'O');

@@ -7,8 +7,8 @@ namespace {
 
 TEST(Colours, SpecificationsToNumbers) {
     const std::pair<const char*, int> cases[] = {
-        {"GR+/B", 30}, {"W/N", 7},    {"N/W", 112}, {"w+/bg", 63}, {"W*+/R", 207},
-        {"W/B,N/W", 23}, {"RB/GR", 101}, {"G+*/BG", 186}, {"B/RB", 81}, {"R/G", 36},
+        {"GR+/B", 30},   {"W/N", 7},     {"N/W", 112},    {"w+/bg", 63}, {"W*+/R", 207},
+        {"W/B,N/W", 23}, {"RB/GR", 101}, {"G+*/BG", 186}, {"B/RB", 81},  {"R/G", 36},
     };
     for (const auto& [spec, n] : cases) EXPECT_EQ(color2num(spec), n) << spec;
 }

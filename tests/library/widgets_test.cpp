@@ -14,9 +14,8 @@ namespace {
             int want = (fonts::kVga8x8[size_t(ch) * 8 + size_t(r)] & (0x80 >> k)) ? fg : bg;
             int got = rig.machine.pixel(y + r, x + k);
             if (got != want)
-                return ::testing::AssertionFailure()
-                       << "glyph " << int(ch) << " pixel (" << y + r << ", " << x + k << ") is " << got << ", not "
-                       << want;
+                return ::testing::AssertionFailure() << "glyph " << int(ch) << " pixel (" << y + r << ", " << x + k
+                                                     << ") is " << got << ", not " << want;
         }
     return ::testing::AssertionSuccess();
 }
@@ -27,7 +26,8 @@ struct Spot {
 };
 
 void expectSpots(Rig& rig, std::initializer_list<Spot> spots) {
-    for (const Spot& s : spots) EXPECT_EQ(rig.machine.pixel(s.y, s.x), s.colour) << s.what << " at (" << s.y << ", " << s.x << ")";
+    for (const Spot& s : spots)
+        EXPECT_EQ(rig.machine.pixel(s.y, s.x), s.colour) << s.what << " at (" << s.y << ", " << s.x << ")";
 }
 
 TEST(GtWinBox, NewEntityWindowReadBackFromVideoMemory) {
@@ -82,8 +82,12 @@ TEST(GtWinBox, OddTitleLandsOnAHalfCell) {
 TEST(GtBox, OneCellShrinksTheOutlines) {
     Rig rig;
     GTBOX(rig.lib, 0, 0, 0, 0, "W/B");
-    expectSpots(rig, {{0, 0, 7, "outline 1"}, {15, 7, 7, "outline 1"}, {1, 1, 15, "outline 2"},
-                      {3, 3, 7, "outline 4"}, {12, 3, 7, "outline 4"}, {4, 4, 0, "outline 5"},
+    expectSpots(rig, {{0, 0, 7, "outline 1"},
+                      {15, 7, 7, "outline 1"},
+                      {1, 1, 15, "outline 2"},
+                      {3, 3, 7, "outline 4"},
+                      {12, 3, 7, "outline 4"},
+                      {4, 4, 0, "outline 5"},
                       {16, 0, 0, "below the cell untouched"}});
 }
 
@@ -110,14 +114,23 @@ TEST(DrawButtom, RaisedAndPressed) {
     Rig rig;
     EXPECT_EQ(DRAWBUTTOM(rig.lib, 5, 10, "OK"), (Button{5, 10, "OK"}));
     // y 80, x 80, W 32: pixels 80..95 x 80..119, cells 10..14.
-    expectSpots(rig, {{80, 80, 0, "outline"}, {95, 119, 0, "outline"}, {81, 81, 15, "face"},
-                      {93, 82, 7, "bottom shadow"}, {94, 81, 7, "bottom shadow"}, {82, 117, 7, "right shadow"},
-                      {81, 118, 7, "right shadow"}, {92, 116, 15, "face"}, {88, 120, 0, "past the button"}});
+    expectSpots(rig, {{80, 80, 0, "outline"},
+                      {95, 119, 0, "outline"},
+                      {81, 81, 15, "face"},
+                      {93, 82, 7, "bottom shadow"},
+                      {94, 81, 7, "bottom shadow"},
+                      {82, 117, 7, "right shadow"},
+                      {81, 118, 7, "right shadow"},
+                      {92, 116, 15, "face"},
+                      {88, 120, 0, "past the button"}});
     EXPECT_TRUE(romGlyphAt(rig, 84, 90, 'O', 0, 15));
 
     DRAWBUTTOM(rig.lib, 5, 10, "OK", false);
-    expectSpots(rig, {{81, 81, 7, "top shadow"}, {81, 118, 7, "top shadow"}, {94, 81, 7, "left shadow"},
-                      {94, 82, 15, "face"}, {93, 118, 15, "no right shadow"}});
+    expectSpots(rig, {{81, 81, 7, "top shadow"},
+                      {81, 118, 7, "top shadow"},
+                      {94, 81, 7, "left shadow"},
+                      {94, 82, 15, "face"},
+                      {93, 118, 15, "no right shadow"}});
     EXPECT_TRUE(romGlyphAt(rig, 86, 92, 'O', 0, 15));
 }
 
@@ -152,9 +165,13 @@ TEST(DrawBar, FlatAndWithoutDepth) {
 TEST(UserBox, RaisedBorderOnTheOuterPixels) {
     Rig rig;
     USERBOX(rig.lib, 3, 4, 5, 15, 8);
-    expectSpots(rig, {{48, 32, 15, "top left"}, {48, 71, 15, "top right: top edge last"},
-                      {63, 32, 8, "bottom left: bottom edge over the left"}, {63, 71, 8, "bottom right"},
-                      {55, 32, 15, "left"}, {55, 71, 8, "right"}, {55, 40, 0, "inside"}});
+    expectSpots(rig, {{48, 32, 15, "top left"},
+                      {48, 71, 15, "top right: top edge last"},
+                      {63, 32, 8, "bottom left: bottom edge over the left"},
+                      {63, 71, 8, "bottom right"},
+                      {55, 32, 15, "left"},
+                      {55, 71, 8, "right"},
+                      {55, 40, 0, "inside"}});
 }
 
 TEST(DrawIcon, NilAndTrueDrawTheSame) {

@@ -39,7 +39,7 @@ TEST_F(VgaTest, WriteMode2TakesColourBitsThroughBitMaskAndKeepsLatchedRest) {
     putPlanes(100, 0xF0, 0xF0, 0x0F, 0xAA);
     gc(0x05, 0x02);
     gc(0x08, 0x3C);
-    m.read8(kWindow + 100);        // latches = the old byte
+    m.read8(kWindow + 100);         // latches = the old byte
     m.write8(kWindow + 100, 0x05);  // colour 0101b
     EXPECT_EQ(planes(100), (std::array<uint8_t, 4>{0xFC, 0xC0, 0x3F, 0x82}));
 
@@ -113,9 +113,8 @@ TEST_F(VgaTest, ReadMode0ByPlaneAndReadMode1WithColourDontCare) {
 // function, rotation, set/reset, enable, map mask and a spread of bit masks,
 // data and latches against the plane-by-plane rule.
 TEST_F(VgaTest, PlanarWritesMatchThePlaneByPlaneRule) {
-    auto expected = [](unsigned mode, unsigned function, unsigned rotate, uint8_t setReset, uint8_t enable,
-                       uint8_t map, uint8_t bitMask, uint8_t data, std::array<uint8_t, 4> latch,
-                       std::array<uint8_t, 4> old) {
+    auto expected = [](unsigned mode, unsigned function, unsigned rotate, uint8_t setReset, uint8_t enable, uint8_t map,
+                       uint8_t bitMask, uint8_t data, std::array<uint8_t, 4> latch, std::array<uint8_t, 4> old) {
         const uint8_t rotated = uint8_t((data >> rotate) | (data << ((8 - rotate) & 7)));
         if (mode == 3) bitMask &= rotated;
         for (unsigned p = 0; p < 4; ++p) {
@@ -125,7 +124,9 @@ TEST_F(VgaTest, PlanarWritesMatchThePlaneByPlaneRule) {
                 continue;
             }
             const uint8_t sr = (setReset & (1u << p)) ? 0xFF : 0x00;
-            uint8_t v = mode == 0 ? ((enable & (1u << p)) ? sr : rotated) : mode == 2 ? ((data & (1u << p)) ? 0xFF : 0) : sr;
+            uint8_t v = mode == 0   ? ((enable & (1u << p)) ? sr : rotated)
+                        : mode == 2 ? ((data & (1u << p)) ? 0xFF : 0)
+                                    : sr;
             if (function == 1) v &= latch[p];
             if (function == 2) v |= latch[p];
             if (function == 3) v ^= latch[p];
@@ -161,10 +162,10 @@ TEST_F(VgaTest, PlanarWritesMatchThePlaneByPlaneRule) {
                                     const auto want = expected(mode, function, rotate, setReset, enable, map, bitMask,
                                                                data, latch, old);
                                     if (planes(2) != want && ++failures <= 5)
-                                        ADD_FAILURE() << "mode " << mode << " function " << function << " rotate "
-                                                      << rotate << " set/reset " << int(setReset) << " enable "
-                                                      << int(enable) << " map " << int(map) << " bit mask "
-                                                      << int(bitMask) << " data " << int(data);
+                                        ADD_FAILURE()
+                                            << "mode " << mode << " function " << function << " rotate " << rotate
+                                            << " set/reset " << int(setReset) << " enable " << int(enable) << " map "
+                                            << int(map) << " bit mask " << int(bitMask) << " data " << int(data);
                                 }
 }
 
@@ -201,14 +202,14 @@ TEST_F(VgaTest, DefaultPalettesAfterModeSet) {
     r.es = 0x2000;
     m.interrupt(0x10, r);
     m.readBlock(0x20000, rgb, sizeof rgb);
-    EXPECT_EQ((std::array<uint8_t, 12>{rgb[0], rgb[1], rgb[2], rgb[3], rgb[4], rgb[5], rgb[6], rgb[7], rgb[8],
-                                        rgb[9], rgb[10], rgb[11]}),
+    EXPECT_EQ((std::array<uint8_t, 12>{rgb[0], rgb[1], rgb[2], rgb[3], rgb[4], rgb[5], rgb[6], rgb[7], rgb[8], rgb[9],
+                                       rgb[10], rgb[11]}),
               (std::array<uint8_t, 12>{0, 0, 63, 16, 0, 63, 31, 0, 63, 47, 0, 63}));
 }
 
 TEST_F(VgaTest, AttributeControllerPaletteBlanksWhileCpuOwnsIt) {
     call(0x10, 0x0C01, 0, 0, 0);
-    m.in8(0x3DA);        // flip-flop to index
+    m.in8(0x3DA);         // flip-flop to index
     m.out8(0x3C0, 0x01);  // palette register 1, CPU owns the palette
     m.out8(0x3C0, 0x3F);
     EXPECT_EQ(framePixel(0, 0), 0u) << "display blanked";
@@ -226,9 +227,9 @@ TEST_F(VgaTest, AttributeControllerPaletteBlanksWhileCpuOwnsIt) {
 TEST_F(VgaTest, FrameFollowsStartAddressAndPelPanning) {
     call(0x10, 0x0C0E, 0, 13, 1);  // (y 1, x 13)
     m.out16(0x3D4, 0x000C);
-    m.out16(0x3D4, 0x500D);        // start at byte 80: row 1 on top
+    m.out16(0x3D4, 0x500D);  // start at byte 80: row 1 on top
     EXPECT_EQ(framePixel(0, 13), m.paletteColour(14));
-    attribute(0x13, 3);            // three pixels to the left
+    attribute(0x13, 3);  // three pixels to the left
     EXPECT_EQ(framePixel(0, 10), m.paletteColour(14));
     EXPECT_EQ(framePixel(0, 13), m.paletteColour(0));
 }
@@ -264,7 +265,7 @@ TEST_F(VgaTest, TextModeDrawsFontWithBlinkOrBrightBackground) {
     EXPECT_EQ(f.pixels[3 * 640 + 2], m.paletteColour(1)) << "blinked off";
     m.renderCells(f);
     EXPECT_EQ(f.pixels[3 * 640 + 2], 0xFFFFFFu) << "read back steadily";
-    call(0x10, 0x1003, 0x0000);   // blink off: bright backgrounds
+    call(0x10, 0x1003, 0x0000);  // blink off: bright backgrounds
     m.renderFrame(f);
     EXPECT_EQ(f.pixels[3 * 640 + 10], m.paletteColour(9));
 }

@@ -11,7 +11,7 @@ using testing::Keys;
 using testing::Rig;
 
 const std::vector<std::string> kNames = {"Scroll", "Double Box", "Single Box", "Horizontal Line", "Vertical Line",
-                                         "Say", "Say/Get", "Read", "Default Color"};
+                                         "Say",    "Say/Get",    "Read",       "Default Color"};
 
 // The menus' user function: in mode 3, Enter chooses and Esc leaves; every
 // other case goes on. Notes each call.

@@ -14,10 +14,9 @@ struct PairCase {
 
 TEST(Colour, PairsParseAsTheLanguageWritesThem) {
     const PairCase cases[] = {
-        {"W/N", 7, 0},    {"W+/B", 15, 1},  {"GR+/B", 14, 1},  {"N/BG", 0, 3},  {"R*/W", 4, 15},
-        {"W+*/W", 15, 15}, {"rb/gr", 5, 6}, {" W / B ", 7, 1}, {"GB/RB", 3, 5}, {"N+/N", 8, 0},
-        {"1/7", 1, 7},    {"15/9", 15, 9},  {"W", 7, 0},       {"I", 0, 7},     {"X", 0, 0},
-        {"U/N", 1, 0},    {"W/B+", 7, 9},
+        {"W/N", 7, 0},   {"W+/B", 15, 1},   {"GR+/B", 14, 1}, {"N/BG", 0, 3}, {"R*/W", 4, 15}, {"W+*/W", 15, 15},
+        {"rb/gr", 5, 6}, {" W / B ", 7, 1}, {"GB/RB", 3, 5},  {"N+/N", 8, 0}, {"1/7", 1, 7},   {"15/9", 15, 9},
+        {"W", 7, 0},     {"I", 0, 7},       {"X", 0, 0},      {"U/N", 1, 0},  {"W/B+", 7, 9},
     };
     for (const PairCase& c : cases) {
         auto pair = parseColourPair(c.text);

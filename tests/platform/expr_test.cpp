@@ -89,10 +89,21 @@ TEST(Expr, OtherTypes) {
 
 TEST(Expr, EvaluationErrorsAreResults) {
     const char* cases[] = {
-        R"("a" + 1)",       R"(1 - "a")",        "1 / 0",           "5 % 0",
-        R"(Upper(1))",      R"(Space("x"))",     "Len(5)",          R"("a" < 1)",
-        R"(.T. .AND. 1)",   "Space(70000)",      R"(Replicate("ab", 40000))",
-        "Upper()",          R"(Upper("a", "b"))", R"(IIf("x", 1, 2))", "CToD('12/31/99') + 10 ** 12",
+        R"("a" + 1)",
+        R"(1 - "a")",
+        "1 / 0",
+        "5 % 0",
+        R"(Upper(1))",
+        R"(Space("x"))",
+        "Len(5)",
+        R"("a" < 1)",
+        R"(.T. .AND. 1)",
+        "Space(70000)",
+        R"(Replicate("ab", 40000))",
+        "Upper()",
+        R"(Upper("a", "b"))",
+        R"(IIf("x", 1, 2))",
+        "CToD('12/31/99') + 10 ** 12",
     };
     for (const char* expr : cases) {
         ExprResult r = evaluateExpression(expr, fixedClock());
@@ -105,22 +116,14 @@ TEST(Expr, EvaluationErrorsAreResults) {
 
 TEST(Expr, TypeTestTellsSyntaxErrorsAndUnknownNames) {
     const std::pair<const char*, ExprCheck> cases[] = {
-        {R"("Name:")", ExprCheck::Valid},
-        {"Upper(x)", ExprCheck::UnknownName},
-        {"cCode", ExprCheck::UnknownName},
-        {R"(MyFunc("a"))", ExprCheck::UnknownName},
-        {R"("a)", ExprCheck::SyntaxError},
-        {R"("a" +)", ExprCheck::SyntaxError},
-        {R"("a" "b")", ExprCheck::SyntaxError},
-        {"(1", ExprCheck::SyntaxError},
-        {"", ExprCheck::SyntaxError},
-        {"   ", ExprCheck::SyntaxError},
-        {"x := 1", ExprCheck::SyntaxError},
-        {"&macro", ExprCheck::SyntaxError},
-        {"a->b", ExprCheck::SyntaxError},
-        {"i++", ExprCheck::SyntaxError},
-        {". 5", ExprCheck::SyntaxError},
-        {"1.AND.2", ExprCheck::Valid},
+        {R"("Name:")", ExprCheck::Valid},       {"Upper(x)", ExprCheck::UnknownName},
+        {"cCode", ExprCheck::UnknownName},      {R"(MyFunc("a"))", ExprCheck::UnknownName},
+        {R"("a)", ExprCheck::SyntaxError},      {R"("a" +)", ExprCheck::SyntaxError},
+        {R"("a" "b")", ExprCheck::SyntaxError}, {"(1", ExprCheck::SyntaxError},
+        {"", ExprCheck::SyntaxError},           {"   ", ExprCheck::SyntaxError},
+        {"x := 1", ExprCheck::SyntaxError},     {"&macro", ExprCheck::SyntaxError},
+        {"a->b", ExprCheck::SyntaxError},       {"i++", ExprCheck::SyntaxError},
+        {". 5", ExprCheck::SyntaxError},        {"1.AND.2", ExprCheck::Valid},
         {"Upper(,)", ExprCheck::Valid},  // empty arguments are NIL
     };
     for (const auto& [expr, expected] : cases) EXPECT_EQ(checkExpression(expr), expected) << expr;

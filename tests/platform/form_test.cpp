@@ -46,10 +46,14 @@ struct NavigationCase {
 TEST(Form, KeysMoveBetweenFieldsAndEndTheForm) {
     const NavigationCase cases[] = {
         {"Enter on the last ends", {kEnter, kEnter, kEnter}, {"nY", "nX", "cText"}, kEnter},
-        {"Down and Tab go on, Up and Shift+Tab back", {kDown, kTab, kUp, kShiftTab, kPgDn},
-         {"nY", "nX", "cText", "nX", "nY"}, kPgDn},
-        {"Up on the first and Down on the last stay", {kUp, kDown, kDown, kDown, kCtrlW},
-         {"nY", "nY", "nX", "cText", "cText"}, kCtrlW},
+        {"Down and Tab go on, Up and Shift+Tab back",
+         {kDown, kTab, kUp, kShiftTab, kPgDn},
+         {"nY", "nX", "cText", "nX", "nY"},
+         kPgDn},
+        {"Up on the first and Down on the last stay",
+         {kUp, kDown, kDown, kDown, kCtrlW},
+         {"nY", "nY", "nX", "cText", "cText"},
+         kCtrlW},
         {"PgUp ends", {kDown, kPgUp}, {"nY", "nX"}, kPgUp},
         {"Esc ends", {kDown, kEsc}, {"nY", "nX"}, kEsc},
     };

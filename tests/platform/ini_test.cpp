@@ -45,7 +45,7 @@ TEST(IniParse, EntriesSplitAtFirstEqualsAndHash) {
 
 TEST(IniParse, SectionHeaderAndEndMarker) {
     const std::string body = "A=1\r\n#[OLD]\r\nB=2\r\n";
-    EXPECT_EQ(iniparse("[velksd]\r\n" + body, "VELKSD"), IniStore{});     // header must be upper case
+    EXPECT_EQ(iniparse("[velksd]\r\n" + body, "VELKSD"), IniStore{});                // header must be upper case
     EXPECT_EQ(iniparse("[VELKSD] any text\r\n" + body, "velksd").keys, Lines{"A"});  // prefix; name upper-cased
     EXPECT_EQ(iniparse("[X]\r\n# comment\r\nA=1\r\n", "X").keys, (Lines{"", "A"}));
     EXPECT_EQ(iniparse("  [VELKSD]\r\nA=1\r\n", "VELKSD"), IniStore{});  // not trimmed
@@ -80,7 +80,8 @@ TEST(IniSave, PadsToTheOldWidthAndNeverAdds) {
 
     // "#" would start a comment, a line end a line: refused, nothing changed.
     using std::string_view;
-    for (string_view bad : {string_view("a#b"), string_view("a\r\nB=1"), string_view("a\0b", 3), string_view("a\x1A")}) {
+    for (string_view bad :
+         {string_view("a#b"), string_view("a\r\nB=1"), string_view("a\0b", 3), string_view("a\x1A")}) {
         EXPECT_FALSE(inisave(ini, "A", bad));
         EXPECT_EQ(ini->values[1], "abc");
     }

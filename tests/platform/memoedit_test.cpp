@@ -79,9 +79,9 @@ TEST(Memoedit, KeysMoveTheCursorAndTheView) {
         bool edit;
         std::optional<int> lineLength;
         Keys keys;
-        std::string result;   // what Ctrl+W gives back
-        std::string topRow;   // the window's first row afterwards
-        int row, col;         // the cursor in the window
+        std::string result;  // what Ctrl+W gives back
+        std::string topRow;  // the window's first row afterwards
+        int row, col;        // the cursor in the window
     };
     const std::string lines = numberedLines(50);
     const std::string words = "alpha beta gamma delta";
@@ -89,17 +89,54 @@ TEST(Memoedit, KeysMoveTheCursorAndTheView) {
     const std::string long2 = "aaaa bbbb cccc ddd eeee ffff gggg hhhh\r\n";  // two rows of line length 20
     const Case cases[] = {
         {"read-only Down scrolls from the first key", lines, false, {}, Keys(6, kDown), lines, "line 7    ", 4, 0},
-        {"read-only Up goes to the top row, then scrolls", lines, false, {}, {kDown, kDown, kUp}, lines, "line 2    ", 0, 0},
+        {"read-only Up goes to the top row, then scrolls",
+         lines,
+         false,
+         {},
+         {kDown, kDown, kUp},
+         lines,
+         "line 2    ",
+         0,
+         0},
         {"read-only Right stops at the last column", "ab", false, {}, Keys(15, kRight), "ab", "ab        ", 0, 9},
-        {"read-only End after a wrapped row's blank", words, false, {}, {kEnd}, "alpha \x8D\nbeta \x8D\ngamma \x8D\ndelta",
-         "alpha     ", 0, 6},
+        {"read-only End after a wrapped row's blank",
+         words,
+         false,
+         {},
+         {kEnd},
+         "alpha \x8D\nbeta \x8D\ngamma \x8D\ndelta",
+         "alpha     ",
+         0,
+         6},
         {"editing, typing at the edge wraps", "", true, {}, {"hello world"}, "hello \x8D\nworld", "hello     ", 1, 5},
-        {"editing, wraps come back as soft line ends", words, true, 12, {}, "alpha beta \x8D\ngamma delta", "alpha beta",
-         0, 0},
+        {"editing, wraps come back as soft line ends",
+         words,
+         true,
+         12,
+         {},
+         "alpha beta \x8D\ngamma delta",
+         "alpha beta",
+         0,
+         0},
         {"editing, End then Down keeps the sideways scroll", wide, true, 40, {kEnd, kDown}, wide, "234567890 ", 1, 9},
-        {"read-only End then Down keeps the sideways scroll", long2 + numberedLines(9), false, 20, {kEnd, kDown},
-         "aaaa bbbb cccc ddd \x8D\neeee ffff gggg hhhh\r\n" + numberedLines(9), " gggg hhhh", 4, 9},
-        {"editing, typing past a row's end pads", "ab", true, {}, {kRight, kRight, kRight, "c"}, "ab c", "ab c      ", 0, 4},
+        {"read-only End then Down keeps the sideways scroll",
+         long2 + numberedLines(9),
+         false,
+         20,
+         {kEnd, kDown},
+         "aaaa bbbb cccc ddd \x8D\neeee ffff gggg hhhh\r\n" + numberedLines(9),
+         " gggg hhhh",
+         4,
+         9},
+        {"editing, typing past a row's end pads",
+         "ab",
+         true,
+         {},
+         {kRight, kRight, kRight, "c"},
+         "ab c",
+         "ab c      ",
+         0,
+         4},
     };
     for (const Case& c : cases) {
         Rig rig;
@@ -133,8 +170,10 @@ TEST(Memoedit, ReadOnlyScrollsFromTheFirstKey) {
         {"End then Down, line length 60", 60, {kEnd, kDown}, "", 9, 29},  // still scrolled to column 27
     };
     // Ctrl+W gives the text back with a soft line end where a row wraps.
-    const std::string wrapped = "alpha beta gamma delta \x8D\nepsilon zeta eta theta iota \x8D\nkappa lambda mu nu xi omicron";
-    const std::string wrapped60 = "alpha beta gamma delta epsilon zeta eta theta iota kappa \x8D\nlambda mu nu xi omicron";
+    const std::string wrapped =
+        "alpha beta gamma delta \x8D\nepsilon zeta eta theta iota \x8D\nkappa lambda mu nu xi omicron";
+    const std::string wrapped60 =
+        "alpha beta gamma delta epsilon zeta eta theta iota kappa \x8D\nlambda mu nu xi omicron";
     for (const Case& c : cases) {
         Rig rig;
         Keys keys = c.keys;

@@ -15,8 +15,10 @@ struct Shown {
     const char* wanted;
 };
 
-#define TRANSFORM_CASE(value, picture, wanted) {"TRANSFORM(" #value ", " #picture ")", transform(value, picture), wanted}
-#define STR_CASE(args, wanted) {"STR" #args, str args, wanted}
+#define TRANSFORM_CASE(value, picture, wanted) \
+    { "TRANSFORM(" #value ", " #picture ")", transform(value, picture), wanted }
+#define STR_CASE(args, wanted) \
+    { "STR" #args, str args, wanted }
 
 Value day(int year, int month, int d) { return Value(dateFromYmd(year, month, d)); }
 
@@ -110,10 +112,11 @@ TEST(Transform, ShowsValuesAsCompiledProgramsDo) {
 
 TEST(Transform, RoundGivesTheNearestDoubleOfTheRoundedDecimal) {
     const std::tuple<double, int, double> cases[] = {
-        {1.005, 2, 1.01}, {2.675, 2, 2.68}, {0.125, 2, 0.13}, {-1.005, 2, -1.01},
+        {1.005, 2, 1.01},     {2.675, 2, 2.68}, {0.125, 2, 0.13}, {-1.005, 2, -1.01},
         {0.285 * 10, 1, 2.9}, {1250, -2, 1300}, {-0.4, 0, 0},
     };
-    for (const auto& [n, decimals, wanted] : cases) EXPECT_EQ(roundDecimal(n, decimals), wanted) << n << ", " << decimals;
+    for (const auto& [n, decimals, wanted] : cases)
+        EXPECT_EQ(roundDecimal(n, decimals), wanted) << n << ", " << decimals;
 }
 
 TEST(Picture, FunctionsAndTemplateSplitAtTheBlank) {

@@ -45,7 +45,9 @@ TEST(Keys, NextkeyLeavesTheKeyAndKeyboardReplacesTheBuffer) {
     ASSERT_TRUE(keyboard.put(kUp));
     EXPECT_EQ(keyboard.nextkey(), kUp);
     EXPECT_EQ(keyboard.lastkey(), 0);  // only a key taken counts
-    keyboard.stuff("\x1b" "ab");
+    keyboard.stuff(
+        "\x1b"
+        "ab");
     EXPECT_EQ(keyboard.inkey(), 27);
     EXPECT_EQ(keyboard.inkey(), 'a');
     EXPECT_EQ(keyboard.inkey(), 'b');

@@ -22,15 +22,15 @@ TEST(Strings, StrWidthsDecimalsAndOverflow) {
         {-10, 2, {}, 0, "**"},
         {123, {}, {}, 0, "       123"},
         {1.5, {}, {}, 1, "         1.5"},
-        {2.5, 3, {}, 1, "  3"},      // a width alone rounds to a whole number
-        {-2.5, 3, {}, 1, " -3"},     // half away from zero
+        {2.5, 3, {}, 1, "  3"},   // a width alone rounds to a whole number
+        {-2.5, 3, {}, 1, " -3"},  // half away from zero
         {3.14159, 6, 2, 5, "  3.14"},
         {0, 5, {}, 0, "    0"},
         {99999, 5, {}, 0, "99999"},
-        {-0.4, 2, {}, 1, " 0"},      // no negative zero
+        {-0.4, 2, {}, 1, " 0"},                              // no negative zero
         {12345678901.0, {}, {}, 0, "         12345678901"},  // the default width: 20 from ten digits
         {-1234567890.0, {}, {}, 0, "         -1234567890"},  // and from nine below zero
-        {10.5, -5, {}, 1, "        11"},  // a width below 1: the default width, no decimals
+        {10.5, -5, {}, 1, "        11"},                     // a width below 1: the default width, no decimals
     };
     for (const auto& c : cases)
         EXPECT_EQ(str(Number{c.n, c.ownDecimals}, c.width, c.decimals), c.expected)
@@ -39,16 +39,16 @@ TEST(Strings, StrWidthsDecimalsAndOverflow) {
 
 TEST(Strings, ValReadsALeadingNumber) {
     const std::pair<const char*, double> cases[] = {
-        {"  12", 12}, {"-1", -1}, {" 5", 5}, {"    ", 0}, {"", 0}, {"abc", 0}, {"12abc", 12},
-        {"3.25x", 3.25}, {"  -7.5", -7.5}, {"1.2.3", 1.2}, {"- 4", 0}, {"+8", 8},
-        {"0.7", 0.7}, {"0.3", 0.3}, {".5", 0.5}, {"12.", 12}, {"1e5", 1}, {"-0", 0},
+        {"  12", 12},  {"-1", -1},      {" 5", 5},        {"    ", 0},    {"", 0},    {"abc", 0},
+        {"12abc", 12}, {"3.25x", 3.25}, {"  -7.5", -7.5}, {"1.2.3", 1.2}, {"- 4", 0}, {"+8", 8},
+        {"0.7", 0.7},  {"0.3", 0.3},    {".5", 0.5},      {"12.", 12},    {"1e5", 1}, {"-0", 0},
     };
     // The nearest double, exactly.
     for (const auto& [text, expected] : cases) EXPECT_EQ(val(text), expected) << '"' << text << '"';
     EXPECT_EQ(valNumber("3.250").decimals, 3);
     EXPECT_EQ(val("\t\r\n12"), 12);
     EXPECT_EQ(valNumber(" 200 ").width, 5);  // the text's length without decimals
-    EXPECT_EQ(valNumber("-12.5").width, 3);   // the columns before the point with them
+    EXPECT_EQ(valNumber("-12.5").width, 3);  // the columns before the point with them
 }
 
 TEST(Strings, CaseAndTrimTouchOnlyTheirCharacters) {

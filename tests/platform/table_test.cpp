@@ -158,7 +158,7 @@ TEST_F(TableTest, LongCharacterFieldsAndBlankValues) {
 // Damaged headers: each is refused with its reason.
 struct Damage {
     const char* name;
-    size_t at;          // where `bytes` go; npos: cut the file to `size` bytes
+    size_t at;  // where `bytes` go; npos: cut the file to `size` bytes
     std::string bytes;
     size_t size;
     const char* reason;
@@ -170,8 +170,10 @@ TEST_P(TableDamageTest, IsRefusedWithItsReason) {
     std::string bytes = sample("CUSTOMER.DBF");
     ASSERT_EQ(bytes.size(), 414u);
     const Damage& d = GetParam();
-    if (d.at == std::string::npos) bytes.resize(d.size);
-    else bytes.replace(d.at, d.bytes.size(), d.bytes);
+    if (d.at == std::string::npos)
+        bytes.resize(d.size);
+    else
+        bytes.replace(d.at, d.bytes.size(), d.bytes);
     const platform::FileResult r = platform::parseTableHeader(bytes, bytes.size()).failure();
     EXPECT_EQ(r.error, FileError::BadContent);
     EXPECT_EQ(r.detail, d.reason);
@@ -179,26 +181,26 @@ TEST_P(TableDamageTest, IsRefusedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, TableDamageTest,
-    testing::Values(
-        Damage{"empty", std::string::npos, "", 0, "empty file"},
-        Damage{"a design", 0, " ", 0, "version byte 0x20 is not one of dBase III or FoxPro"},
-        Damage{"dBase IV", 0, "\x04", 0, "version byte 0x04 is not one of dBase III or FoxPro"},
-        Damage{"cut in the prefix", std::string::npos, "", 20, "truncated header"},
-        Damage{"cut in the fields", std::string::npos, "", 100, "truncated header"},
-        Damage{"no terminator", 0x100, "X", 0, "no 0x0D after the field descriptors"},
-        Damage{"header length tiny", 9, std::string(1, '\0'), 0, "header length 1 is shorter than its fields need"},
-        Damage{"header length one short", 8, std::string(1, '\0'), 0,
-               "header length 256 is shorter than its fields need"},
-        Damage{"record length", 10, "\x50", 0, "record length 80 disagrees with its fields (78)"},
-        Damage{"no fields", 0x20, "\x0D", 0, "no fields"},
-        Damage{"blank name", 0x20, std::string(1, '\0'), 0, "field 1 has no name"},
-        Damage{"name not a name", 0x20, "1", 0, "field 1 has no field name (\"1AME\")"},
-        Damage{"twice", 0x40, "NAME", 0, "field NAME twice"},
-        Damage{"date length", 0x70, "\x09", 0, "field BORN: D of length 9, not 8"},
-        Damage{"number decimals", 0x91, "\x07", 0, "field BALANCE: N 8,7 has no room for its decimals"},
-        Damage{"type byte", 0x2B, "\x01", 0, "field NAME: type byte 0x01"},
-        Damage{"more records than bytes", 4, "\x09", 0, "the header counts 9 records; the file holds 2"},
-        Damage{"bad month", 2, "\x0D", 0, "no date of last change"}),
+    testing::Values(Damage{"empty", std::string::npos, "", 0, "empty file"},
+                    Damage{"a design", 0, " ", 0, "version byte 0x20 is not one of dBase III or FoxPro"},
+                    Damage{"dBase IV", 0, "\x04", 0, "version byte 0x04 is not one of dBase III or FoxPro"},
+                    Damage{"cut in the prefix", std::string::npos, "", 20, "truncated header"},
+                    Damage{"cut in the fields", std::string::npos, "", 100, "truncated header"},
+                    Damage{"no terminator", 0x100, "X", 0, "no 0x0D after the field descriptors"},
+                    Damage{"header length tiny", 9, std::string(1, '\0'), 0,
+                           "header length 1 is shorter than its fields need"},
+                    Damage{"header length one short", 8, std::string(1, '\0'), 0,
+                           "header length 256 is shorter than its fields need"},
+                    Damage{"record length", 10, "\x50", 0, "record length 80 disagrees with its fields (78)"},
+                    Damage{"no fields", 0x20, "\x0D", 0, "no fields"},
+                    Damage{"blank name", 0x20, std::string(1, '\0'), 0, "field 1 has no name"},
+                    Damage{"name not a name", 0x20, "1", 0, "field 1 has no field name (\"1AME\")"},
+                    Damage{"twice", 0x40, "NAME", 0, "field NAME twice"},
+                    Damage{"date length", 0x70, "\x09", 0, "field BORN: D of length 9, not 8"},
+                    Damage{"number decimals", 0x91, "\x07", 0, "field BALANCE: N 8,7 has no room for its decimals"},
+                    Damage{"type byte", 0x2B, "\x01", 0, "field NAME: type byte 0x01"},
+                    Damage{"more records than bytes", 4, "\x09", 0, "the header counts 9 records; the file holds 2"},
+                    Damage{"bad month", 2, "\x0D", 0, "no date of last change"}),
     [](const testing::TestParamInfo<Damage>& p) { return test_support::paramName(p.param.name); });
 
 TEST(TableHeader, APaddedHeaderIsFine) {

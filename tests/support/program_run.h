@@ -28,8 +28,8 @@ inline std::string programPath() {
 
 // Runs `program args` in `dir`, with `env` (assignments) before it; standard
 // output and error go to stdout.txt and stderr.txt there and come back read.
-inline ProgramResult runProgram(const std::string& program, const std::filesystem::path& dir,
-                                const std::string& args, const std::string& env = "") {
+inline ProgramResult runProgram(const std::string& program, const std::filesystem::path& dir, const std::string& args,
+                                const std::string& env = "") {
     const std::string command =
         "cd '" + dir.string() + "' && " + env + " '" + program + "' " + args + " >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());

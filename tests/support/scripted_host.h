@@ -57,13 +57,13 @@ public:
     void setTime(uint64_t micros) { now_ = micros % kDayMicros; }
     double elapsedSeconds() const { return double(elapsed_) / 1e6; }
 
-    std::deque<uint16_t> keys;              // typed one a time when the keyboard is empty
-    std::vector<unsigned> tones;            // every speaker change (0: off)
-    std::vector<uint64_t> toneTimes;        // host time of each
+    std::deque<uint16_t> keys;        // typed one a time when the keyboard is empty
+    std::vector<unsigned> tones;      // every speaker change (0: off)
+    std::vector<uint64_t> toneTimes;  // host time of each
     bool logPolls = false;
-    std::vector<host::Poll> polls;          // why the program pumped, in order, when logPolls
-    std::function<void(host::Poll)> onPump; // runs on every pump
-    std::function<void()> watch;            // runs every 0.1 s of virtual time
+    std::vector<host::Poll> polls;           // why the program pumped, in order, when logPolls
+    std::function<void(host::Poll)> onPump;  // runs on every pump
+    std::function<void()> watch;             // runs every 0.1 s of virtual time
     // Once the keys are used up and the program has waited this long for
     // more, the run ends with StopRun; none: it waits for ever.
     std::optional<uint64_t> patienceMicros = 150ull * 1000000;

@@ -53,10 +53,14 @@ TEST_P(Api, OutlinesLinesAndAreas) {
 
 TEST_P(Api, WrongArgumentCountsDrawNothing) {
     const std::vector<std::pair<const char*, std::vector<Value>>> calls = {
-        {"VESABOX", {10, 10, 50, 50}},         {"VESABOX", {10, 10, 50, 50, 4, 1}},
-        {"VESALINE", {10, 10, 50, 50}},        {"VESASETARE", {10, 10, 50, 50}},
-        {"VESASETARE", {10, 10, 50, 50, 4, 0}}, {"VESAPIXEL", {10, 10}},
-        {"VESAWRITEA", {16, 8, "AB", 15}},     {"GTSTART", {1}},
+        {"VESABOX", {10, 10, 50, 50}},
+        {"VESABOX", {10, 10, 50, 50, 4, 1}},
+        {"VESALINE", {10, 10, 50, 50}},
+        {"VESASETARE", {10, 10, 50, 50}},
+        {"VESASETARE", {10, 10, 50, 50, 4, 0}},
+        {"VESAPIXEL", {10, 10}},
+        {"VESAWRITEA", {16, 8, "AB", 15}},
+        {"GTSTART", {1}},
         {"SMOOTHSCRL", {1}},
     };
     for (const auto& [name, args] : calls) {

@@ -108,7 +108,8 @@ TEST_P(Cells, CellWidthHasAMinimumOfEightAndPadsWithBackground) {
     for (int y = 48; y < 64; ++y) {
         for (int x = 8; x < 10; ++x) EXPECT_EQ(rig.pixel(y, x), GetParam() == 4 ? 0 : 1) << y << "," << x;
         for (int k = 0; k < 8; ++k)
-            EXPECT_EQ(rig.pixel(y, 10 + k), (fonts::kVga8x16[size_t('B') * 16 + size_t(y - 48)] & (0x80 >> k)) ? 14 : 1);
+            EXPECT_EQ(rig.pixel(y, 10 + k),
+                      (fonts::kVga8x16[size_t('B') * 16 + size_t(y - 48)] & (0x80 >> k)) ? 14 : 1);
     }
 }
 

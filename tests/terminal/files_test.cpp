@@ -89,7 +89,8 @@ TEST_P(FontAndIconFiles, FicIconRowsOfPixels) {
     rig.dir.write("narrow.fic", fic(3, 0, "\x01\x02\x03"));
     rig.dir.write("bad.fic", fic(2, 3, "\x01\x02\x03\x04\x05\x06", "FIX"));
     rig.dir.write("short.fic", fic(3, 2, "\x07\x08"));
-    for (const char* f : {"empty.fic", "narrow.fic", "bad.fic", "none.fic"}) callFunction(rig.gt, "VESASHOWIC", {40, 50, f});
+    for (const char* f : {"empty.fic", "narrow.fic", "bad.fic", "none.fic"})
+        callFunction(rig.gt, "VESASHOWIC", {40, 50, f});
     for (int y = 35; y < 50; ++y)
         for (int x = 45; x < 60; ++x) ASSERT_EQ(rig.pixel(y, x), 0);
 

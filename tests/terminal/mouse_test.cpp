@@ -27,15 +27,14 @@ TEST_P(MouseKeys, ButtonsBecomeKeystrokes) {
     EXPECT_EQ(drainKeys(rig), GetParam().keys);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mouse, MouseKeys,
-    ::testing::Values(ButtonCase{"Left", {1, 0}, {0xC300, 0xCA00}},
-                      ButtonCase{"Right", {2, 0}, {0xC400, 0xCA00}},
-                      ButtonCase{"Middle", {4, 0}, {0xC600, 0xCA00}},
-                      ButtonCase{"LeftThenRightHeld", {1, 3, 2, 0}, {0xC300, 0xCA00}},
-                      ButtonCase{"BothAtOnce", {3, 0}, {0xCA00}},
-                      ButtonCase{"TwoClicks", {1, 0, 2, 0}, {0xC300, 0xCA00, 0xC400, 0xCA00}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Mouse, MouseKeys,
+                         ::testing::Values(ButtonCase{"Left", {1, 0}, {0xC300, 0xCA00}},
+                                           ButtonCase{"Right", {2, 0}, {0xC400, 0xCA00}},
+                                           ButtonCase{"Middle", {4, 0}, {0xC600, 0xCA00}},
+                                           ButtonCase{"LeftThenRightHeld", {1, 3, 2, 0}, {0xC300, 0xCA00}},
+                                           ButtonCase{"BothAtOnce", {3, 0}, {0xCA00}},
+                                           ButtonCase{"TwoClicks", {1, 0, 2, 0}, {0xC300, 0xCA00, 0xC400, 0xCA00}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 class MouseCursor : public ::testing::Test {
 protected:
@@ -59,8 +58,8 @@ TEST_F(MouseCursor, ClampsNearTheRightAndBottomEdges) {
         int x, y, wantX, wantY;
     };
     rig.gt.MOUSECURSO(true);
-    for (Case c : {Case{636, 100, 632, 100}, Case{639, 100, 638, 100}, Case{633, 465, 633, 465},
-                   Case{10, 470, 10, 460}, Case{300, 479, 300, 478}}) {
+    for (Case c : {Case{636, 100, 632, 100}, Case{639, 100, 638, 100}, Case{633, 465, 633, 465}, Case{10, 470, 10, 460},
+                   Case{300, 479, 300, 478}}) {
         rig.machine.mouse(c.x, c.y, 0);
         EXPECT_EQ(rig.gt.MOUSEX(), c.wantX) << c.x;
         EXPECT_EQ(rig.gt.MOUSEY(), c.wantY) << c.y;
@@ -72,9 +71,9 @@ TEST_F(MouseCursor, DrawsTheArrowAndPutsTheBackgroundBack) {
     rig.gt.MOUSEY(100);
     auto under = area(100, 200);
     EXPECT_FALSE(rig.gt.MOUSECURSO(true));
-    EXPECT_TRUE(rig.gt.MOUSECURSO(true));  // twice: drawn once
-    EXPECT_EQ(rig.pixel(101, 200), 0);     // black bit 0 of row 1
-    EXPECT_EQ(rig.pixel(103, 201), 15);    // white bit 1 of row 3
+    EXPECT_TRUE(rig.gt.MOUSECURSO(true));      // twice: drawn once
+    EXPECT_EQ(rig.pixel(101, 200), 0);         // black bit 0 of row 1
+    EXPECT_EQ(rig.pixel(103, 201), 15);        // white bit 1 of row 3
     EXPECT_EQ(rig.pixel(100, 200), under[0]);  // no bit: the screen shows
 
     rig.machine.mouse(300, 200, 0);  // the handler moves it

@@ -110,12 +110,12 @@ TEST_P(BothBackEnds, DriverLeavesVgaRegistersAtDefaults) {
     px->line(0, 0, 30, 7, 2);
     px->getBlock(0, 3, 15, 12, block);
     px->putBlock(0, 3, 15, 12, block);
-    EXPECT_EQ(gcRegister(0x00), 0x00);  // set/reset
-    EXPECT_EQ(gcRegister(0x01), 0x00);  // enable set/reset
-    EXPECT_EQ(gcRegister(0x03), 0x00);  // function
+    EXPECT_EQ(gcRegister(0x00), 0x00);         // set/reset
+    EXPECT_EQ(gcRegister(0x01), 0x00);         // enable set/reset
+    EXPECT_EQ(gcRegister(0x03), 0x00);         // function
     EXPECT_EQ(gcRegister(0x05) & 0x0B, 0x00);  // write and read mode
     EXPECT_EQ(gcRegister(0x07) & 0x0F, 0x0F);  // colour don't care
-    EXPECT_EQ(gcRegister(0x08), 0xFF);  // bit mask
+    EXPECT_EQ(gcRegister(0x08), 0xFF);         // bit mask
     rig.machine.out8(0x3C4, 0x02);
     EXPECT_EQ(rig.machine.in8(0x3C5) & 0x0F, 0x0F);  // map mask
 }

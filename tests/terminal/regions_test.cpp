@@ -22,7 +22,8 @@ protected:
     void SetUp() override {
         rig.gt.GTINIT(GetParam());
         rig.context.colours = {14, 1};
-        for (int r = 0; r <= rig.gt.maxRow(); ++r) rig.gt.writeAt(r, 0, std::string(size_t(rig.gt.maxCol()) + 1, char('A' + r)));
+        for (int r = 0; r <= rig.gt.maxRow(); ++r)
+            rig.gt.writeAt(r, 0, std::string(size_t(rig.gt.maxCol()) + 1, char('A' + r)));
     }
     fs::path hostFile(const std::string& name) { return rig.machine.dos().hostPath(name); }
     Rig rig;

@@ -53,7 +53,7 @@ TEST_F(TextTerminalTest, WritesCellsInTheCurrentColoursAndCutsAtTheEdges) {
     text.repeatChar(0, 0, 0xC4, 3);
     EXPECT_EQ(cell(0, 2), 0xC7C4);
     text.drawBox(30, 0, 40, 5, platform::kSingleFrame);  // clamped to the last row
-    EXPECT_EQ(cell(24, 5), 0xC7D9);  // one row: the bottom corners are drawn last
+    EXPECT_EQ(cell(24, 5), 0xC7D9);                      // one row: the bottom corners are drawn last
 }
 
 TEST_F(TextTerminalTest, ScrollsAndRestoresRegions) {

@@ -34,8 +34,7 @@ TEST(Delay, WaitsItsTimeInHostTimeAcrossMidnight) {
         uint64_t minimum, maximum;
     };
     for (Case c : {Case{12ull * 3600 * 1000000, 256, kTick, kTick + 1000}, Case{kDay - 20000, 256, kTick, kTick + 1000},
-                   Case{kDay - 100, 2560, 10 * kTick, 10 * kTick + 1000}, Case{5000, 0, 0, 0},
-                   Case{5000, -3, 0, 0}}) {
+                   Case{kDay - 100, 2560, 10 * kTick, 10 * kTick + 1000}, Case{5000, 0, 0, 0}, Case{5000, -3, 0, 0}}) {
         Rig rig;
         rig.nullHost.setTime(c.start);
         callFunction(rig.gt, "TICKDELAY", {c.units});

@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, GeometryTest,
                                            GeometryCase{3, 0x105, 1024, 768, 47, 127, false},
                                            GeometryCase{4, 0x12, 640, 480, 29, 79, true}),
                          [](const auto& p) {
-                             return "Mode" + std::to_string(p.param.mode) + "_" + std::to_string(p.param.width) +
-                                    "x" + std::to_string(p.param.height);
+                             return "Mode" + std::to_string(p.param.mode) + "_" + std::to_string(p.param.width) + "x" +
+                                    std::to_string(p.param.height);
                          });
 
 }  // namespace
@@ -76,19 +76,19 @@ TEST_P(FatalTest, EndsWithMessageAndStatus) {
     EXPECT_EQ(rig.machine.videoMode(), 0x03);
     EXPECT_EQ(textRow(rig.machine, 4, c.message.size()), c.message);
     EXPECT_EQ(rig.machine.read8(0xB8000 + 4 * 160 + 1), 0x07);  // grey on black
-    EXPECT_EQ(textRow(rig.machine, 0, 1), " ");                // the window was cleared
+    EXPECT_EQ(textRow(rig.machine, 0, 1), " ");                 // the window was cleared
     EXPECT_EQ(rig.errors.str(), c.message + "\n");
     EXPECT_FALSE(rig.gt.installed());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Start, FatalTest,
-    ::testing::Values(FatalCase{"Five", {5}, true, 255, "Video mode not supported!"},
-                      FatalCase{"MinusOne", {-1}, true, 255, "Video mode not supported!"},
-                      FatalCase{"Huge", {1e12}, true, 255, "Video mode not supported!"},
-                      FatalCase{"BankedWithoutVbe", {1}, false, 254, "VESA driver not found!"},
-                      FatalCase{"NotANumberWithoutVbe", {"x"}, false, 254, "VESA driver not found!"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Start, FatalTest,
+                         ::testing::Values(FatalCase{"Five", {5}, true, 255, "Video mode not supported!"},
+                                           FatalCase{"MinusOne", {-1}, true, 255, "Video mode not supported!"},
+                                           FatalCase{"Huge", {1e12}, true, 255, "Video mode not supported!"},
+                                           FatalCase{"BankedWithoutVbe", {1}, false, 254, "VESA driver not found!"},
+                                           FatalCase{
+                                               "NotANumberWithoutVbe", {"x"}, false, 254, "VESA driver not found!"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Video, NonNumericModeCountsAsZero) {
     Rig rig;
