@@ -305,6 +305,7 @@ void takeEntity(Editor& ed, Pencil& pencil, bool copy) {
         ed.note(kNothingUnder);
         return;
     }
+    ed.selection().clear();  // a copy carried moves the positions on
     Grab grab(ed, {*hit});
     if (copy) grab.copy();
     carry(ed, pencil, grab, false);
@@ -352,6 +353,7 @@ void carryBlock(Editor& ed, Pencil& pencil, Grab& grab) { carry(ed, pencil, grab
 
 void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pasted) {
     if (pasted.empty()) return;
+    ed.selection().clear();  // the pasted entities move the positions on
     designio::EntityQueue& queue = ed.state.aQueue;
     const designio::EntityQueue before = queue;
     // The top left corner of what has coordinates.

@@ -96,6 +96,15 @@ TEST_F(Selecting, ADragOfASelectedEntityMovesTheWholeSelectionAsOneChange) {
     EXPECT_EQ(rig_->queue(), (std::vector<Entity>{kBox, kName, kCity, kRead, kNote}));
 }
 
+TEST_F(Selecting, TakingOneEntityOrPastingDropsTheSelection) {
+    // The last Ctrl+click left the pencil on the City Say: F4 copies it one row down.
+    loop(kPickSays + "key F4\nkey Down\nkey Enter\n");
+    EXPECT_EQ(rig_->queue().size(), 6u);
+    EXPECT_TRUE(selected().empty());
+    loop(kPickSays + "key F4\nkey Down\n" + "key Enter\nkey Ctrl+Z\n");
+    EXPECT_EQ(rig_->queue(), (std::vector<Entity>{kBox, kName, kCity, kRead, kNote}));
+}
+
 TEST_F(Selecting, AResizeKeepsTheSelection) {
     // The box's bottom right corner dragged while the Says are selected.
     loop(kPickSays + mouse(10, 60, "left") + mouse(12, 70) + mouse(12, 70, "release"));
