@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
@@ -732,10 +733,17 @@ std::string lineBreakerProblem(std::string_view text) {
         for (char c : kLineBreakers) table[static_cast<unsigned char>(c)] = true;
         return table;
     }();
-    const auto found =
-        std::find_if(text.begin(), text.end(), [](char c) { return breaks[static_cast<unsigned char>(c)]; });
-    if (found == text.end()) return {};
-    const size_t at = size_t(found - text.begin());
+    // Every line breaker is a control byte: eight bytes at a time are passed
+    // over while none of them is below 0x20.
+    static_assert(std::all_of(kLineBreakers.begin(), kLineBreakers.end(), [](char c) { return c >= 0 && c < 0x20; }));
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    size_t at = 0;
+    for (uint64_t word = 0; at + 8 <= text.size(); at += 8) {
+        std::memcpy(&word, text.data() + at, 8);
+        if (((word - 0x20 * kOnes) & ~word & kHighs) != 0) break;
+    }
+    while (at < text.size() && !breaks[static_cast<unsigned char>(text[at])]) ++at;
+    if (at == text.size()) return {};
     static constexpr char kHex[] = "0123456789ABCDEF";
     const auto byte = static_cast<unsigned char>(text[at]);
     const std::string code = std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 15];

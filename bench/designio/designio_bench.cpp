@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -150,6 +151,31 @@ void BM_GenerateAgainstCopyAndSync(benchmark::State& state) {
     state.counters["ratio"] = copy > 0 ? generate / copy : 0;
 }
 
+// The same comparison as whole processes, as a user runs them: `velksd
+// generate` against `cp` and `sync` of the design, each started by the shell.
+void BM_GenerateProcessAgainstCpAndSync(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string dir = design().dir.string();
+    const std::string generate = "cd '" + dir + "' && '" VELK_PROGRAM "' generate BIG.PRF -o BIG.PRG >/dev/null 2>&1";
+    const std::string copy = "cd '" + dir + "' && cp BIG.PRF COPY.PRF && sync COPY.PRF";
+    double generated = 0, copied = 0;
+    bool ran = true;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        ran = std::system(generate.c_str()) == 0 && ran;
+        const Clock::time_point middle = Clock::now();
+        ran = std::system(copy.c_str()) == 0 && ran;
+        const Clock::time_point end = Clock::now();
+        generated += std::chrono::duration<double, std::milli>(middle - start).count();
+        copied += std::chrono::duration<double, std::milli>(end - middle).count();
+    }
+    if (!ran) state.SkipWithError("velksd generate, cp or sync failed");
+    const double n = double(state.iterations());
+    state.counters["generate_ms"] = generated / n;
+    state.counters["cp_sync_ms"] = copied / n;
+    state.counters["ratio"] = copied > 0 ? generated / copied : 0;
+}
+
 void BM_GenerateInMemory(benchmark::State& state) {
     pc::Dos dos(design().dir);
     platform::Files files(dos);
@@ -237,5 +263,6 @@ BENCHMARK(BM_TextDesign)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateAgainstCopyAndSync)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GenerateProcessAgainstCpAndSync)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportSource)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCommand)->Unit(benchmark::kMillisecond);
