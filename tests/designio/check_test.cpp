@@ -49,3 +49,28 @@ TEST(ColourRule, ALineEndIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line breaker is found wherever it stands: in the first word of eight
+// bytes, on either side of a word's edge, after another control byte, and in
+// the tail shorter than a word.
+TEST(LineBreakers, AreFoundAtEveryPlaceAndOnlyThere) {
+    for (const size_t length : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(17), size_t(40)}) {
+        const std::string plain(length, 'x');
+        EXPECT_EQ(designio::lineBreakerProblem(plain), "") << length;
+        for (size_t at = 0; at < length; ++at) {
+            for (const char breaker : designio::kLineBreakers) {
+                std::string text = plain;
+                text[at] = breaker;
+                if (at > 0) text[at - 1] = '\t';  // a control byte that breaks no line
+                EXPECT_NE(designio::lineBreakerProblem(text), "") << "length " << length << ", byte " << at;
+            }
+        }
+    }
+    EXPECT_EQ(designio::lineBreakerProblem("tab\there, \x7F, \xFF and \x1B stay"), "");
+    EXPECT_EQ(designio::lineBreakerProblem("12345678\n"),
+              "holds a line end (byte 0x0A), which would put a line of its own into the code");
+}
+
+}  // namespace
