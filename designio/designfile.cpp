@@ -232,6 +232,7 @@ platform::Result<DesignFile> readDesignFile(platform::Files& files, std::string_
     DesignFile out;
     try {
         EntityQueue loaded;
+        loaded.reserve(size_t(size) / kRecordSize);
         std::string chunk;
         std::string parsed;
         size_t number = 0;
