@@ -51,11 +51,8 @@ std::variant<std::vector<designio::Entity>, std::string> clipboardEntities(std::
 }
 
 void copyToClipboard(Editor& ed, const Pencil& pencil, bool cut) {
-    const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
-    if (!hit) {
-        ed.note("No entity under the pencil");
-        return;
-    }
+    const std::optional<size_t> hit = entityUnderPencil(ed, pencil);
+    if (!hit) return;
     const designio::Entity e = ed.state.aQueue.at(*hit);
     if (!putOnClipboard(ed, {e}, cut) || !cut) return;
     change(

@@ -29,7 +29,6 @@ namespace {
 constexpr std::string_view kBandColour = "GR+/N";
 constexpr std::string_view kMoveHelp = "Moving: arrows move, Enter drops, F4 copies, Esc puts back";
 constexpr std::string_view kBlockHelp = "Block: arrows, Enter, F4, Del, Alt+C copy, Alt+X cut, Alt+L align, Esc";
-constexpr std::string_view kNothingUnder = "No entity under the pencil";
 
 std::string at(int row, int col) { return std::to_string(row) + "," + std::to_string(col); }
 
@@ -100,12 +99,7 @@ void carry(Editor& ed, Pencil& pencil, Grab& grab, bool block, const std::string
     grab.show();
     bool done = false;
     while (!done) {
-        int key = waitKey(ed, pencil);
-        // Ctrl+C and Ctrl+X, told from PgDn and Down by the keys pressed.
-        if (platform::typedCharacter(ed.rt().keyboard().lastKeystroke())) {
-            if (key == platform::kCtrlC) key = platform::kAltC;
-            if (key == platform::kCtrlX) key = platform::kAltX;
-        }
+        const int key = editingKey(ed, waitKey(ed, pencil));
         switch (key) {
         case platform::kAltL: {
             if (!block) break;
@@ -299,12 +293,15 @@ void Grab::show() {
     for (size_t pos : positions_) paintEntity(ed_.screen(), ed_.state.aQueue.at(pos), colour);
 }
 
-void takeEntity(Editor& ed, Pencil& pencil, bool copy) {
+std::optional<size_t> entityUnderPencil(Editor& ed, const Pencil& pencil) {
     const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
-    if (!hit) {
-        ed.note(kNothingUnder);
-        return;
-    }
+    if (!hit) ed.note("No entity under the pencil");
+    return hit;
+}
+
+void takeEntity(Editor& ed, Pencil& pencil, bool copy) {
+    const std::optional<size_t> hit = entityUnderPencil(ed, pencil);
+    if (!hit) return;
     ed.selection().clear();  // a copy carried moves the positions on
     Grab grab(ed, {*hit});
     if (copy) grab.copy();
@@ -388,11 +385,8 @@ void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pas
 }
 
 void deleteEntity(Editor& ed, const Pencil& pencil) {
-    const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
-    if (!hit) {
-        ed.note(kNothingUnder);
-        return;
-    }
+    const std::optional<size_t> hit = entityUnderPencil(ed, pencil);
+    if (!hit) return;
     if (!ed.INQUIRE("Delete the " + describe(ed.state.aQueue.at(*hit)) + "? (Y/N)", "Delete Entity")) return;
     Grab grab(ed, {*hit});
     const std::string what = "deletion of " + describe(grab.first());

@@ -90,6 +90,9 @@ void markBlock(Editor& ed, Pencil& pencil);
 // the design has renamed as F4 names a copy; then carried as F4 carries a
 // copy until Enter drops them (one change) or Esc takes them out again.
 void placeEntities(Editor& ed, Pencil& pencil, std::vector<designio::Entity> pasted);
+// The queue position of the topmost entity under the pencil; none, with the
+// status line saying so, when the cell is empty.
+std::optional<size_t> entityUnderPencil(Editor& ed, const Pencil& pencil);
 // Del: the topmost entity under the pencil, after a question.
 void deleteEntity(Editor& ed, const Pencil& pencil);
 

@@ -3,6 +3,7 @@
 #include "editor/change.h"
 #include "editor/editor.h"
 #include "editor/geometry.h"
+#include "editor/move.h"
 #include "editor/tools.h"
 #include "editor/undo.h"
 
@@ -57,11 +58,8 @@ std::vector<size_t> reorderAll(designio::EntityQueue& queue, const std::vector<s
 }
 
 void moveInOrder(Editor& ed, const Pencil& pencil, bool front) {
-    const std::optional<size_t> hit = topmostAt(ed.state.aQueue, pencil.row - kDesignTop, pencil.col);
-    if (!hit) {
-        ed.note("No entity under the pencil");
-        return;
-    }
+    const std::optional<size_t> hit = entityUnderPencil(ed, pencil);
+    if (!hit) return;
     const std::string name = describe(ed.state.aQueue.at(*hit));
     const auto [first, last] = readGroup(ed.state.aQueue, *hit);
     if (*hit == (front ? last : first)) {

@@ -94,15 +94,13 @@ void reorderSelection(Editor& ed, bool front) {
 
 }  // namespace
 
-bool actOnSelection(Editor& ed, int key, bool typed, Pencil& pencil) {
+bool actOnSelection(Editor& ed, int key, Pencil& pencil) {
     Selection& selection = ed.selection();
     if (selection.empty()) return false;
     if (selection.positions().back() > ed.state.aQueue.size()) {  // the queue changed under it
         selection.clear();
         return false;
     }
-    if (typed && key == platform::kCtrlC) key = platform::kAltC;
-    if (typed && key == platform::kCtrlX) key = platform::kAltX;
     switch (key) {
     case platform::kEsc:
         selection.clear();

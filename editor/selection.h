@@ -38,10 +38,9 @@ private:
 std::string selectionNote(const Selection& selection);
 
 // Acts on a key that works on the selection when there is one (F5, Del,
-// Alt+C, Alt+X, Ctrl+C, Ctrl+X, Alt+L, Alt+PgUp, Alt+PgDn, Esc); false when
-// the selection is empty or `key` is none of them. `typed`: the key came as
-// a typed control character, not a cursor key sharing its code.
-bool actOnSelection(Editor& ed, int key, bool typed, Pencil& pencil);
+// Alt+C, Alt+X, Alt+L, Alt+PgUp, Alt+PgDn, Esc; an editingKey()); false when
+// the selection is empty or `key` is none of them.
+bool actOnSelection(Editor& ed, int key, Pencil& pencil);
 
 // Alt+A, Ctrl+A: every entity that shows on the design selected.
 void selectAll(Editor& ed);

@@ -15,23 +15,22 @@
 
 namespace editor {
 
+int editingKey(Editor& ed, int key) {
+    if (!platform::typedCharacter(ed.rt().keyboard().lastKeystroke())) return key;
+    switch (key) {
+    case platform::kCtrlA: return platform::kAltA;
+    case platform::kCtrlC: return platform::kAltC;
+    case platform::kCtrlX: return platform::kAltX;
+    case platform::kCtrlV: return platform::kAltV;
+    default: return key;
+    }
+}
+
 bool actOnToolKey(Editor& ed, int key, Pencil& pencil) {
-    // Ctrl+Left shares Ctrl+Z's code, and PgDn, Down and Ins those of
-    // Ctrl+C, Ctrl+X and Ctrl+V; only the typed control character counts.
-    const bool typed = platform::typedCharacter(ed.rt().keyboard().lastKeystroke());
-    if (key == platform::kCtrlZ && !typed) return false;
-    if (actOnSelection(ed, key, typed, pencil)) return true;
-    if (typed && key == platform::kCtrlA) {
-        selectAll(ed);
-        return true;
-    }
-    if (typed && (key == platform::kCtrlC || key == platform::kCtrlX || key == platform::kCtrlV)) {
-        if (key == platform::kCtrlV)
-            pasteFromClipboard(ed, pencil);
-        else
-            copyToClipboard(ed, pencil, key == platform::kCtrlX);
-        return true;
-    }
+    // Ctrl+Left shares Ctrl+Z's code; only the typed control character undoes.
+    if (key == platform::kCtrlZ && !platform::typedCharacter(ed.rt().keyboard().lastKeystroke())) return false;
+    key = editingKey(ed, key);
+    if (actOnSelection(ed, key, pencil)) return true;
     switch (key) {
     case platform::kF1: showHelp(ed); return true;
     case platform::kF3: takeEntity(ed, pencil, false); return true;

@@ -42,6 +42,11 @@ struct Tools {
     LastFind lastFind;
 };
 
+// `key` with the typed Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+V as Alt+A, Alt+C,
+// Alt+X and Alt+V; Home, PgDn, Down and Ins, which give the same codes, and
+// every other key as they are.
+int editingKey(Editor& ed, int key);
+
 // Acts on a key the editor adds (F1, F3, F4, F5, F7, Del, Ctrl+Z, Ctrl+Y, the
 // Alt and Ctrl letters, Esc with a selection, the left mouse button); false
 // when `key` is none of them.
